@@ -1,0 +1,1 @@
+# Placeholder until the built-in face is committed: no embedded bytes yet.

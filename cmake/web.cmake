@@ -1,0 +1,1 @@
+# Browser build settings (filled in with the browser build).

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../font_face.hpp"
+#include "../input_event.hpp"
+#include "../surface.hpp"
+#include "host_page.hpp"
+
+// Which system or build the program runs on, fixed once at start and handed to what needs it.
+struct Platform {
+  explicit Platform(std::string platform_identifier)
+      : identifier(std::move(platform_identifier)), IS_WEB_PLATFORM(identifier == "emscripten") {}
+
+  std::string identifier;  // "linux", "win32", "darwin", "emscripten", ...
+  bool IS_WEB_PLATFORM;
+};
+
+// The identifier of the system this program was built for.
+std::string current_platform_identifier();
+
+std::string get_platform(const Platform& platform);
+bool is_windows(const Platform& platform);
+bool is_macos(const Platform& platform);
+bool is_linux(const Platform& platform);
+
+void setup_platform_environment(const Platform& platform);
+
+// The directory that holds the program; resources are resolved against it.
+const std::filesystem::path& resource_base_directory();
+std::filesystem::path get_resource_path(
+    std::string_view relative_path, const std::filesystem::path& base = resource_base_directory());
+
+extern const std::filesystem::path FONT_RELATIVE_PATH;
+
+std::optional<std::filesystem::path> get_font_path(
+    const std::filesystem::path& base = resource_base_directory());
+std::string get_font_name(const Platform& platform);
+
+// An installed font found by name: its file and the face index inside a collection.
+struct SystemFontFile {
+  std::filesystem::path path;
+  int face_index = 0;
+};
+using SystemFontLookup = std::function<std::optional<SystemFontFile>(std::string_view name)>;
+
+// Looks installed fonts up by normalised name (fontconfig on Linux).
+std::optional<SystemFontFile> find_system_font(std::string_view name);
+
+struct FontSearch {
+  std::filesystem::path base = resource_base_directory();
+  SystemFontLookup system_lookup = find_system_font;
+};
+
+// A face at `size`: the first font file found, else the installed system font of the platform's
+// name, else the built-in face. Never null.
+std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
+                                       const FontSearch& search = {});
+
+// Pointer positions (mouse presses carry `pos`, finger touches normalised `x` and `y`).
+struct PressEvent {
+  std::optional<Point> pos;
+  std::optional<double> x;
+  std::optional<double> y;
+};
+
+double _clamp(double value, double minimum, double maximum);
+std::optional<CanvasMetrics> _get_web_canvas_metrics(const Platform& platform, HostPage* page);
+std::optional<Point> _map_web_client_to_screen(const Surface& screen, double client_x,
+                                               double client_y, const Platform& platform,
+                                               HostPage* page);
+std::optional<Point> get_touch_pos(const PressEvent& event, const Surface& screen,
+                                   const Platform& platform, HostPage* page);

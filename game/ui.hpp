@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../font_face.hpp"
+#include "../surface.hpp"
+#include "constants.hpp"
+#include "language.hpp"
+
+// The renderer's six screen operations, each replaceable on its own: the desktop paints them,
+// the browser build swaps in recorders for the host page.
+struct ScreenOperations {
+  std::function<void()> draw_menu;
+  std::function<void(const std::vector<std::string>& left_lines,
+                     const std::optional<std::string>& center_line,
+                     const std::optional<std::vector<std::string>>& right_lines)>
+      draw_top_bar;
+  std::function<void(const std::string& text, Color color)> draw_feedback;
+  std::function<void(const std::vector<std::string>& summary_lines, bool is_last_level)>
+      draw_level_complete;
+  std::function<void(const std::vector<std::string>& summary_lines)> draw_game_complete;
+  std::function<void(int scroll_offset)> draw_license;
+};
+
+using FontLoader = std::function<std::unique_ptr<FontFace>(int size)>;
+
+class UIRenderer {
+ public:
+  // Loads the large, medium and small faces, in that order.
+  UIRenderer(Surface& screen, const LanguageManager& lang, const DisplaySettings& display,
+             const FontLoader& load_font);
+
+  void draw_menu() { ops.draw_menu(); }
+  void draw_top_bar(const std::vector<std::string>& left_lines,
+                    const std::optional<std::string>& center_line = std::nullopt,
+                    const std::optional<std::vector<std::string>>& right_lines = std::nullopt) {
+    ops.draw_top_bar(left_lines, center_line, right_lines);
+  }
+  void draw_feedback(const std::string& text, Color color) { ops.draw_feedback(text, color); }
+  void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
+    ops.draw_level_complete(summary_lines, is_last_level);
+  }
+  void draw_game_complete(const std::vector<std::string>& summary_lines) {
+    ops.draw_game_complete(summary_lines);
+  }
+  void draw_license(int scroll_offset = 0) { ops.draw_license(scroll_offset); }
+
+  Surface& screen;
+  const LanguageManager& lang;
+  std::unique_ptr<FontFace> font_large;
+  std::unique_ptr<FontFace> font_medium;
+  std::unique_ptr<FontFace> font_small;
+  ScreenOperations ops;
+
+ private:
+  void _paint_menu();
+  void _paint_top_bar(const std::vector<std::string>& left_lines,
+                      const std::optional<std::string>& center_line,
+                      const std::optional<std::vector<std::string>>& right_lines);
+  void _paint_feedback(const std::string& text, Color color);
+  void _paint_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+  void _paint_game_complete(const std::vector<std::string>& summary_lines);
+  void _paint_license(int scroll_offset);
+
+  DisplaySettings display_;
+};

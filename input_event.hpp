@@ -1,0 +1,30 @@
+#pragma once
+
+#include <variant>
+
+// The game's own input events; the platform layer translates SDL's or the browser's into these.
+
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, Other };
+enum class MouseButton { Left, Middle, Right };
+
+struct QuitEvent {};
+struct KeyDownEvent {
+  Key key = Key::Other;
+  bool repeat = false;
+};
+struct MouseButtonDownEvent {
+  MouseButton button = MouseButton::Left;
+  int x = 0;
+  int y = 0;
+};
+// Normalised to the touch area (nominally 0..1).
+struct FingerDownEvent {
+  double x = 0.0;
+  double y = 0.0;
+};
+struct MouseWheelEvent {
+  int y = 0;
+};
+
+using InputEvent =
+    std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent, MouseWheelEvent>;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+
+// Local wall-clock time without a zone, to the microsecond.
+using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
+using LocalClock = std::function<LocalTime()>;
+
+// The machine's local wall clock.
+LocalTime local_now();
+
+struct SessionLoggerOptions {
+  // Where the CSV file lies; the game passes `session_logs` in the program's directory.
+  std::filesystem::path log_dir = "session_logs";
+  LocalClock clock = local_now;
+  // Called after records reached the disk (the browser build syncs its storage there).
+  std::function<void()> after_write;
+  // Where the one-line failure notices go; standard error when null.
+  std::ostream* errors = nullptr;
+};
+
+class SessionLogger {
+ public:
+  explicit SessionLogger(std::string game_key, SessionLoggerOptions options = {});
+  // Writes every record still held in memory.
+  ~SessionLogger();
+  SessionLogger(const SessionLogger&) = delete;
+  SessionLogger& operator=(const SessionLogger&) = delete;
+
+  void start(const std::string& language = "ko");
+  void increment(const std::string& key, long long amount = 1);
+  void set_metric(const std::string& key, long long value);
+  void set_metadata(const std::string& key, const std::string& value);
+  void finish(const std::string& status);
+
+  // Tries again to write the records that could not be written yet.
+  void flush_pending();
+
+  // The program's folder when it can hold the log, else the user's data folder (an installed
+  // copy cannot write beside itself); `fallback` may be empty.
+  static std::filesystem::path choose_log_dir(const std::filesystem::path& preferred,
+                                              const std::filesystem::path& fallback);
+
+  const std::string& game_key() const { return game_key_; }
+  const std::filesystem::path& log_dir() const { return log_dir_; }
+  std::filesystem::path file_path() const;
+  bool active() const { return active_; }
+  const std::optional<LocalTime>& started_at() const { return started_at_; }
+  const std::map<std::string, long long>& metrics() const { return metrics_; }
+  const std::map<std::string, std::string>& metadata() const { return metadata_; }
+  std::size_t pending_count() const { return pending_.size(); }
+
+ private:
+  std::string game_key_;
+  std::filesystem::path log_dir_;
+  bool active_ = false;
+  std::optional<LocalTime> started_at_;
+  std::map<std::string, long long> metrics_;
+  std::map<std::string, std::string> metadata_;
+  LocalClock clock_;
+  std::function<void()> after_write_;
+  std::ostream* errors_;
+  std::deque<std::string> pending_;  // finished records not yet on disk, oldest first
+};

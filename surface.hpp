@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Shared pixel types of the game family: rectangles, colours and a 32-bit pixel surface that
+// both builds draw on with the same code, so tests can read the pixels back.
+
+struct Color {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend constexpr bool operator==(Color, Color) = default;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(Point, Point) = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+
+  constexpr int right() const { return x + w; }
+  constexpr int bottom() const { return y + h; }
+  constexpr int centerx() const { return x + w / 2; }
+  constexpr int centery() const { return y + h / 2; }
+  // Halves truncate toward zero; every inflation in the game uses even amounts.
+  constexpr Rect inflate(int dw, int dh) const { return {x - dw / 2, y - dh / 2, w + dw, h + dh}; }
+  constexpr bool contains(int px, int py) const {
+    return x <= px && px < x + w && y <= py && py < y + h;
+  }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Where the colour channels sit inside one 32-bit pixel.
+struct PixelLayout {
+  int r_shift = 16;
+  int g_shift = 8;
+  int b_shift = 0;
+  int a_shift = 24;  // negative: the format has no alpha channel
+  friend constexpr bool operator==(const PixelLayout&, const PixelLayout&) = default;
+};
+
+inline constexpr PixelLayout XRGB8888{16, 8, 0, -1};
+// Byte order R, G, B, A in memory on a little-endian machine (the canvas's ImageData).
+inline constexpr PixelLayout RGBA8888_BYTES{0, 8, 16, 24};
+
+// One line of rendered text: a coverage mask in one colour.
+struct TextImage {
+  int width = 0;
+  int height = 0;
+  Color color;
+  std::vector<std::uint8_t> alpha;  // width * height coverage values, row by row
+};
+
+class Surface {
+ public:
+  // A surface that owns its pixels.
+  Surface(int width, int height, PixelLayout layout = XRGB8888);
+  // A view on pixels owned elsewhere (the window's surface); pitch in bytes.
+  Surface(std::uint32_t* pixels, int width, int height, int pitch_bytes, PixelLayout layout);
+
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  Surface(Surface&&) = default;
+  Surface& operator=(Surface&&) = default;
+
+  // Points a view at new pixels (the desktop window hands out a new surface after a resize).
+  void rebind(std::uint32_t* pixels, int width, int height, int pitch_bytes, PixelLayout layout);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const PixelLayout& layout() const { return layout_; }
+  std::uint32_t* row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_pixels_; }
+  const std::uint32_t* row(int y) const {
+    return pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_pixels_;
+  }
+  std::uint32_t map(Color c) const;
+  Color unmap(std::uint32_t pixel) const;
+  Color get_pixel(int x, int y) const { return unmap(row(y)[x]); }
+  void set_pixel(int x, int y, Color c) { row(y)[x] = map(c); }
+
+ private:
+  std::vector<std::uint32_t> owned_;
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int pitch_pixels_ = 0;
+  PixelLayout layout_;
+};
+
+// Drawing operations; every one clips to the surface.
+void fill(Surface& surface, Color color);
+void fill_rect(Surface& surface, Rect rect, Color color);
+// A full-surface layer of `color` at `alpha` (0..255) blended over what is there.
+void blend_layer(Surface& surface, Color color, int alpha);
+// Filled rounded rectangle without anti-aliasing.
+void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
+// The band of the rounded rectangle within `width` pixels of its edge; never leaves `rect`.
+void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
+// Blends a text image with its top-left corner at (x, y).
+void blit_text(Surface& surface, const TextImage& image, int x, int y);

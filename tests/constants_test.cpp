@@ -1,0 +1,106 @@
+#include "constants.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct ScreenCase {
+  std::optional<ScreenSize> desktop;
+  ScreenSize screen;
+  int large;
+  int medium;
+  int small;
+};
+
+TEST(DisplaySettings, ScreenAndFontSizesFollowTheDesktop) {
+  const ScreenCase cases[] = {
+      {ScreenSize{1920, 1080}, {1440, 900}, 67, 49, 34},
+      {ScreenSize{1600, 900}, {1440, 810}, 60, 44, 30},
+      {ScreenSize{1366, 768}, {1306, 740}, 55, 40, 28},
+      {ScreenSize{1280, 720}, {1220, 740}, 55, 40, 28},
+      {ScreenSize{1024, 768}, {1100, 740}, 55, 40, 28},
+      {ScreenSize{1500, 990}, {1440, 900}, 67, 49, 34},
+      {ScreenSize{3840, 2160}, {1440, 900}, 67, 49, 34},
+      {ScreenSize{1400, 858}, {1340, 768}, 57, 42, 29},
+      {std::nullopt, {1440, 900}, 67, 49, 34},
+  };
+  for (const auto& c : cases) {
+    const ScreenSize screen = get_optimal_screen_size(false, [&] { return c.desktop; });
+    EXPECT_EQ(screen, c.screen) << (c.desktop ? c.desktop->width : -1);
+    const DisplaySettings settings = DisplaySettings::for_screen(screen);
+    EXPECT_EQ(settings.SCREEN_WIDTH, c.screen.width);
+    EXPECT_EQ(settings.SCREEN_HEIGHT, c.screen.height);
+    EXPECT_EQ(settings.FONT_SIZE_LARGE, c.large) << c.screen.height;
+    EXPECT_EQ(settings.FONT_SIZE_MEDIUM, c.medium) << c.screen.height;
+    EXPECT_EQ(settings.FONT_SIZE_SMALL, c.small) << c.screen.height;
+  }
+}
+
+TEST(DisplaySettings, BrowserBuildNeverAsksTheDisplay) {
+  bool asked = false;
+  const ScreenSize screen = get_optimal_screen_size(true, [&] {
+    asked = true;
+    return std::optional<ScreenSize>(ScreenSize{800, 600});
+  });
+  EXPECT_EQ(screen, (ScreenSize{1440, 900}));
+  EXPECT_FALSE(asked);
+}
+
+TEST(DisplaySettings, FontRulesMatchTheIntegerFormAtEveryHeight) {
+  for (int h = 740; h <= 900; ++h) {
+    const DisplaySettings s = DisplaySettings::for_screen({1440, h});
+    EXPECT_EQ(s.FONT_SIZE_LARGE, std::max(52, static_cast<int>(0.075 * h))) << h;
+    EXPECT_EQ(s.FONT_SIZE_MEDIUM, std::max(38, static_cast<int>(0.055 * h))) << h;
+    EXPECT_EQ(s.FONT_SIZE_SMALL, std::max(28, static_cast<int>(0.038 * h))) << h;
+  }
+}
+
+TEST(Palette, ColoursAsListed) {
+  struct Entry {
+    Color color;
+    Color expected;
+  };
+  const Entry entries[] = {
+      {COLORS.WHITE, {255, 255, 255}},        {COLORS.BLACK, {52, 50, 44}},
+      {COLORS.DARK_GRAY, {112, 108, 98}},     {COLORS.BACKGROUND, {252, 250, 244}},
+      {COLORS.PANEL_BORDER, {200, 180, 146}}, {COLORS.SUCCESS, {98, 156, 92}},
+      {COLORS.ERROR, {206, 100, 84}},         {COLORS.ACCENT, {236, 182, 92}},
+      {COLORS.HEADER, {148, 118, 72}},
+  };
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.color, e.expected);
+  }
+}
+
+TEST(GameStates, SixDistinctValues) {
+  std::set<std::string_view> values;
+  for (const auto& entry : GAME_STATES) {
+    values.insert(entry.value);
+  }
+  EXPECT_EQ(values, (std::set<std::string_view>{"menu", "playing", "feedback", "level_complete",
+                                                "game_complete", "license"}));
+  EXPECT_EQ(state_value(GameState::LEVEL_COMPLETE), "level_complete");
+  EXPECT_EQ(state_value(GameState::MENU), "menu");
+}
+
+TEST(LevelConfig, ThreeOptionsUpToLevelTenThenFour) {
+  EXPECT_EQ(get_level_config(0).option_count, 3);
+  EXPECT_EQ(get_level_config(9).option_count, 3);
+  EXPECT_EQ(get_level_config(10).option_count, 4);
+  EXPECT_EQ(get_level_config(19).option_count, 4);
+}
+
+TEST(SituationBank, TwelveSituationsWithFiveDistinctTexts) {
+  ASSERT_EQ(SITUATIONS.size(), 12u);
+  for (const auto& s : SITUATIONS) {
+    std::set<std::string_view> texts{s.answer, s.wrong[0], s.wrong[1], s.wrong[2], s.q};
+    EXPECT_EQ(texts.size(), 5u) << s.q;
+    EXPECT_TRUE(s.q.ends_with("?")) << s.q;
+  }
+  EXPECT_EQ(SITUATIONS[9].answer, "불을 켜지 말고 창문을 열어 환기한 뒤 밸브를 잠근다");
+  EXPECT_EQ(SITUATIONS[0].wrong[1], "약을 서랍에 넣어 둔다");
+}
+
+}  // namespace
