@@ -1,0 +1,91 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "font_face.hpp"
+#include "media.hpp"
+
+// An in-memory media library for tests: the window is a plain surface, events come from a
+// queue the test fills, and faces measure every UTF-8 character as half the size wide.
+class FakeFace : public FontFace {
+ public:
+  explicit FakeFace(int size) : size_(size) {}
+  int size() const override { return size_; }
+  int measure(std::string_view text) const override {
+    int characters = 0;
+    for (unsigned char c : text) {
+      characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters * (size_ / 2);
+  }
+  int line_skip() const override { return size_ + size_ / 4; }
+  std::shared_ptr<const TextImage> render(std::string_view text, Color color) override {
+    auto image = std::make_shared<TextImage>();
+    image->width = measure(text);
+    image->height = text.empty() ? 0 : line_skip();
+    image->color = color;
+    image->alpha.assign(static_cast<std::size_t>(image->width) * image->height, 255);
+    return image;
+  }
+
+ private:
+  int size_;
+};
+
+class FakeWindow : public Window {
+ public:
+  FakeWindow(int width, int height) : surface_(width, height) {}
+  Surface& surface() override { return surface_; }
+  void present() override { ++presented; }
+  int presented = 0;
+
+ private:
+  Surface surface_;
+};
+
+class FakeClock : public FrameClock {
+ public:
+  void tick(int fps) override { last_fps = fps; }
+  int last_fps = 0;
+};
+
+class FakeMedia : public Media {
+ public:
+  void start() override { ++starts; }
+  std::unique_ptr<Window> open_window(int width, int height, bool resizable,
+                                      std::string_view caption) override {
+    window_resizable = resizable;
+    window_caption = std::string(caption);
+    auto window = std::make_unique<FakeWindow>(width, height);
+    window_ = window.get();
+    return window;
+  }
+  std::unique_ptr<FrameClock> make_clock() override { return std::make_unique<FakeClock>(); }
+  std::optional<InputEvent> poll_event() override {
+    if (events.empty()) {
+      return std::nullopt;
+    }
+    InputEvent event = events.front();
+    events.pop_front();
+    return event;
+  }
+  std::unique_ptr<FontFace> load_font(int size) override {
+    font_sizes.push_back(size);
+    return std::make_unique<FakeFace>(size);
+  }
+  void quit() override { ++quits; }
+
+  FakeWindow& window() { return *window_; }
+
+  std::deque<InputEvent> events;
+  std::vector<int> font_sizes;
+  std::string window_caption;
+  bool window_resizable = false;
+  int starts = 0;
+  int quits = 0;
+
+ private:
+  FakeWindow* window_ = nullptr;
+};
