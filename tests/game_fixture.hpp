@@ -25,7 +25,10 @@ class GameFixture {
         .display = DisplaySettings::for_screen(screen),
         .media = &media,
         .seed = seed,
-        .logger = {.log_dir = log_dir_, .clock = [this] { return next_time(); }},
+        .logger = {.log_dir = log_dir_,
+                   .clock = [this] { return next_time(); },
+                   .after_write = {},
+                   .errors = nullptr},
         .page = nullptr,
     };
     game = std::make_unique<Game>(std::move(environment));
