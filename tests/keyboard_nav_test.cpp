@@ -174,7 +174,7 @@ TEST(DrawRectFocus, OutlinesTheInflatedRectWithTheRingRadius) {
     fill(expected, BG);
     draw_rect_focus(focused, c.rect, RING, c.padding, c.width, c.radius);
     outline_rounded_rect(expected, c.ring, c.ring_radius, c.width, RING);
-    EXPECT_EQ(first_difference(focused, expected), std::nullopt);
+    EXPECT_EQ(first_difference(focused, expected), "");
     EXPECT_EQ(boxes_text(focused, RING), to_text(std::vector<Rect>{c.ring}));
   }
 }

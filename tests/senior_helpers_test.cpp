@@ -135,7 +135,7 @@ TEST(DrawButton, EmptyLabelLeavesThePanelAloneWithRadius18AndOutline3) {
   draw_button(button, rect, "", face, FILL, BORDER, INK);
   Surface panel = blank(130, 80);
   draw_panel(panel, rect, FILL, BORDER, 18, 3);
-  EXPECT_EQ(first_difference(button, panel), std::nullopt);
+  EXPECT_EQ(first_difference(button, panel), "");
   EXPECT_TRUE(log.empty());
 }
 
