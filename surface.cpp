@@ -152,19 +152,36 @@ void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
   const BlendTable red = _blend_table(color.r, alpha);
   const BlendTable green = _blend_table(color.g, alpha);
   const BlendTable blue = _blend_table(color.b, alpha);
-  const PixelLayout& layout = surface.layout();
-  const std::uint32_t alpha_bits = layout.a_shift >= 0 ? std::uint32_t{255} << layout.a_shift : 0;
+  const int rs = surface.layout().r_shift;
+  const int gs = surface.layout().g_shift;
+  const int bs = surface.layout().b_shift;
+  const int as = surface.layout().a_shift;
+  const std::uint32_t alpha_bits = as >= 0 ? std::uint32_t{255} << as : 0;
   const int left = std::max(0, rect.x);
   const int right = std::min(surface.width(), rect.right());
   const int top = std::max(0, rect.y);
   const int bottom = std::min(surface.height(), rect.bottom());
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  auto blend = [&](std::uint32_t d) {
+    return (std::uint32_t{red[(d >> rs) & 0xFF]} << rs) |
+           (std::uint32_t{green[(d >> gs) & 0xFF]} << gs) |
+           (std::uint32_t{blue[(d >> bs) & 0xFF]} << bs) | alpha_bits;
+  };
+  // Most of a frame is runs of one colour (the background, a panel), so the last pixel's
+  // result is kept.
+  std::uint32_t last_in = surface.row(top)[left];
+  std::uint32_t last_out = blend(last_in);
   for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = surface.row(y);
-    for (int x = left; x < right; ++x) {
-      const std::uint32_t d = row[x];
-      row[x] = (std::uint32_t{red[(d >> layout.r_shift) & 0xFF]} << layout.r_shift) |
-               (std::uint32_t{green[(d >> layout.g_shift) & 0xFF]} << layout.g_shift) |
-               (std::uint32_t{blue[(d >> layout.b_shift) & 0xFF]} << layout.b_shift) | alpha_bits;
+    std::uint32_t* pixel = surface.row(y) + left;
+    std::uint32_t* const end = surface.row(y) + right;
+    for (; pixel != end; ++pixel) {
+      if (*pixel != last_in) {
+        last_in = *pixel;
+        last_out = blend(last_in);
+      }
+      *pixel = last_out;
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ struct RenderCall {
   std::string text;
   Color color;
   friend bool operator==(const RenderCall&, const RenderCall&) = default;
+  friend void PrintTo(const RenderCall& call, std::ostream* os) {
+    *os << "{" << call.size << ", \"" << call.text << "\", rgb(" << int{call.color.r} << ", "
+        << int{call.color.g} << ", " << int{call.color.b} << ")}";
+  }
 };
 
 struct BlockMetrics {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -29,40 +30,64 @@ inline std::string to_text(Color c) {
 }
 
 // Bounding boxes of the 8-connected regions of exactly `color`, ordered top to bottom, then
-// left to right.
+// left to right. Works on runs of pixels, so whole screens stay quick to read.
 inline std::vector<Rect> boxes_of(const Surface& surface, Color color) {
-  const int w = surface.width();
-  const int h = surface.height();
+  struct Run {
+    int y, begin, end;  // columns [begin, end)
+  };
   const std::uint32_t pixel = surface.map(color);
-  std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
-  std::vector<Rect> boxes;
-  std::vector<std::pair<int, int>> stack;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (seen[y * w + x] || surface.row(y)[x] != pixel) {
+  std::vector<Run> runs;
+  std::vector<std::size_t> parent;
+  auto root = [&parent](std::size_t i) {
+    while (parent[i] != i) {
+      parent[i] = parent[parent[i]];
+      i = parent[i];
+    }
+    return i;
+  };
+  std::size_t previous_row = 0;  // first run of the row above
+  for (int y = 0; y < surface.height(); ++y) {
+    const std::uint32_t* row = surface.row(y);
+    const std::size_t this_row = runs.size();
+    for (int x = 0; x < surface.width();) {
+      if (row[x] != pixel) {
+        ++x;
         continue;
       }
-      int left = x, right = x, top = y, bottom = y;
-      seen[y * w + x] = true;
-      stack.push_back({x, y});
-      while (!stack.empty()) {
-        const auto [px, py] = stack.back();
-        stack.pop_back();
-        left = std::min(left, px);
-        right = std::max(right, px);
-        top = std::min(top, py);
-        bottom = std::max(bottom, py);
-        for (int n = 0; n < 9; ++n) {
-          const int nx = px + n % 3 - 1;
-          const int ny = py + n / 3 - 1;
-          if (nx >= 0 && nx < w && ny >= 0 && ny < h && !seen[ny * w + nx] &&
-              surface.row(ny)[nx] == pixel) {
-            seen[ny * w + nx] = true;
-            stack.push_back({nx, ny});
-          }
+      const int begin = x;
+      while (x < surface.width() && row[x] == pixel) {
+        ++x;
+      }
+      const std::size_t index = runs.size();
+      runs.push_back({y, begin, x});
+      parent.push_back(index);
+      for (std::size_t above = previous_row; above < this_row; ++above) {
+        // Touching diagonally counts.
+        if (runs[above].y == y - 1 && runs[above].begin <= x && begin <= runs[above].end) {
+          parent[root(index)] = root(above);
         }
       }
-      boxes.push_back({left, top, right - left + 1, bottom - top + 1});
+    }
+    previous_row = this_row;
+  }
+  std::vector<std::optional<Rect>> by_root(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    auto& box = by_root[root(i)];
+    const Run& r = runs[i];
+    if (!box) {
+      box = Rect{r.begin, r.y, r.end - r.begin, 1};
+      continue;
+    }
+    const int left = std::min(box->x, r.begin);
+    const int right = std::max(box->right(), r.end);
+    const int top = std::min(box->y, r.y);
+    const int bottom = std::max(box->bottom(), r.y + 1);
+    box = Rect{left, top, right - left, bottom - top};
+  }
+  std::vector<Rect> boxes;
+  for (const auto& box : by_root) {
+    if (box) {
+      boxes.push_back(*box);
     }
   }
   std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) {
@@ -89,21 +114,18 @@ inline std::vector<std::string> mask_of(const Surface& surface, Color color) {
   return rows;
 }
 
-// The first pixel, row by row, where two surfaces of equal size differ.
-inline std::optional<Point> first_difference(const Surface& a, const Surface& b) {
-  for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-    for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-      if (a.get_pixel(x, y) != b.get_pixel(x, y)) {
-        return Point{x, y};
+// Where two surfaces first differ, row by row, or the empty text when they match.
+inline std::string first_difference(const Surface& a, const Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height()) {
+    return "sizes differ";
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.unmap(a.row(y)[x]) != b.unmap(b.row(y)[x])) {
+        return std::to_string(x) + "," + std::to_string(y) + ": " + to_text(a.get_pixel(x, y)) +
+               " vs " + to_text(b.get_pixel(x, y));
       }
     }
   }
-  if (a.width() != b.width() || a.height() != b.height()) {
-    return Point{std::min(a.width(), b.width()), std::min(a.height(), b.height())};
-  }
-  return std::nullopt;
-}
-
-inline void PrintTo(const Point& p, std::ostream* os) {
-  *os << "(" << p.x << ", " << p.y << ")";
+  return {};
 }
