@@ -207,11 +207,16 @@ class RandomValues {
                                                  std::numeric_limits<double>::max(),
                                                  std::numeric_limits<double>::min(),
                                                  std::numeric_limits<double>::denorm_min()};
-    switch (pick(3)) {
+    switch (pick(4)) {
       case 0:
         return specials[static_cast<std::size_t>(pick(static_cast<int>(specials.size())))];
       case 1:
         return pick(100000) / 100.0 - 500;
+      case 2: {
+        // Powers of two, where the gap to the double below is half the gap above.
+        const double power = std::ldexp(1.0, pick(2098) - 1074);
+        return pick(2) == 0 ? power : std::nextafter(power, 0.0);
+      }
       default: {
         double d = 0;
         do {

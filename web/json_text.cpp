@@ -1,25 +1,24 @@
 #include "json_text.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
-// The shortest digits that read back as `number` (finite, not negative), and the decimal
-// exponent of the first digit: number = 0.d1d2... * 10^(exponent + 1).
+// Decimal digits d1 d2 ... and the exponent of the first: the number d1.d2... * 10^exponent.
 struct ShortestDigits {
   std::string digits;
   int exponent = 0;
 };
 
-ShortestDigits _shortest_digits(double number) {
-  std::array<char, 64> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
-                                    std::chars_format::scientific);
-  std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+// The digits of `number` correctly rounded to `precision` significant digits.
+ShortestDigits _rounded_digits(double number, int precision) {
+  std::array<char, 40> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.*e", precision - 1, number);
+  const std::string_view text(buffer.data());
   const std::size_t e = text.find('e');
   ShortestDigits result;
   for (char c : text.substr(0, e)) {
@@ -27,12 +26,69 @@ ShortestDigits _shortest_digits(double number) {
       result.digits.push_back(c);
     }
   }
-  std::string_view exponent = text.substr(e + 1);
-  if (!exponent.empty() && exponent.front() == '+') {
-    exponent.remove_prefix(1);
-  }
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.exponent);
+  result.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
   return result;
+}
+
+double _value_of(const ShortestDigits& d) {
+  const std::string text =
+      d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The decimal one unit in the last digit above (+1) or below (-1).
+ShortestDigits _step(ShortestDigits d, int direction) {
+  std::string& digits = d.digits;
+  std::size_t i = digits.size();
+  if (direction > 0) {
+    while (i > 0 && digits[i - 1] == '9') {
+      digits[--i] = '0';
+    }
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++d.exponent;
+    } else {
+      ++digits[i - 1];
+    }
+  } else {
+    while (i > 0 && digits[i - 1] == '0') {
+      digits[--i] = '9';
+    }
+    --digits[i - 1];
+    if (digits.size() > 1 && digits.front() == '0') {
+      digits.erase(digits.begin());
+      --d.exponent;
+    }
+  }
+  return d;
+}
+
+// The shortest digits that read back as `number` (finite, above 0), the nearer one when two of
+// that length do. The nearest decimal of a length can miss where the gap to the next double below
+// is half the gap above (at powers of two); then its neighbour on the other side is tried too.
+// (std::to_chars would do this, but the browser build's library has no floating-point form.)
+ShortestDigits _shortest_digits(double number) {
+  if (number == 0) {
+    return ShortestDigits{"0", 0};
+  }
+  ShortestDigits found = _rounded_digits(number, 17);
+  for (int precision = 1; precision < 17; ++precision) {
+    const ShortestDigits nearest = _rounded_digits(number, precision);
+    if (_value_of(nearest) == number) {
+      found = nearest;
+      break;
+    }
+    const ShortestDigits other = _step(nearest, _value_of(nearest) > number ? -1 : 1);
+    if (_value_of(other) == number) {
+      found = other;
+      break;
+    }
+  }
+  while (found.digits.size() > 1 && found.digits.back() == '0') {
+    found.digits.pop_back();
+  }
+  return found;
 }
 
 std::string _exponent_text(int exponent, int minimum_digits) {
