@@ -58,6 +58,9 @@ class SessionLogger {
   std::size_t pending_count() const { return pending_.size(); }
 
  private:
+  void _write_pending();
+  void _report(const std::filesystem::path& path, const std::string& reason) const;
+
   std::string game_key_;
   std::filesystem::path log_dir_;
   bool active_ = false;

@@ -129,6 +129,8 @@ class Surface {
 // Drawing operations; every one clips to the surface.
 void fill(Surface& surface, Color color);
 void fill_rect(Surface& surface, Rect rect, Color color);
+// A layer of `color` at `alpha` (0..255) over `rect`: out = (c * a + d * (255 - a) + 127) / 255.
+void blend_rect(Surface& surface, Rect rect, Color color, int alpha);
 // A full-surface layer of `color` at `alpha` (0..255) blended over what is there.
 void blend_layer(Surface& surface, Color color, int alpha);
 // Filled rounded rectangle without anti-aliasing.

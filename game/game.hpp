@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include "choice_engine.hpp"
 
 // 슬기곳간: everyday problem solving.
@@ -13,3 +15,6 @@ class Game : public ChoiceGame {
 
   explicit Game(GameEnvironment environment) : ChoiceGame(SETTINGS, std::move(environment)) {}
 };
+
+// The start-up banner: title and subtitle between two rules, then the platform's name.
+void print_banner(std::ostream& out, const Platform& platform);

@@ -33,6 +33,9 @@ class UIRenderer {
   // Loads the large, medium and small faces, in that order.
   UIRenderer(Surface& screen, const LanguageManager& lang, const DisplaySettings& display,
              const FontLoader& load_font);
+  // The default operations paint through `this`, so the renderer stays where it was built.
+  UIRenderer(const UIRenderer&) = delete;
+  UIRenderer& operator=(const UIRenderer&) = delete;
 
   void draw_menu() { ops.draw_menu(); }
   void draw_top_bar(const std::vector<std::string>& left_lines,

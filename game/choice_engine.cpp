@@ -1,0 +1,402 @@
+#include "choice_engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+#include "../keyboard_nav.hpp"
+#include "../senior_helpers.hpp"
+
+namespace {
+
+// Platform preparation and the media library's start come before the window exists.
+std::unique_ptr<Window> prepare_and_open_window(const Platform& platform, Media& media,
+                                                const DisplaySettings& display,
+                                                std::string_view caption) {
+  setup_platform_environment(platform);
+  media.start();
+  return media.open_window(display.SCREEN_WIDTH, display.SCREEN_HEIGHT, !platform.IS_WEB_PLATFORM,
+                           caption);
+}
+
+bool is_play_state(GameState state) {
+  return state == GameState::PLAYING || state == GameState::FEEDBACK;
+}
+
+}  // namespace
+
+std::string _css_color(Color value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", value.r, value.g, value.b);
+  return text;
+}
+
+std::string _css_color(std::string_view value) {
+  return std::string(value);
+}
+
+ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment environment)
+    : settings(game_settings),
+      platform(std::move(environment.platform)),
+      display(environment.display),
+      media(*environment.media),
+      page(environment.page),
+      window_(prepare_and_open_window(platform, media, display, settings.CAPTION)),
+      screen(window_->surface()),
+      clock(media.make_clock()),
+      level_manager(std::mt19937_64(environment.seed)),
+      ui_renderer(screen, language_manager, display,
+                  [this](int size) { return media.load_font(size); }),
+      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)) {}
+
+ChoiceGame::~ChoiceGame() = default;
+
+void ChoiceGame::run() {
+  bool running = true;
+  while (running) {
+    running = frame_handle_events();
+    frame_update();
+    frame_draw();
+    clock->tick(FPS);
+  }
+  media.quit();
+}
+
+void ChoiceGame::frame_update() {
+  if (hooks.before_update) {
+    hooks.before_update();
+  }
+  update();
+}
+
+void ChoiceGame::frame_draw() {
+  if (hooks.before_draw) {
+    hooks.before_draw();
+  }
+  draw();
+  if (hooks.after_draw) {
+    hooks.after_draw();
+  }
+}
+
+// ---- Input ----
+
+bool ChoiceGame::handle_events() {
+  while (std::optional<InputEvent> event = media.poll_event()) {
+    if (!handle_event(*event)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ChoiceGame::handle_event(const InputEvent& event) {
+  if (std::holds_alternative<QuitEvent>(event)) {
+    _finish_session("stopped");
+    return false;
+  }
+  if (const auto* key_down = std::get_if<KeyDownEvent>(&event)) {
+    // A held key acts once.
+    if (key_down->repeat) {
+      return true;
+    }
+    switch (key_down->key) {
+      case Key::I:
+        if (state == GameState::MENU) {
+          state = GameState::LICENSE;
+        }
+        break;
+      case Key::Escape:
+        if (state == GameState::LICENSE) {
+          state = GameState::MENU;
+        } else if (is_play_state(state)) {
+          _finish_session("stopped");
+          feedback_timer = 0;
+          feedback_text.clear();
+          state = GameState::MENU;
+        }
+        break;
+      case Key::Left:
+      case Key::Right:
+      case Key::Up:
+      case Key::Down:
+        if (state == GameState::PLAYING) {
+          keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key_down->key);
+        }
+        break;
+      case Key::Space:
+      case Key::Return:
+        if (state == GameState::MENU) {
+          _start_new_game();
+        } else if (state == GameState::PLAYING) {
+          _handle_choice(keyboard_focus_index);
+        } else if (state == GameState::LEVEL_COMPLETE) {
+          _go_next_level();
+        } else if (state == GameState::GAME_COMPLETE) {
+          state = GameState::MENU;
+        }
+        break;
+      case Key::KeypadEnter:
+      case Key::Other:
+        break;
+    }
+    return true;
+  }
+  std::optional<PressEvent> press;
+  if (const auto* button = std::get_if<MouseButtonDownEvent>(&event)) {
+    if (button->button == MouseButton::Left) {
+      press = PressEvent{Point{button->x, button->y}, std::nullopt, std::nullopt};
+    }
+  } else if (const auto* finger = std::get_if<FingerDownEvent>(&event)) {
+    press = PressEvent{std::nullopt, finger->x, finger->y};
+  } else if (const auto* wheel = std::get_if<MouseWheelEvent>(&event)) {
+    if (state == GameState::LICENSE) {
+      // Wide arithmetic: a page or driver may report any wheel amount.
+      const long long offset = static_cast<long long>(license_scroll_offset) - wheel->y;
+      license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, INT_MAX));
+    }
+  }
+  if (press) {
+    if (const std::optional<Point> position = get_touch_pos(*press, screen, platform, page)) {
+      _pointer_pressed(*position);
+    }
+  }
+  return true;
+}
+
+void ChoiceGame::_pointer_pressed(Point pointer_pos) {
+  switch (state) {
+    case GameState::MENU:
+      _start_new_game();
+      break;
+    case GameState::PLAYING:
+      for (std::size_t i = 0; i < option_rects.size(); ++i) {
+        if (option_rects[i].contains(pointer_pos.x, pointer_pos.y)) {
+          _handle_choice(static_cast<int>(i));
+          break;
+        }
+      }
+      break;
+    case GameState::LEVEL_COMPLETE:
+      _go_next_level();
+      break;
+    case GameState::GAME_COMPLETE:
+    case GameState::LICENSE:
+      state = GameState::MENU;
+      break;
+    case GameState::FEEDBACK:
+      break;
+  }
+}
+
+// ---- Game flow ----
+
+void ChoiceGame::_ensure_session_started() {
+  if (!session_active) {
+    session_logger.start(language_manager.get_current_language());
+    session_active = true;
+  }
+}
+
+void ChoiceGame::_finish_session(const std::string& status) {
+  if (session_active) {
+    session_logger.finish(status);
+    session_active = false;
+  }
+}
+
+void ChoiceGame::start_level(int level_index) {
+  _ensure_session_started();
+  level_manager.start_level(level_index);
+  _prepare_trial();
+}
+
+void ChoiceGame::_prepare_trial() {
+  const Trial* trial = level_manager.get_current_trial();
+  assert(trial != nullptr);
+  _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
+  keyboard_focus_index = 0;
+  pending_advance = false;
+  state = GameState::PLAYING;
+}
+
+void ChoiceGame::_layout(int option_count) {
+  const int width = display.SCREEN_WIDTH;
+  const int height = display.SCREEN_HEIGHT;
+  const int columns = settings.OPTION_COLUMNS;
+  const int board_width = std::min(1120, width - 80);
+  const int board_left = (width - board_width) / 2;
+  board_rect = {board_left, 130, board_width, 280};
+  prompt_rect = {board_left + 28, 158, board_width - 56, 224};
+  const int rows = std::max(1, (option_count + columns - 1) / columns);
+  constexpr int gap = 24;
+  const int button_width = (board_width - gap * (columns - 1)) / columns;
+  const int room = height - 410 - 64;
+  const int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
+  constexpr int top = 410 + 26;
+  option_rects.clear();
+  for (int i = 0; i < option_count; ++i) {
+    const int row = i / columns;
+    const int column = i % columns;
+    option_rects.push_back({board_left + column * (button_width + gap),
+                            top + row * (button_height + gap), button_width, button_height});
+  }
+}
+
+void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
+  feedback_text = language_manager.get_text(message_key);
+  feedback_color = color;
+  feedback_timer = platform.IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+}
+
+void ChoiceGame::_handle_choice(int option_index) {
+  if (state != GameState::PLAYING) {
+    return;
+  }
+  if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
+    return;
+  }
+  const bool correct = level_manager.check_answer(option_index);
+  ++total_trials;
+  if (correct) {
+    ++total_score;
+    session_logger.increment("correct_actions");
+    _set_feedback("correct", COLORS.SUCCESS);
+  } else {
+    session_logger.increment("wrong_actions");
+    _set_feedback("wrong", COLORS.ERROR);
+  }
+  session_logger.set_metric("score", total_score);
+  pending_advance = true;
+  state = GameState::FEEDBACK;
+}
+
+void ChoiceGame::update() {
+  if (feedback_timer > 0) {
+    --feedback_timer;
+    if (feedback_timer == 0 && state == GameState::FEEDBACK) {
+      _advance_after_feedback();
+    }
+  }
+}
+
+void ChoiceGame::_advance_after_feedback() {
+  if (!pending_advance) {
+    state = GameState::PLAYING;
+    return;
+  }
+  if (level_manager.next_trial()) {
+    _prepare_trial();
+    return;
+  }
+  const LevelInfo info = level_manager.get_level_info();
+  summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                   std::to_string(info.total_questions)};
+  if (level_manager.is_last_level()) {
+    state = GameState::GAME_COMPLETE;
+    _finish_session("completed");
+  } else {
+    state = GameState::LEVEL_COMPLETE;
+  }
+}
+
+void ChoiceGame::_start_new_game() {
+  total_score = 0;
+  total_trials = 0;
+  start_level(0);
+}
+
+void ChoiceGame::_go_next_level() {
+  level_manager.next_level();
+  start_level(level_manager.current_level);
+}
+
+// ---- Drawing ----
+
+void ChoiceGame::draw() {
+  _reset_web_content_blocks();
+  // Asking the window refreshes the surface after a resize; `screen` is that same object.
+  fill(window_->surface(), COLORS.BACKGROUND);
+  switch (state) {
+    case GameState::MENU:
+      ui_renderer.draw_menu();
+      break;
+    case GameState::PLAYING:
+    case GameState::FEEDBACK:
+      _draw_gameplay();
+      if (feedback_timer > 0) {
+        ui_renderer.draw_feedback(feedback_text, feedback_color);
+      }
+      break;
+    case GameState::LEVEL_COMPLETE:
+      ui_renderer.draw_level_complete(summary_lines, false);
+      break;
+    case GameState::GAME_COMPLETE:
+      ui_renderer.draw_game_complete(
+          {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+      break;
+    case GameState::LICENSE:
+      ui_renderer.draw_license(license_scroll_offset);
+      break;
+  }
+  window_->present();
+}
+
+void ChoiceGame::_draw_gameplay() {
+  const Trial* trial = level_manager.get_current_trial();
+  assert(trial != nullptr);
+  if (trial == nullptr) {
+    return;
+  }
+  const LevelInfo info = level_manager.get_level_info();
+  ui_renderer.draw_top_bar(
+      {language_manager.get_text("level") + " " + std::to_string(info.level),
+       language_manager.get_text("question") + " " + std::to_string(info.question) + " / " +
+           std::to_string(info.total_questions)},
+      language_manager.get_text("pick_answer"),
+      std::vector<std::string>{language_manager.get_text("score") + " " +
+                               std::to_string(info.score)});
+  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+  FontFace& font = *ui_renderer.font_medium;
+  _draw_center_text(prompt_rect, trial->prompt, font, display.FONT_SIZE_MEDIUM);
+  const ContentBlockStyle option_style{display.FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15};
+  for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
+    const std::string& option = trial->options[i];
+    draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
+                font, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+    _add_web_content_block(option_rects[i], option, option_style);
+  }
+  if (!option_rects.empty()) {
+    const auto last = static_cast<int>(option_rects.size()) - 1;
+    draw_rect_focus(screen, option_rects[std::clamp(keyboard_focus_index, 0, last)], COLORS.ACCENT);
+  }
+}
+
+void ChoiceGame::_draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,
+                                   int weight) {
+  if (platform.IS_WEB_PLATFORM) {
+    _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
+    return;
+  }
+  draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+}
+
+void ChoiceGame::_reset_web_content_blocks() {
+  _web_content_blocks.clear();
+}
+
+void ChoiceGame::_add_web_content_block(Rect rect, std::string_view text,
+                                        const ContentBlockStyle& style) {
+  if (!platform.IS_WEB_PLATFORM || text.empty()) {
+    return;
+  }
+  _web_content_blocks.push_back({rect.x, rect.y, rect.w, rect.h, std::string(text), style.fontSize,
+                                 style.fontWeight, _css_color(style.color), style.paddingX,
+                                 style.paddingY, style.lineHeight});
+}
+
+std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
+  return _web_content_blocks;
+}

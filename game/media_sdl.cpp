@@ -1,0 +1,253 @@
+#include "media_sdl.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "ttf_face_sdl.hpp"
+
+namespace {
+
+constexpr const char* WINDOW_DATA_KEY = "seulgigotgan.window";
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+std::runtime_error _sdl_error(std::string_view what) {
+  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// Our surfaces hold whole 8-bit channels in one 32-bit word.
+std::optional<PixelLayout> _direct_layout(const SDL_PixelFormat& format) {
+  if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0 ||
+      (format.Amask != 0 && format.Aloss != 0)) {
+    return std::nullopt;
+  }
+  return PixelLayout{format.Rshift, format.Gshift, format.Bshift,
+                     format.Amask != 0 ? format.Ashift : -1};
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+  SDL_SetWindowData(window_.get(), WINDOW_DATA_KEY, this);
+  refresh();
+  if (window_surface_ == nullptr) {
+    throw _sdl_error("SDL_GetWindowSurface");
+  }
+}
+
+SdlWindow::~SdlWindow() = default;
+
+Surface& SdlWindow::surface() {
+  refresh();
+  return surface_;
+}
+
+void SdlWindow::_bind_scratch(int width, int height) {
+  window_surface_ = nullptr;
+  staging_.reset();
+  scratch_.assign(static_cast<std::size_t>(width) * height, 0);
+  surface_.rebind(scratch_.data(), width, height, width * 4, XRGB8888);
+}
+
+void SdlWindow::refresh() {
+  SDL_Surface* current = SDL_GetWindowSurface(window_.get());
+  if (current == nullptr) {
+    if (window_surface_ != nullptr || scratch_.empty()) {
+      _bind_scratch(surface_.width(), surface_.height());
+    }
+    return;
+  }
+  window_surface_ = current;
+  if (const auto layout = _direct_layout(*current->format)) {
+    staging_.reset();
+    surface_.rebind(static_cast<std::uint32_t*>(current->pixels), current->w, current->h,
+                    current->pitch, *layout);
+    return;
+  }
+  if (!staging_ || staging_->w != current->w || staging_->h != current->h) {
+    staging_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, current->w, current->h, 32, SDL_PIXELFORMAT_RGB888));
+  }
+  if (!staging_) {
+    _bind_scratch(current->w, current->h);
+    return;
+  }
+  surface_.rebind(static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h,
+                  staging_->pitch, XRGB8888);
+}
+
+void SdlWindow::present() {
+  if (window_surface_ != nullptr) {
+    if (staging_) {
+      SDL_BlitSurface(staging_.get(), nullptr, window_surface_, nullptr);
+    }
+    SDL_UpdateWindowSurface(window_.get());
+  }
+  // A resize since the last frame made SDL drop the surface; the next frame draws on the new one.
+  refresh();
+}
+
+void SdlFrameClock::tick(int fps) {
+  if (fps <= 0) {
+    return;
+  }
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 period = frequency / static_cast<Uint64>(fps);
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (next_deadline_ == 0) {
+    next_deadline_ = now;
+  }
+  next_deadline_ += period;
+  if (now >= next_deadline_) {
+    if (now - next_deadline_ > period) {
+      next_deadline_ = now;
+    }
+    return;
+  }
+  // SDL_Delay counts whole milliseconds; rounding up keeps the wait from ending early, and the
+  // schedule absorbs the overshoot.
+  const Uint64 remaining = next_deadline_ - now;
+  SDL_Delay(static_cast<Uint32>((remaining * 1000 + frequency - 1) / frequency));
+}
+
+void SdlMedia::start() {
+  if (SDL_WasInit(SUBSYSTEMS) == SUBSYSTEMS) {
+    return;
+  }
+  // SDL turns each touch into a mouse press too (and may turn presses into touches); the game
+  // handles both kinds, so one finger would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SUBSYSTEMS) != 0) {
+    throw _sdl_error("SDL_Init");
+  }
+}
+
+std::optional<ScreenSize> SdlMedia::desktop_size() {
+  try {
+    start();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    return std::nullopt;
+  }
+  return ScreenSize{mode.w, mode.h};
+}
+
+std::unique_ptr<Window> SdlMedia::open_window(int width, int height, bool resizable,
+                                              std::string_view caption) {
+  // The window's pixels stay in memory we can draw on directly.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const std::string title(caption);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       resizable ? SDL_WINDOW_RESIZABLE : 0);
+  if (window == nullptr) {
+    throw _sdl_error("SDL_CreateWindow");
+  }
+  return std::make_unique<SdlWindow>(window);
+}
+
+std::unique_ptr<FrameClock> SdlMedia::make_clock() {
+  return std::make_unique<SdlFrameClock>();
+}
+
+namespace {
+
+Key _key(SDL_Keycode symbol) {
+  switch (symbol) {
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_KP_ENTER:
+      return Key::KeypadEnter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_i:
+      return Key::I;
+    default:
+      return Key::Other;
+  }
+}
+
+std::optional<MouseButton> _button(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::Left;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+void _follow_resize(const SDL_WindowEvent& event) {
+  if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+    return;
+  }
+  SDL_Window* window = SDL_GetWindowFromID(event.windowID);
+  if (window == nullptr) {
+    return;
+  }
+  if (auto* ours = static_cast<SdlWindow*>(SDL_GetWindowData(window, WINDOW_DATA_KEY))) {
+    ours->refresh();
+  }
+}
+
+std::optional<InputEvent> _translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return QuitEvent{};
+    case SDL_KEYDOWN:
+      return KeyDownEvent{_key(event.key.keysym.sym), event.key.repeat != 0};
+    case SDL_MOUSEBUTTONDOWN:
+      if (const auto button = _button(event.button.button)) {
+        return MouseButtonDownEvent{*button, event.button.x, event.button.y};
+      }
+      return std::nullopt;
+    case SDL_FINGERDOWN:
+      return FingerDownEvent{event.tfinger.x, event.tfinger.y};
+    case SDL_MOUSEWHEEL:
+      return MouseWheelEvent{event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                             : event.wheel.y};
+    case SDL_WINDOWEVENT:
+      // Before the frame is drawn, so that it lands on the window's new surface.
+      _follow_resize(event.window);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<InputEvent> SdlMedia::poll_event() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (auto translated = _translate(event)) {
+      return translated;
+    }
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<FontFace> SdlMedia::load_font(int size) {
+  return load_ui_font(size, platform_);
+}
+
+void SdlMedia::quit() {
+  release_font_library();
+  SDL_Quit();
+}

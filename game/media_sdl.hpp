@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "constants.hpp"
+#include "media.hpp"
+#include "platform_utils.hpp"
+
+// The desktop window. SDL replaces the window's surface when the window changes size, so the
+// surface is fetched again before each use and our Surface is pointed at the current pixels.
+class SdlWindow : public Window {
+ public:
+  explicit SdlWindow(SDL_Window* window);  // takes ownership; throws without a window surface
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  Surface& surface() override;
+  void present() override;
+  // Fetches the window's surface again and points `surface()` at it.
+  void refresh();
+  SDL_Window* sdl_window() const { return window_.get(); }
+
+ private:
+  struct WindowDestroyer {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  };
+  struct SurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  void _bind_scratch(int width, int height);
+
+  std::unique_ptr<SDL_Window, WindowDestroyer> window_;
+  SDL_Surface* window_surface_ = nullptr;  // owned by SDL
+  // Drawn into when the window's surface is not 32-bit, and blitted onto it when presented.
+  std::unique_ptr<SDL_Surface, SurfaceFreer> staging_;
+  // Drawn into while the window has no surface at all (the library has been closed).
+  std::vector<std::uint32_t> scratch_;
+  Surface surface_{0, 0};
+};
+
+// Waits on an absolute schedule (one period after the previous deadline), so the average rate is
+// the asked one; a loop that fell more than one period behind starts a new schedule.
+class SdlFrameClock : public FrameClock {
+ public:
+  void tick(int fps) override;
+
+ private:
+  Uint64 next_deadline_ = 0;
+};
+
+class SdlMedia : public Media {
+ public:
+  explicit SdlMedia(Platform platform) : platform_(std::move(platform)) {}
+  ~SdlMedia() override { quit(); }
+  SdlMedia(const SdlMedia&) = delete;
+  SdlMedia& operator=(const SdlMedia&) = delete;
+
+  void start() override;
+  // The desktop display mode of the first display, starting the library if needed; absent when
+  // either fails.
+  std::optional<ScreenSize> desktop_size();
+  std::unique_ptr<Window> open_window(int width, int height, bool resizable,
+                                      std::string_view caption) override;
+  std::unique_ptr<FrameClock> make_clock() override;
+  std::optional<InputEvent> poll_event() override;
+  std::unique_ptr<FontFace> load_font(int size) override;
+  void quit() override;
+
+ private:
+  Platform platform_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform_utils.hpp"
+
+// An installed font as the system lists it.
+struct InstalledFont {
+  std::vector<std::string> families;  // a font may answer to several names
+  std::filesystem::path path;
+  int face_index = 0;
+  int weight = 80;  // fontconfig's scale: 80 regular, 200 bold
+  bool italic = false;
+};
+
+// Lower case, spaces removed; bytes outside ASCII stay as they are.
+std::string _normalise_font_name(std::string_view name);
+
+// The font whose normalised family equals `name`: upright before italic, then the weight nearest
+// regular, then path and face index, so that the same fonts always give the same answer.
+std::optional<SystemFontFile> _pick_installed_font(std::string_view name,
+                                                   std::span<const InstalledFont> fonts);
+
+// fontconfig's list on Linux, the font registry on Windows, the font folders on macOS.
+std::vector<InstalledFont> _list_installed_fonts();

@@ -1,0 +1,258 @@
+#include "surface.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+// Pixel rule of the rounded shapes: a pixel belongs to a shape when its centre (x + 0.5, y + 0.5)
+// lies inside it, the edge included. The shape of (rect, r) is the rect with each corner cut to a
+// quarter circle of radius r about the point r pixels in from both sides of that corner. An
+// outline of width w is that shape minus the shape of (rect inset by w, max(0, r - w)); the two
+// share their corner centres, so the band follows the curve and never leaves the rect. The tests
+// run in doubled integer coordinates, so the four corners mirror each other exactly.
+
+Surface::Surface(int width, int height, PixelLayout layout)
+    : owned_(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height)),
+      pixels_(owned_.data()),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pitch_pixels_(std::max(0, width)),
+      layout_(layout) {}
+
+Surface::Surface(std::uint32_t* pixels, int width, int height, int pitch_bytes,
+                 PixelLayout layout) {
+  rebind(pixels, width, height, pitch_bytes, layout);
+}
+
+void Surface::rebind(std::uint32_t* pixels, int width, int height, int pitch_bytes,
+                     PixelLayout layout) {
+  owned_ = {};
+  pixels_ = pixels;
+  width_ = pixels != nullptr ? std::max(0, width) : 0;
+  height_ = pixels != nullptr ? std::max(0, height) : 0;
+  pitch_pixels_ = pitch_bytes / static_cast<int>(sizeof(std::uint32_t));
+  layout_ = layout;
+}
+
+std::uint32_t Surface::map(Color c) const {
+  std::uint32_t pixel = (std::uint32_t{c.r} << layout_.r_shift) |
+                        (std::uint32_t{c.g} << layout_.g_shift) |
+                        (std::uint32_t{c.b} << layout_.b_shift);
+  if (layout_.a_shift >= 0) {
+    pixel |= std::uint32_t{255} << layout_.a_shift;
+  }
+  return pixel;
+}
+
+Color Surface::unmap(std::uint32_t pixel) const {
+  return {static_cast<std::uint8_t>(pixel >> layout_.r_shift),
+          static_cast<std::uint8_t>(pixel >> layout_.g_shift),
+          static_cast<std::uint8_t>(pixel >> layout_.b_shift)};
+}
+
+namespace {
+
+// Columns [begin, end) of one row, before clipping.
+struct Span {
+  int begin = 0;
+  int end = 0;
+};
+
+void _fill_span(Surface& surface, int y, Span span, std::uint32_t pixel) {
+  const int begin = std::clamp(span.begin, 0, surface.width());
+  const int end = std::clamp(span.end, 0, surface.width());
+  if (begin < end) {
+    std::fill_n(surface.row(y) + begin, end - begin, pixel);
+  }
+}
+
+std::int64_t _isqrt(std::int64_t n) {
+  auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+  while (root * root > n) {
+    --root;
+  }
+  while ((root + 1) * (root + 1) <= n) {
+    ++root;
+  }
+  return root;
+}
+
+// A rect with its corner radius already clamped to half the shorter side.
+struct RoundedShape {
+  Rect rect;
+  int radius = 0;
+
+  RoundedShape(Rect r, int requested)
+      : rect(r), radius(std::clamp(requested, 0, std::min(r.w, r.h) / 2)) {}
+
+  bool empty() const { return rect.w <= 0 || rect.h <= 0; }
+
+  // The shape's columns on screen row y, or absent when the row misses the shape.
+  std::optional<Span> span(int y) const {
+    const int j = y - rect.y;
+    if (empty() || j < 0 || j >= rect.h) {
+      return std::nullopt;
+    }
+    const int inset = _row_inset(std::min(j, rect.h - 1 - j));
+    return Span{rect.x + inset, rect.right() - inset};
+  }
+
+ private:
+  // Pixels cut from each side of the row `from_edge` rows in from the top or bottom.
+  int _row_inset(int from_edge) const {
+    // Doubled distance from the row's centre to the corner centres' row; a row whose centre is
+    // not above it is full width.
+    const std::int64_t dy2 = 2 * static_cast<std::int64_t>(radius) - (2 * from_edge + 1);
+    if (dy2 <= 0) {
+      return 0;
+    }
+    // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
+    // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
+    const std::int64_t r2 = 2 * static_cast<std::int64_t>(radius);
+    const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
+    const std::int64_t need = r2 - 1 - s;
+    return need <= 0 ? 0 : static_cast<int>((need + 1) / 2);
+  }
+};
+
+// out = (c * a + d * (255 - a) + 127) / 255 for every d, one table per channel.
+using BlendTable = std::array<std::uint8_t, 256>;
+
+BlendTable _blend_table(std::uint8_t c, int alpha) {
+  BlendTable table{};
+  for (int d = 0; d < 256; ++d) {
+    table[d] = static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
+  }
+  return table;
+}
+
+std::uint8_t _blend(int c, int d, int alpha) {
+  return static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
+}
+
+}  // namespace
+
+void fill(Surface& surface, Color color) {
+  fill_rect(surface, {0, 0, surface.width(), surface.height()}, color);
+}
+
+void fill_rect(Surface& surface, Rect rect, Color color) {
+  const std::uint32_t pixel = surface.map(color);
+  const int top = std::max(0, rect.y);
+  const int bottom = std::min(surface.height(), rect.bottom());
+  for (int y = top; y < bottom; ++y) {
+    _fill_span(surface, y, {rect.x, rect.right()}, pixel);
+  }
+}
+
+void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
+  alpha = std::clamp(alpha, 0, 255);
+  const BlendTable red = _blend_table(color.r, alpha);
+  const BlendTable green = _blend_table(color.g, alpha);
+  const BlendTable blue = _blend_table(color.b, alpha);
+  const int rs = surface.layout().r_shift;
+  const int gs = surface.layout().g_shift;
+  const int bs = surface.layout().b_shift;
+  const int as = surface.layout().a_shift;
+  const std::uint32_t alpha_bits = as >= 0 ? std::uint32_t{255} << as : 0;
+  const int left = std::max(0, rect.x);
+  const int right = std::min(surface.width(), rect.right());
+  const int top = std::max(0, rect.y);
+  const int bottom = std::min(surface.height(), rect.bottom());
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  auto blend = [&](std::uint32_t d) {
+    return (std::uint32_t{red[(d >> rs) & 0xFF]} << rs) |
+           (std::uint32_t{green[(d >> gs) & 0xFF]} << gs) |
+           (std::uint32_t{blue[(d >> bs) & 0xFF]} << bs) | alpha_bits;
+  };
+  // Most of a frame is runs of one colour (the background, a panel), so the last pixel's
+  // result is kept.
+  std::uint32_t last_in = surface.row(top)[left];
+  std::uint32_t last_out = blend(last_in);
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* pixel = surface.row(y) + left;
+    std::uint32_t* const end = surface.row(y) + right;
+    for (; pixel != end; ++pixel) {
+      if (*pixel != last_in) {
+        last_in = *pixel;
+        last_out = blend(last_in);
+      }
+      *pixel = last_out;
+    }
+  }
+}
+
+void blend_layer(Surface& surface, Color color, int alpha) {
+  blend_rect(surface, {0, 0, surface.width(), surface.height()}, color, alpha);
+}
+
+void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
+  const RoundedShape shape(rect, radius);
+  const std::uint32_t pixel = surface.map(color);
+  const int top = std::max(0, rect.y);
+  const int bottom = std::min(surface.height(), rect.bottom());
+  for (int y = top; y < bottom; ++y) {
+    if (const auto span = shape.span(y)) {
+      _fill_span(surface, y, *span, pixel);
+    }
+  }
+}
+
+void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color) {
+  if (width <= 0) {
+    return;
+  }
+  const RoundedShape outer(rect, radius);
+  const int clamped = outer.radius;
+  const RoundedShape inner({rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width},
+                           std::max(0, clamped - width));
+  const std::uint32_t pixel = surface.map(color);
+  const int top = std::max(0, rect.y);
+  const int bottom = std::min(surface.height(), rect.bottom());
+  for (int y = top; y < bottom; ++y) {
+    const auto band = outer.span(y);
+    if (!band) {
+      continue;
+    }
+    if (const auto hole = inner.span(y)) {
+      _fill_span(surface, y, {band->begin, hole->begin}, pixel);
+      _fill_span(surface, y, {hole->end, band->end}, pixel);
+    } else {
+      _fill_span(surface, y, *band, pixel);
+    }
+  }
+}
+
+void blit_text(Surface& surface, const TextImage& image, int x, int y) {
+  if (image.alpha.size() < static_cast<std::size_t>(std::max(0, image.width)) *
+                               static_cast<std::size_t>(std::max(0, image.height))) {
+    return;
+  }
+  const int left = std::max(0, x);
+  const int right = std::min(surface.width(), x + image.width);
+  const int top = std::max(0, y);
+  const int bottom = std::min(surface.height(), y + image.height);
+  const std::uint32_t solid = surface.map(image.color);
+  for (int sy = top; sy < bottom; ++sy) {
+    std::uint32_t* row = surface.row(sy);
+    const std::uint8_t* coverage =
+        image.alpha.data() + static_cast<std::ptrdiff_t>(sy - y) * image.width;
+    for (int sx = left; sx < right; ++sx) {
+      const int a = coverage[sx - x];
+      if (a == 0) {
+        continue;
+      }
+      if (a == 255) {
+        row[sx] = solid;
+        continue;
+      }
+      const Color d = surface.unmap(row[sx]);
+      row[sx] = surface.map({_blend(image.color.r, d.r, a), _blend(image.color.g, d.g, a),
+                             _blend(image.color.b, d.b, a)});
+    }
+  }
+}

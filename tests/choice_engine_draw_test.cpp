@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.hpp"
+
+namespace {
+
+// Records what the game asks the renderer to draw.
+struct ScreenCalls {
+  std::vector<std::string> names;
+  std::vector<std::string> left_lines;
+  std::optional<std::string> center_line;
+  std::optional<std::vector<std::string>> right_lines;
+  std::vector<std::string> summary_lines;
+  std::string feedback;
+  int scroll_offset = -1;
+};
+
+ScreenCalls& record_screens(ChoiceGame& game, ScreenCalls& calls) {
+  auto& ops = game.ui_renderer.ops;
+  ops.draw_menu = [&calls] { calls.names.push_back("menu"); };
+  ops.draw_top_bar = [&calls](const auto& left, const auto& center, const auto& right) {
+    calls.names.push_back("top_bar");
+    calls.left_lines = left;
+    calls.center_line = center;
+    calls.right_lines = right;
+  };
+  ops.draw_feedback = [&calls](const std::string& text, Color) {
+    calls.names.push_back("feedback");
+    calls.feedback = text;
+  };
+  ops.draw_level_complete = [&calls](const std::vector<std::string>& lines, bool last) {
+    calls.names.push_back(last ? "level_complete_last" : "level_complete");
+    calls.summary_lines = lines;
+  };
+  ops.draw_game_complete = [&calls](const std::vector<std::string>& lines) {
+    calls.names.push_back("game_complete");
+    calls.summary_lines = lines;
+  };
+  ops.draw_license = [&calls](int offset) {
+    calls.names.push_back("license");
+    calls.scroll_offset = offset;
+  };
+  return calls;
+}
+
+void play_game(GameFixture& fixture, int wrong_answers) {
+  fixture.press(Key::Space);
+  int answered = 0;
+  for (int level = 0; level < TOTAL_LEVELS; ++level) {
+    for (int q = 0; q < TRIALS_PER_LEVEL; ++q) {
+      fixture.answer(answered++ >= wrong_answers);
+    }
+    if (level < TOTAL_LEVELS - 1) {
+      fixture.press(Key::Space);
+    }
+  }
+}
+
+TEST(Draw, ScreensByState) {
+  GameFixture fixture;
+  ScreenCalls calls;
+  record_screens(*fixture.game, calls);
+  fixture.frame();
+  EXPECT_EQ(calls.names, (std::vector<std::string>{"menu"}));
+
+  calls.names.clear();
+  fixture.press(Key::Space);
+  EXPECT_EQ(calls.names, (std::vector<std::string>{"top_bar"}));
+  EXPECT_EQ(calls.left_lines, (std::vector<std::string>{"단계 1", "문항 1 / 4"}));
+  EXPECT_EQ(calls.center_line, "가장 알맞은 방법을 골라 주세요.");
+  EXPECT_EQ(calls.right_lines, (std::vector<std::string>{"점수 0"}));
+
+  calls.names.clear();
+  const int correct = fixture.game->level_manager.get_current_trial()->correct_index;
+  fixture.game->keyboard_focus_index = correct;
+  fixture.press(Key::Space);
+  EXPECT_EQ(calls.names, (std::vector<std::string>{"top_bar", "feedback"}));
+  EXPECT_EQ(calls.feedback, "좋은 판단입니다.");
+  EXPECT_EQ(calls.right_lines, (std::vector<std::string>{"점수 1"}));
+}
+
+TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
+  GameFixture fixture;
+  ScreenCalls calls;
+  record_screens(*fixture.game, calls);
+  play_game(fixture, 15);
+  EXPECT_EQ(calls.names.back(), "game_complete");
+  EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"전체 점수 65 / 80"}));
+
+  GameFixture level;
+  record_screens(*level.game, calls);
+  level.press(Key::Space);
+  for (bool right : {false, true, true, true}) {
+    level.answer(right);
+  }
+  EXPECT_EQ(calls.names.back(), "level_complete");
+  EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4"}));
+}
+
+TEST(Draw, GuideGetsTheScrollOffset) {
+  GameFixture fixture;
+  ScreenCalls calls;
+  record_screens(*fixture.game, calls);
+  fixture.press(Key::I);
+  fixture.frame({MouseWheelEvent{-3}});
+  EXPECT_EQ(calls.names.back(), "license");
+  EXPECT_EQ(calls.scroll_offset, 3);
+}
+
+TEST(ContentBlocks, DesktopAddsNone) {
+  GameFixture fixture;
+  fixture.press(Key::Space);
+  EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
+}
+
+TEST(ContentBlocks, BrowserPlayScreen) {
+  GameFixture fixture("emscripten");
+  fixture.press(Key::Space);
+  const Trial trial = *fixture.game->level_manager.get_current_trial();
+  const auto blocks = fixture.game->_build_web_content_blocks();
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[0],
+            (ContentBlock{188, 158, 1064, 224, trial.prompt, 49, 800, "#34322c", 16, 10, 1.25}));
+  const int tops[] = {436, 586, 736};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(blocks[i + 1], (ContentBlock{160, tops[i], 1120, 126, trial.options[i], 49, 800,
+                                           "#34322c", 14, 8, 1.15}));
+  }
+
+  // The feedback frame carries the same blocks for the same question.
+  fixture.press(Key::Space);
+  ASSERT_EQ(fixture.game->state, GameState::FEEDBACK);
+  EXPECT_EQ(fixture.game->_build_web_content_blocks(), blocks);
+}
+
+TEST(ContentBlocks, BrowserFourOptionLevelsHaveFiveBlocks) {
+  GameFixture fixture("emscripten");
+  fixture.press(Key::Space);
+  fixture.game->start_level(10);
+  fixture.frame();
+  EXPECT_EQ(fixture.game->_build_web_content_blocks().size(), 5u);
+}
+
+TEST(ContentBlocks, BrowserScreensOtherThanPlayHaveNone) {
+  GameFixture fixture("emscripten");
+  fixture.frame();
+  EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
+  fixture.press(Key::I);
+  EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
+  fixture.press(Key::Escape);
+  fixture.press(Key::Space);
+  EXPECT_FALSE(fixture.game->_build_web_content_blocks().empty());
+  for (int i = 0; i < 4; ++i) {
+    fixture.answer(true);
+  }
+  ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
+}
+
+TEST(ContentBlocks, CopyIsIndependentOfTheGame) {
+  GameFixture fixture("emscripten");
+  fixture.press(Key::Space);
+  const auto blocks = fixture.game->_build_web_content_blocks();
+  fixture.game->_reset_web_content_blocks();
+  EXPECT_EQ(blocks.size(), 4u);
+  EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
+}
+
+TEST(PlayScreen, ButtonLabelsOnTheCanvasOnlyOnTheDesktop) {
+  // The fixture face paints solid text, so a label shows at the button's centre.
+  for (const char* platform : {"linux", "emscripten"}) {
+    GameFixture fixture(platform);
+    fixture.press(Key::Space);
+    const Rect button = fixture.game->option_rects[1];
+    const Color centre = fixture.game->screen.get_pixel(button.centerx(), button.centery());
+    if (std::string_view(platform) == "linux") {
+      EXPECT_EQ(centre, COLORS.BLACK);
+    } else {
+      EXPECT_EQ(centre, COLORS.WHITE);
+    }
+    // The focus ring sits on the first option, 6 to 3 pixels outside it.
+    const Rect first = fixture.game->option_rects[0];
+    EXPECT_EQ(fixture.game->screen.get_pixel(first.centerx(), first.y - 5), COLORS.ACCENT);
+    EXPECT_EQ(fixture.game->screen.get_pixel(first.centerx(), first.y - 2), COLORS.BACKGROUND);
+  }
+}
+
+TEST(CssColor, TriplesAndTexts) {
+  EXPECT_EQ(_css_color(COLORS.BLACK), "#34322c");
+  EXPECT_EQ(_css_color(Color{0, 10, 255}), "#000aff");
+  EXPECT_EQ(_css_color(std::string_view("#34322c")), "#34322c");
+  EXPECT_EQ(_css_color(std::string_view("red")), "red");
+}
+
+}  // namespace

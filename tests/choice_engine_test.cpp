@@ -1,0 +1,235 @@
+#include "choice_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.hpp"
+
+namespace {
+
+using Rects = std::vector<Rect>;
+
+TEST(Layout, WorkedExample) {
+  struct Case {
+    ScreenSize screen;
+    int options;
+    Rect board;
+    Rect prompt;
+    Rects buttons;
+  };
+  const Case cases[] = {
+      {{1440, 900},
+       3,
+       {160, 130, 1120, 280},
+       {188, 158, 1064, 224},
+       {{160, 436, 1120, 126}, {160, 586, 1120, 126}, {160, 736, 1120, 126}}},
+      {{1440, 900},
+       4,
+       {160, 130, 1120, 280},
+       {188, 158, 1064, 224},
+       {{160, 436, 1120, 88}, {160, 548, 1120, 88}, {160, 660, 1120, 88}, {160, 772, 1120, 88}}},
+      {{1100, 740},
+       3,
+       {40, 130, 1020, 280},
+       {68, 158, 964, 224},
+       {{40, 436, 1020, 88}, {40, 548, 1020, 88}, {40, 660, 1020, 88}}},
+      {{1100, 740},
+       4,
+       {40, 130, 1020, 280},
+       {68, 158, 964, 224},
+       {{40, 436, 1020, 88}, {40, 548, 1020, 88}, {40, 660, 1020, 88}, {40, 772, 1020, 88}}},
+  };
+  for (const auto& c : cases) {
+    GameFixture fixture("linux", c.screen);
+    fixture.game->_layout(c.options);
+    EXPECT_EQ(fixture.game->board_rect, c.board);
+    EXPECT_EQ(fixture.game->prompt_rect, c.prompt);
+    EXPECT_EQ(fixture.game->option_rects, c.buttons) << c.screen.width << " " << c.options;
+  }
+}
+
+TEST(Layout, FourOptionButtonsAre88HighAtEveryHeight) {
+  for (int h = 740; h <= 900; h += 4) {
+    GameFixture fixture("linux", {1440, h});
+    fixture.game->_layout(4);
+    for (const Rect& r : fixture.game->option_rects) {
+      EXPECT_EQ(r.h, 88) << h;
+    }
+  }
+}
+
+TEST(Construction, WindowFontsAndStartState) {
+  GameFixture fixture("linux", {1306, 740});
+  EXPECT_EQ(fixture.media.window_caption, "슬기곳간");
+  EXPECT_TRUE(fixture.media.window_resizable);
+  EXPECT_EQ(fixture.media.font_sizes, (std::vector<int>{55, 40, 28}));
+  EXPECT_EQ(fixture.game->screen.width(), 1306);
+  EXPECT_EQ(fixture.game->state, GameState::MENU);
+  EXPECT_FALSE(fixture.game->session_active);
+
+  GameFixture web("emscripten");
+  EXPECT_FALSE(web.media.window_resizable);
+}
+
+// An answer in the input step of frame N: the message shows in frames N..N+70 (N..N+58 in the
+// browser build) and frame N+71 (N+59) already shows the next question.
+TEST(FeedbackTiming, FrameExact) {
+  struct Case {
+    const char* platform;
+    int frames_shown;
+  };
+  for (const Case c : {Case{"linux", 71}, Case{"emscripten", 59}}) {
+    GameFixture fixture(c.platform);
+    fixture.press(Key::Space);
+    ASSERT_EQ(fixture.game->state, GameState::PLAYING);
+    fixture.press(Key::Space);  // frame N
+    int shown = 1;
+    EXPECT_EQ(fixture.game->state, GameState::FEEDBACK);
+    EXPECT_EQ(fixture.game->feedback_timer, c.frames_shown);
+    while (true) {
+      fixture.frame();
+      if (fixture.game->state != GameState::FEEDBACK) {
+        break;
+      }
+      EXPECT_GT(fixture.game->feedback_timer, 0);
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.frames_shown) << c.platform;
+    EXPECT_EQ(fixture.game->state, GameState::PLAYING);
+    EXPECT_EQ(fixture.game->feedback_timer, 0);
+    EXPECT_EQ(fixture.game->level_manager.get_level_info().question, 2);
+    EXPECT_EQ(fixture.game->keyboard_focus_index, 0);
+  }
+}
+
+TEST(GameFlow, WholeGameGivesOneCompletedRow) {
+  GameFixture fixture;
+  fixture.press(Key::Space);
+  int right = 0;
+  for (int level = 0; level < TOTAL_LEVELS; ++level) {
+    ASSERT_EQ(fixture.game->level_manager.current_level, level);
+    const int options = level <= 9 ? 3 : 4;
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+      ASSERT_EQ(fixture.game->state, GameState::PLAYING);
+      ASSERT_EQ(static_cast<int>(fixture.game->option_rects.size()), options);
+      const bool answer_right = (level + question) % 3 != 0;
+      right += answer_right ? 1 : 0;
+      fixture.answer(answer_right);
+    }
+    if (level < TOTAL_LEVELS - 1) {
+      ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
+      EXPECT_TRUE(fixture.rows().empty());
+      fixture.press(Key::Return);
+    }
+  }
+  EXPECT_EQ(fixture.game->state, GameState::GAME_COMPLETE);
+  EXPECT_FALSE(fixture.game->session_active);
+  EXPECT_EQ(fixture.game->total_trials, 80);
+  EXPECT_EQ(fixture.game->total_score, right);
+
+  const auto rows = fixture.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  const auto& row = rows[1];
+  ASSERT_EQ(row.size(), 12u);
+  EXPECT_EQ(row[0], "tollen_50_everyday_problem_solving");
+  EXPECT_EQ(row[1], "completed");
+  EXPECT_EQ(row[5], "ko");
+  EXPECT_EQ(std::stoi(row[7]) + std::stoi(row[8]), 80);
+  EXPECT_EQ(std::stoi(row[7]), right);
+  EXPECT_EQ(std::stoi(row[11]), right);
+  for (int zero : {6, 9, 10}) {
+    EXPECT_EQ(row[zero], "0");
+  }
+
+  // The game summary, then back to the menu; no second row.
+  fixture.press(Key::Space);
+  EXPECT_EQ(fixture.game->state, GameState::MENU);
+  EXPECT_EQ(fixture.rows().size(), 2u);
+}
+
+TEST(GameFlow, LevelScoreAgainstGameTotal) {
+  GameFixture fixture;
+  fixture.press(Key::Space);
+  for (bool right : {true, true, false, true}) {
+    fixture.answer(right);
+  }
+  ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_EQ(fixture.game->summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4"}));
+  fixture.press(Key::Space);
+  EXPECT_EQ(fixture.game->level_manager.get_level_info(), (LevelInfo{2, 1, 4, 0}));
+  fixture.answer(true);
+  EXPECT_EQ(fixture.game->level_manager.score, 1);
+  EXPECT_EQ(fixture.game->total_score, 4);
+  EXPECT_EQ(fixture.game->total_trials, 5);
+}
+
+TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
+  for (bool during_feedback : {false, true}) {
+    GameFixture fixture;
+    fixture.press(Key::Space);
+    for (int level = 0; level < 4; ++level) {
+      for (int q = 0; q < 4; ++q) {
+        fixture.answer(true);
+      }
+      fixture.press(Key::Space);
+    }
+    ASSERT_EQ(fixture.game->level_manager.get_level_info().level, 5);
+    fixture.answer(false);
+    if (during_feedback) {
+      fixture.press(Key::Space);
+      ASSERT_EQ(fixture.game->state, GameState::FEEDBACK);
+    }
+    fixture.press(Key::Escape);
+    EXPECT_EQ(fixture.game->state, GameState::MENU);
+    EXPECT_EQ(fixture.game->feedback_timer, 0);
+    EXPECT_EQ(fixture.game->feedback_text, "");
+    auto rows = fixture.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][1], "stopped");
+    EXPECT_EQ(rows[1][7], "16");
+    EXPECT_EQ(rows[1][8], during_feedback ? "2" : "1");
+
+    // A fresh game: level 1, totals at 0, a new session, no leftover message.
+    fixture.press(Key::Space);
+    EXPECT_EQ(fixture.game->state, GameState::PLAYING);
+    EXPECT_EQ(fixture.game->level_manager.get_level_info(), (LevelInfo{1, 1, 4, 0}));
+    EXPECT_EQ(fixture.game->total_score, 0);
+    EXPECT_EQ(fixture.game->total_trials, 0);
+    EXPECT_TRUE(fixture.game->session_active);
+    for (int i = 0; i < 200; ++i) {
+      fixture.frame();
+    }
+    EXPECT_EQ(fixture.game->state, GameState::PLAYING);
+    EXPECT_EQ(fixture.game->level_manager.get_level_info().question, 1);
+    fixture.press(Key::Escape);
+    rows = fixture.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][7], "0");
+    EXPECT_EQ(rows[2][8], "0");
+  }
+}
+
+TEST(GameFlow, AnswersOutsidePlayAreIgnored) {
+  GameFixture fixture;
+  fixture.game->_handle_choice(0);
+  EXPECT_EQ(fixture.game->state, GameState::MENU);
+  EXPECT_EQ(fixture.game->total_trials, 0);
+  fixture.press(Key::Space);
+  for (int index : {-1, 3, 100}) {
+    fixture.game->_handle_choice(index);
+    EXPECT_EQ(fixture.game->state, GameState::PLAYING) << index;
+  }
+  EXPECT_EQ(fixture.game->total_trials, 0);
+}
+
+TEST(GameFlow, FinishOnTheWayOutWritesOneStoppedRow) {
+  GameFixture fixture;
+  fixture.press(Key::Space);
+  fixture.answer(true);
+  fixture.game->_finish_session("stopped");
+  fixture.game->_finish_session("stopped");
+  const auto rows = fixture.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], "stopped");
+}
+
+}  // namespace

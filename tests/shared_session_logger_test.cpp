@@ -1,0 +1,676 @@
+#include "shared_session_logger.hpp"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+const std::vector<std::string> HEADER_ROW{"game",           "status",           "started_at",
+                                          "ended_at",       "duration_seconds", "language",
+                                          "levels_cleared", "correct_actions",  "wrong_actions",
+                                          "hints_used",     "restarts",         "score"};
+const std::string GAME = "tollen_50_everyday_problem_solving";
+
+LocalTime at(int h, int m, int s, int ms = 0) {
+  using namespace std::chrono;
+  return local_days{year{2025} / March / 14} + hours{h} + minutes{m} + seconds{s} +
+         milliseconds{ms};
+}
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The JSON text that Python's json.dumps(rows, ensure_ascii=False, separators=(",", ":"))
+// gives for `rows`.
+std::string to_json(const Rows& rows) {
+  std::string out = "[";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out += r == 0 ? "[" : ",[";
+    for (std::size_t f = 0; f < rows[r].size(); ++f) {
+      out += f == 0 ? "\"" : ",\"";
+      for (const char c : rows[r][f]) {
+        switch (c) {
+          case '"':
+            out += "\\\"";
+            break;
+          case '\\':
+            out += "\\\\";
+            break;
+          case '\n':
+            out += "\\n";
+            break;
+          case '\r':
+            out += "\\r";
+            break;
+          case '\t':
+            out += "\\t";
+            break;
+          default: {
+            if (static_cast<unsigned char>(c) < 0x20) {
+              char escaped[8];
+              std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+              out += escaped;
+            } else {
+              out += c;
+            }
+          }
+        }
+      }
+      out += '"';
+    }
+    out += ']';
+  }
+  return out + "]";
+}
+
+// The file's records as Python's csv module reads them, in JSON; "error" when it cannot.
+std::string python_rows(const fs::path& csv_path) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) {
+    return "error: pipe";
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  const std::string script = SEULGI_SOURCE_DIR "/tests/tools/read_csv.py";
+  std::string python = "/usr/bin/python3";
+  std::string script_arg = script;
+  std::string file_arg = csv_path.string();
+  char* argv[] = {python.data(), script_arg.data(), file_arg.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, python.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  std::string out;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return "error: the csv module could not read " + csv_path.string();
+  }
+  return out;
+}
+
+std::vector<std::string> record(const std::string& status, const std::string& started,
+                                const std::string& ended, const std::string& duration, int correct,
+                                int wrong) {
+  return {GAME,
+          status,
+          started,
+          ended,
+          duration,
+          "ko",
+          "0",
+          std::to_string(correct),
+          std::to_string(wrong),
+          "0",
+          "0",
+          std::to_string(correct)};
+}
+
+// As the game counts: after every answer, the right or wrong counter and then the total score.
+void play(SessionLogger& logger, int right, int wrong) {
+  int score = 0;
+  for (int i = 0; i < right + wrong; ++i) {
+    const bool is_right = i < right;
+    logger.increment(is_right ? "correct_actions" : "wrong_actions");
+    score += is_right ? 1 : 0;
+    logger.set_metric("score", score);
+  }
+}
+
+int count_lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool can_create_in(const fs::path& dir) {
+  const fs::path probe = dir / ".probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) {
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+bool set_immutable(const fs::path& dir, bool immutable) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) {
+    return false;
+  }
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+class SessionLogFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "session_log_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    dir = root / "program" / "session_logs";
+  }
+
+  void TearDown() override {
+    for (const fs::path& locked : read_only_) {
+      make_writable(locked);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  SessionLoggerOptions options(const fs::path& log_dir) {
+    SessionLoggerOptions o;
+    o.log_dir = log_dir;
+    o.clock = [this] { return now; };
+    o.errors = &errors;
+    o.after_write = [this] { ++writes; };
+    return o;
+  }
+
+  SessionLogger logger(const std::string& game_key = GAME) {
+    return SessionLogger(game_key, options(dir));
+  }
+
+  fs::path csv() const { return dir / (GAME + "_sessions.csv"); }
+
+  // Root ignores permission bits, so where clearing the write bits does not stop root the
+  // folder gets the immutable attribute (what chattr +i sets; ext4, xfs, btrfs). False when
+  // neither works here, for example on overlayfs or without CAP_LINUX_IMMUTABLE.
+  bool make_read_only(const fs::path& folder) {
+    read_only_.push_back(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    if (!can_create_in(folder)) {
+      return true;
+    }
+    return set_immutable(folder, true) && !can_create_in(folder);
+  }
+
+  static void make_writable(const fs::path& folder) {
+    set_immutable(folder, false);
+    std::error_code ec;
+    fs::permissions(folder,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
+  }
+
+  fs::path root;
+  fs::path dir;
+  LocalTime now = at(10, 0, 0);
+  std::ostringstream errors;
+  int writes = 0;
+
+ private:
+  std::vector<fs::path> read_only_;
+};
+
+TEST_F(SessionLogFiles, CompletedGameMakesANewFileWithHeaderAndRecord) {
+  SessionLogger log = logger();
+  now = at(10, 2, 7, 300);
+  log.start();
+  EXPECT_TRUE(fs::is_directory(dir));
+  play(log, 71, 9);
+  now = at(10, 31, 55, 600);
+  log.finish("completed");
+
+  EXPECT_EQ(read_bytes(csv()),
+            HEADER +
+                "tollen_50_everyday_problem_solving,completed,2025-03-14T10:02:07,"
+                "2025-03-14T10:31:55,1788,ko,0,71,9,0,0,71\r\n");
+  EXPECT_EQ(python_rows(csv()),
+            to_json({HEADER_ROW, record("completed", "2025-03-14T10:02:07", "2025-03-14T10:31:55",
+                                        "1788", 71, 9)}));
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_FALSE(log.active());
+  EXPECT_FALSE(log.started_at().has_value());
+  EXPECT_TRUE(log.metrics().empty());
+  EXPECT_TRUE(log.metadata().empty());
+}
+
+TEST_F(SessionLogFiles, HeaderOnlyInAFileThatFinishCreates) {
+  const std::string row =
+      GAME + ",stopped,2025-03-14T10:00:00,2025-03-14T10:00:05,5,ko,0,0,0,0,0,0\r\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> existing;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, HEADER + row},
+      {"empty", "", row},
+      {"foreign content", "anything,at all\r\n", "anything,at all\r\n" + row},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.existing) {
+      write_bytes(csv(), *c.existing);
+    }
+    SessionLogger log = logger();
+    now = at(10, 0, 0);
+    log.start();
+    now = at(10, 0, 5);
+    log.finish("stopped");
+    EXPECT_EQ(read_bytes(csv()), c.expected) << c.name;
+  }
+}
+
+TEST_F(SessionLogFiles, DurationIsTruncatedTowardZero) {
+  struct Case {
+    LocalTime start;
+    LocalTime end;
+    std::string started;
+    std::string ended;
+    std::string duration;
+  };
+  const Case cases[] = {
+      {at(10, 0, 0, 900), at(10, 0, 2, 100), "2025-03-14T10:00:00", "2025-03-14T10:00:02", "1"},
+      {at(10, 0, 0, 0), at(10, 0, 59, 999), "2025-03-14T10:00:00", "2025-03-14T10:00:59", "59"},
+      {at(10, 0, 0, 500), at(10, 0, 0, 500), "2025-03-14T10:00:00", "2025-03-14T10:00:00", "0"},
+      // The clock set back during the session.
+      {at(2, 30, 0, 400), at(2, 30, 0, 0), "2025-03-14T02:30:00", "2025-03-14T02:30:00", "0"},
+      {at(2, 59, 59, 500), at(2, 0, 10, 0), "2025-03-14T02:59:59", "2025-03-14T02:00:10", "-3589"},
+      {at(23, 59, 59, 999), at(0, 0, 0, 0) + std::chrono::days{1}, "2025-03-14T23:59:59",
+       "2025-03-15T00:00:00", "0"},
+  };
+  Rows expected{HEADER_ROW};
+  SessionLogger log = logger();
+  for (const auto& c : cases) {
+    now = c.start;
+    log.start();
+    now = c.end;
+    log.finish("stopped");
+    expected.push_back(record("stopped", c.started, c.ended, c.duration, 0, 0));
+  }
+  EXPECT_EQ(python_rows(csv()), to_json(expected));
+}
+
+TEST_F(SessionLogFiles, GuardsAndRestarts) {
+  SessionLogger log = logger();
+  // Before any start: counting, finishing and descriptive values do nothing.
+  log.increment("correct_actions");
+  log.set_metric("score", 5);
+  log.set_metadata("language", "en");
+  log.finish("stopped");
+  EXPECT_TRUE(log.metrics().empty());
+  EXPECT_TRUE(log.metadata().empty());
+  EXPECT_FALSE(fs::exists(csv()));
+
+  now = at(9, 0, 0);
+  log.start();
+  play(log, 3, 2);
+  EXPECT_EQ(log.metrics().at("correct_actions"), 3);
+  // Starting again drops the earlier part without a record.
+  now = at(9, 10, 0);
+  log.start();
+  play(log, 1, 1);
+  now = at(9, 20, 0);
+  log.finish("stopped");
+  now = at(9, 30, 0);
+  log.finish("completed");
+  log.increment("correct_actions");
+
+  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T09:10:00",
+                                                            "2025-03-14T09:20:00", "600", 1, 1)}));
+  EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SessionLogFiles, TwoGamesGiveTwoRecordsInOneFile) {
+  SessionLogger log = logger();
+  now = at(14, 0, 0);
+  log.start();
+  play(log, 2, 1);
+  now = at(14, 3, 20);
+  log.finish("stopped");
+  now = at(14, 5, 0);
+  log.start();
+  now = at(14, 5, 1);
+  log.finish("stopped");
+
+  EXPECT_EQ(python_rows(csv()),
+            to_json({HEADER_ROW,
+                     record("stopped", "2025-03-14T14:00:00", "2025-03-14T14:03:20", "200", 2, 1),
+                     record("stopped", "2025-03-14T14:05:00", "2025-03-14T14:05:01", "1", 0, 0)}));
+}
+
+TEST_F(SessionLogFiles, LanguageAndKeysOutsideTheColumns) {
+  SessionLogger log = logger();
+  log.start("en");
+  log.set_metric("bonus", 7);
+  log.increment("levels_cleared", 3);
+  log.set_metadata("player", "kim");
+  EXPECT_EQ(log.metrics().at("bonus"), 7);
+  EXPECT_EQ(log.metadata().at("player"), "kim");
+  log.finish("stopped");
+
+  EXPECT_EQ(read_bytes(csv()), HEADER + GAME +
+                                   ",stopped,2025-03-14T10:00:00,2025-03-14T10:00:00,0,en,3,0,0,"
+                                   "0,0,0\r\n");
+}
+
+TEST_F(SessionLogFiles, FieldsWithSeparatorsAreQuoted) {
+  struct Case {
+    std::string game_key;
+    std::string status;
+    std::string written;  // the game and status fields as they reach the disk
+  };
+  const Case cases[] = {
+      {"plain", "stopped", "plain,stopped"},
+      {"with,comma", "stopped", "\"with,comma\",stopped"},
+      {"say \"hi\"", "stopped", "\"say \"\"hi\"\"\",stopped"},
+      {"two\nlines", "cr\rhere", "\"two\nlines\",\"cr\rhere\""},
+      {"슬기", "", "슬기,"},
+  };
+  for (const auto& c : cases) {
+    SessionLogger log(c.game_key, options(dir));
+    log.start("ko");
+    log.finish(c.status);
+    const std::string bytes = read_bytes(log.file_path());
+    EXPECT_EQ(bytes,
+              HEADER + c.written + ",2025-03-14T10:00:00,2025-03-14T10:00:00,0,ko,0,0,0,0,0,0\r\n")
+        << c.game_key;
+    EXPECT_EQ(python_rows(log.file_path()),
+              to_json({HEADER_ROW,
+                       {c.game_key, c.status, "2025-03-14T10:00:00", "2025-03-14T10:00:00", "0",
+                        "ko", "0", "0", "0", "0", "0", "0"}}))
+        << c.game_key;
+  }
+}
+
+TEST_F(SessionLogFiles, AfterWriteSeesTheRecordOnDisk) {
+  SessionLoggerOptions o = options(dir);
+  std::string seen;
+  o.after_write = [&] { seen = read_bytes(csv()); };
+  SessionLogger log(GAME, std::move(o));
+  log.start();
+  log.finish("stopped");
+  EXPECT_EQ(seen, read_bytes(csv()));
+  EXPECT_NE(seen.find(",stopped,"), std::string::npos);
+}
+
+// Failures below: the game goes on, the record waits in memory, one line per failed attempt
+// names the path and the reason, and once the cause is gone every record reaches the file,
+// whole and in order.
+
+TEST_F(SessionLogFiles, FolderBlockedByAFile) {
+  const fs::path blocker = root / "program";
+  write_bytes(blocker, "not a folder");
+  SessionLogger log = logger();
+  EXPECT_NO_THROW({
+    now = at(8, 0, 0);
+    log.start();
+    play(log, 1, 0);
+    now = at(8, 1, 0);
+    log.finish("stopped");
+  });
+  EXPECT_EQ(log.pending_count(), 1u);
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_NE(errors.str().find(dir.string()), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find(std::strerror(ENOTDIR)), std::string::npos) << errors.str();
+
+  now = at(8, 2, 0);
+  log.start();
+  play(log, 0, 2);
+  now = at(8, 3, 0);
+  EXPECT_NO_THROW(log.finish("stopped"));
+  EXPECT_EQ(log.pending_count(), 2u);
+  EXPECT_EQ(count_lines(errors.str()), 2);
+  EXPECT_EQ(writes, 0);
+
+  fs::remove(blocker);
+  log.flush_pending();
+  EXPECT_EQ(log.pending_count(), 0u);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(count_lines(errors.str()), 2);
+  EXPECT_EQ(python_rows(csv()),
+            to_json({HEADER_ROW,
+                     record("stopped", "2025-03-14T08:00:00", "2025-03-14T08:01:00", "60", 1, 0),
+                     record("stopped", "2025-03-14T08:02:00", "2025-03-14T08:03:00", "60", 0, 2)}));
+}
+
+TEST_F(SessionLogFiles, ReadOnlyFolder) {
+  fs::create_directories(dir);
+  if (!make_read_only(dir)) {
+    GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+  }
+  SessionLogger log = logger();
+  now = at(11, 0, 0);
+  log.start();
+  now = at(11, 0, 30);
+  EXPECT_NO_THROW(log.finish("stopped"));
+  EXPECT_EQ(log.pending_count(), 1u);
+  EXPECT_FALSE(fs::exists(csv()));
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_NE(errors.str().find(csv().string()), std::string::npos) << errors.str();
+
+  make_writable(dir);
+  now = at(11, 1, 0);
+  log.start();
+  play(log, 4, 0);
+  now = at(11, 2, 0);
+  log.finish("completed");
+  EXPECT_EQ(log.pending_count(), 0u);
+  EXPECT_EQ(
+      python_rows(csv()),
+      to_json({HEADER_ROW,
+               record("stopped", "2025-03-14T11:00:00", "2025-03-14T11:00:30", "30", 0, 0),
+               record("completed", "2025-03-14T11:01:00", "2025-03-14T11:02:00", "60", 4, 0)}));
+}
+
+TEST_F(SessionLogFiles, DirectoryInTheFilesPlace) {
+  fs::create_directories(csv());
+  SessionLogger log = logger();
+  for (int minute = 0; minute < 2; ++minute) {
+    now = at(12, minute, 0);
+    log.start();
+    play(log, minute, 1);
+    now = at(12, minute, 10);
+    EXPECT_NO_THROW(log.finish("stopped"));
+  }
+  EXPECT_EQ(log.pending_count(), 2u);
+  EXPECT_EQ(count_lines(errors.str()), 2);
+  EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(EISDIR)), std::string::npos)
+      << errors.str();
+
+  fs::remove(csv());
+  now = at(12, 5, 0);
+  log.start();
+  now = at(12, 5, 10);
+  log.finish("stopped");
+  EXPECT_EQ(log.pending_count(), 0u);
+  EXPECT_EQ(python_rows(csv()),
+            to_json({HEADER_ROW,
+                     record("stopped", "2025-03-14T12:00:00", "2025-03-14T12:00:10", "10", 0, 1),
+                     record("stopped", "2025-03-14T12:01:00", "2025-03-14T12:01:10", "10", 1, 1),
+                     record("stopped", "2025-03-14T12:05:00", "2025-03-14T12:05:10", "10", 0, 0)}));
+}
+
+TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/full", csv());
+  {
+    SessionLogger log = logger();
+    now = at(13, 0, 0);
+    log.start();
+    play(log, 2, 2);
+    now = at(13, 0, 40);
+    EXPECT_NO_THROW(log.finish("stopped"));
+    EXPECT_EQ(log.pending_count(), 1u);
+    EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(ENOSPC)), std::string::npos)
+        << errors.str();
+    EXPECT_EQ(writes, 0);
+    fs::remove(csv());
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T13:00:00",
+                                                            "2025-03-14T13:00:40", "40", 2, 2)}));
+}
+
+TEST_F(SessionLogFiles, ProgramEndWithTheCauseStillThereDoesNotThrow) {
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/full", csv());
+  EXPECT_NO_THROW({
+    SessionLogger log = logger();
+    log.start();
+    log.finish("stopped");
+  });
+  EXPECT_EQ(count_lines(errors.str()), 2);
+  EXPECT_EQ(writes, 0);
+}
+
+// Finishes with a file-size limit in force, which makes write(2) stop part-way, as a disk that
+// fills up in the middle of a record does.
+void finish_with_size_limit(SessionLogger& log, std::size_t limit_bytes) {
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_signal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = static_cast<rlim_t>(limit_bytes);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  EXPECT_NO_THROW(log.finish("completed"));
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_signal);
+}
+
+TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
+  const std::vector<std::string> earlier =
+      record("stopped", "2025-03-14T15:00:00", "2025-03-14T15:00:01", "1", 0, 0);
+  const std::vector<std::string> cut =
+      record("completed", "2025-03-14T15:01:00", "2025-03-14T15:02:00", "60", 3, 0);
+  for (const bool file_exists : {true, false}) {
+    fs::remove_all(dir);
+    errors.str("");
+    SessionLogger log = logger();
+    if (file_exists) {
+      now = at(15, 0, 0);
+      log.start();
+      now = at(15, 0, 1);
+      log.finish("stopped");
+    }
+    const std::string before = file_exists ? read_bytes(csv()) : "";
+
+    now = at(15, 1, 0);
+    log.start();
+    play(log, 3, 0);
+    now = at(15, 2, 0);
+    finish_with_size_limit(log, before.size() + 20);
+    // A file this write made is gone again, so that the next one starts it with the header.
+    EXPECT_EQ(fs::exists(csv()), file_exists);
+    EXPECT_EQ(read_bytes(csv()), before);
+    EXPECT_EQ(log.pending_count(), 1u);
+    EXPECT_NE(errors.str().find(csv().string() + ": only 20 of"), std::string::npos)
+        << errors.str();
+
+    log.flush_pending();
+    EXPECT_EQ(log.pending_count(), 0u);
+    EXPECT_EQ(python_rows(csv()),
+              to_json(file_exists ? Rows{HEADER_ROW, earlier, cut} : Rows{HEADER_ROW, cut}));
+  }
+}
+
+TEST_F(SessionLogFiles, ChoiceOfTheLogFolder) {
+  const fs::path fallback = root / "user data";
+  const fs::path writable = root / "writable";
+  const fs::path file = root / "file";
+  fs::create_directories(writable);
+  write_bytes(file, "");
+  struct Case {
+    fs::path preferred;
+    fs::path fallback;
+    fs::path chosen;
+  };
+  const Case cases[] = {
+      {writable, fallback, writable},
+      {writable / "session_logs", fallback, writable / "session_logs"},
+      {writable / "a" / "b" / "session_logs", fallback, writable / "a" / "b" / "session_logs"},
+      {file, fallback, fallback},
+      {file / "session_logs", fallback, fallback},
+      {file / "session_logs", "", file / "session_logs"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SessionLogger::choose_log_dir(c.preferred, c.fallback), c.chosen) << c.preferred;
+  }
+
+  const fs::path locked = root / "installed";
+  fs::create_directories(locked);
+  if (!make_read_only(locked)) {
+    GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+  }
+  EXPECT_EQ(SessionLogger::choose_log_dir(locked / "session_logs", fallback), fallback);
+  EXPECT_EQ(SessionLogger::choose_log_dir(locked, fallback), fallback);
+  EXPECT_EQ(SessionLogger::choose_log_dir(locked, ""), locked);
+}
+
+TEST(LocalNow, IsTheSystemClockInLocalTime) {
+  // A zone given by rule, nine hours east of UTC, needs no zone database.
+  const char* old_zone = std::getenv("TZ");
+  const std::optional<std::string> saved =
+      old_zone ? std::optional<std::string>(old_zone) : std::nullopt;
+  ::setenv("TZ", "KST-9", 1);
+  ::tzset();
+  const auto system = std::chrono::system_clock::now();
+  const LocalTime local = local_now();
+  if (saved) {
+    ::setenv("TZ", saved->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+  const auto offset = local.time_since_epoch() - system.time_since_epoch();
+  EXPECT_LT(std::chrono::abs(offset - std::chrono::hours{9}), std::chrono::seconds{2});
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+#include "ui.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "block_face.hpp"
+#include "pixel_probe.hpp"
+
+namespace {
+
+// Faces whose geometry follows their size: size / 10 pixels a character, odd image heights
+// (large 13, medium 9, small 7) so that the centring of both axes shows.
+BlockMetrics metrics_for(int size) {
+  return {.size = size,
+          .char_width = size / 10,
+          .image_height = (size / 5) | 1,
+          .line_skip = size + size / 4};
+}
+
+// Where an image of `text` at `size` lands centred on (cx, cy) or with its top-left at (x, y).
+Rect centred(int size, std::string_view text, int cx, int cy) {
+  const BlockMetrics m = metrics_for(size);
+  const int w = BlockFace(m).measure(text);
+  return {cx - w / 2, cy - m.image_height / 2, w, m.image_height};
+}
+Rect placed(int size, std::string_view text, int x, int y) {
+  const BlockMetrics m = metrics_for(size);
+  return {x, y, BlockFace(m).measure(text), m.image_height};
+}
+
+std::vector<std::string> guide_lines() {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : std::string(LICENSE_TEXT)) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  return lines;
+}
+
+class Screens : public testing::Test {
+ protected:
+  // A renderer for `display` on a surface of the display's size, or of the size given.
+  UIRenderer& build(DisplaySettings display, std::optional<ScreenSize> surface_size = {}) {
+    display_ = display;
+    loaded_.clear();
+    log_.clear();
+    const ScreenSize size =
+        surface_size.value_or(ScreenSize{display.SCREEN_WIDTH, display.SCREEN_HEIGHT});
+    surface_ = std::make_unique<Surface>(size.width, size.height);
+    fill(*surface_, COLORS.BACKGROUND);
+    ui_ = std::make_unique<UIRenderer>(*surface_, lang_, display, [this](int font_size) {
+      loaded_.push_back(font_size);
+      return std::make_unique<BlockFace>(metrics_for(font_size), &log_);
+    });
+    return *ui_;
+  }
+
+  std::string boxes(Color color) const { return boxes_text(*surface_, color); }
+  std::string text(std::string_view key) const { return lang_.get_text(key); }
+  int large() const { return display_.FONT_SIZE_LARGE; }
+  int medium() const { return display_.FONT_SIZE_MEDIUM; }
+  int small() const { return display_.FONT_SIZE_SMALL; }
+
+  LanguageManager lang_;
+  DisplaySettings display_;
+  std::vector<int> loaded_;
+  std::vector<RenderCall> log_;
+  std::unique_ptr<Surface> surface_;
+  std::unique_ptr<UIRenderer> ui_;
+};
+
+const DisplaySettings FULL = DisplaySettings::for_screen({1440, 900});
+
+TEST_F(Screens, LoadsLargeThenMediumThenSmall) {
+  const UIRenderer& ui = build(DisplaySettings::for_screen({1440, 810}));
+  EXPECT_EQ(loaded_, (std::vector<int>{60, 44, 30}));
+  EXPECT_EQ(ui.font_large->size(), 60);
+  EXPECT_EQ(ui.font_medium->size(), 44);
+  EXPECT_EQ(ui.font_small->size(), 30);
+}
+
+TEST_F(Screens, MenuTextsAreCentredOnTheScreensMiddle) {
+  build(FULL).draw_menu();
+  const std::string title = lang_.get_title();
+  const std::string subtitle = lang_.get_subtitle();
+  EXPECT_EQ(log_, (std::vector<RenderCall>{
+                      {67, title, COLORS.BLACK},
+                      {49, subtitle, COLORS.DARK_GRAY},
+                      {49, text("press_space"), COLORS.BLACK},
+                      {34, text("controls"), COLORS.DARK_GRAY},
+                      {34, text("press_i"), COLORS.DARK_GRAY},
+                  }));
+  EXPECT_EQ(boxes(COLORS.BLACK), to_text(std::vector<Rect>{
+                                     centred(67, title, 720, 120),
+                                     centred(49, text("press_space"), 720, 730),
+                                 }));
+  EXPECT_EQ(boxes(COLORS.DARK_GRAY), to_text(std::vector<Rect>{
+                                         centred(49, subtitle, 720, 190),
+                                         centred(34, text("controls"), 720, 780),
+                                         centred(34, text("press_i"), 720, 815),
+                                     }));
+}
+
+TEST_F(Screens, PositionsFollowTheDisplaySettingsNotTheSurface) {
+  // An odd-sized screen on a larger window surface.
+  const DisplaySettings odd = DisplaySettings::for_screen({1305, 745});
+  build(odd, ScreenSize{1500, 950}).draw_menu();
+  EXPECT_EQ(boxes(COLORS.BLACK), to_text(std::vector<Rect>{
+                                     centred(odd.FONT_SIZE_LARGE, lang_.get_title(), 652, 120),
+                                     centred(odd.FONT_SIZE_MEDIUM, text("press_space"), 652, 575),
+                                 }));
+
+  fill(*surface_, COLORS.BACKGROUND);
+  ui_->draw_level_complete({}, false);
+  const Color layer{255, 254, 253};
+  EXPECT_EQ(to_text(surface_->get_pixel(1304, 744)), to_text(layer));
+  for (const Point outside : {Point{1305, 0}, Point{0, 745}, Point{1499, 949}}) {
+    EXPECT_EQ(to_text(surface_->get_pixel(outside.x, outside.y)), to_text(COLORS.BACKGROUND))
+        << outside.x << "," << outside.y;
+  }
+  EXPECT_EQ(boxes(COLORS.SUCCESS),
+            to_text(centred(odd.FONT_SIZE_LARGE, text("complete"), 652, 372 - 80)));
+}
+
+struct TopBarCase {
+  const char* name;
+  std::vector<std::string> left;
+  std::optional<std::string> center;
+  std::optional<std::vector<std::string>> right;
+};
+
+TEST_F(Screens, TopBarHeaderAndItsThreePlaces) {
+  const std::string pick = text("pick_answer");
+  const TopBarCase cases[] = {
+      {"as in play", {"단계 3", "문항 2 / 4"}, pick, std::vector<std::string>{"점수 2"}},
+      {"two right lines", {"단계 1"}, pick, std::vector<std::string>{"점수 10", "합계 7"}},
+      {"empty centre", {"단계 3"}, "", std::vector<std::string>{"점수 2"}},
+      {"no centre, no right", {"단계 3"}, std::nullopt, std::nullopt},
+      {"empty right", {"단계 3"}, pick, std::vector<std::string>{}},
+      {"header alone", {}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(FULL).draw_top_bar(c.left, c.center, c.right);
+    EXPECT_EQ(boxes(COLORS.PANEL_BORDER), to_text(Rect{20, 16, 1400, 96}));
+    // The 2-pixel outline leaves the inner rect white.
+    EXPECT_EQ(boxes(COLORS.WHITE), to_text(Rect{22, 18, 1396, 92}));
+
+    std::vector<Rect> black;
+    for (std::size_t i = 0; i < c.left.size(); ++i) {
+      black.push_back(placed(34, c.left[i], 40, 30 + 30 * static_cast<int>(i)));
+    }
+    for (std::size_t i = 0; c.right && i < c.right->size(); ++i) {
+      const Rect box = placed(34, (*c.right)[i], 0, 30 + 30 * static_cast<int>(i));
+      black.push_back({1400 - box.w, box.y, box.w, box.h});
+    }
+    std::sort(black.begin(), black.end(),
+              [](const Rect& a, const Rect& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+    EXPECT_EQ(boxes(COLORS.BLACK), to_text(black));
+    const bool has_center = c.center && !c.center->empty();
+    EXPECT_EQ(boxes(COLORS.HEADER),
+              has_center ? to_text(centred(49, *c.center, 720, 54)) : std::string());
+  }
+}
+
+TEST_F(Screens, FeedbackBoxSurroundsTheCentredMessage) {
+  const std::pair<std::string, Color> cases[] = {
+      {text("correct"), COLORS.SUCCESS},
+      {text("wrong"), COLORS.ERROR},
+  };
+  for (const auto& [message, color] : cases) {
+    SCOPED_TRACE(message);
+    build(FULL).draw_feedback(message, color);
+    const Rect text_box = centred(49, message, 720, 848);
+    const Rect box = text_box.inflate(36, 20);
+    // The 3-pixel ring in the message's colour, white inside it, the text over the white.
+    EXPECT_EQ(boxes(color), to_text(std::vector<Rect>{box, text_box}));
+    EXPECT_EQ(boxes(COLORS.WHITE), to_text(box.inflate(-6, -6)));
+    EXPECT_EQ(log_, (std::vector<RenderCall>{{49, message, color}}));
+  }
+}
+
+struct SummaryCase {
+  const char* name;
+  bool game;  // game summary, else level summary
+  std::vector<std::string> lines;
+  bool is_last_level;
+  Color layer;
+  int title_y;
+  int first_line_y;
+  int hint_y;
+  std::string title_key;
+  std::string hint_key;
+};
+
+TEST_F(Screens, SummariesOverAWhiteLayer) {
+  const SummaryCase cases[] = {
+      {"level",
+       false,
+       {"맞힌 문항 3 / 4", "점수 3"},
+       false,
+       {255, 254, 253},
+       370,
+       430,
+       560,
+       "complete",
+       "next_level"},
+      {"last level",
+       false,
+       {"맞힌 문항 4 / 4"},
+       true,
+       {255, 254, 253},
+       370,
+       430,
+       560,
+       "complete",
+       "press_space"},
+      {"level, no lines",
+       false,
+       {},
+       false,
+       {255, 254, 253},
+       370,
+       430,
+       560,
+       "complete",
+       "next_level"},
+      {"game",
+       true,
+       {"전체 점수 65 / 80"},
+       false,
+       {255, 254, 254},
+       380,
+       440,
+       565,
+       "all_complete",
+       "menu"},
+      {"game, two lines",
+       true,
+       {"전체 점수 65 / 80", "잘하셨습니다"},
+       false,
+       {255, 254, 254},
+       380,
+       440,
+       565,
+       "all_complete",
+       "menu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIRenderer& ui = build(FULL);
+    if (c.game) {
+      ui.draw_game_complete(c.lines);
+    } else {
+      ui.draw_level_complete(c.lines, c.is_last_level);
+    }
+    EXPECT_EQ(boxes(c.layer), to_text(Rect{0, 0, 1440, 900}));
+    EXPECT_EQ(boxes(COLORS.SUCCESS), to_text(centred(67, text(c.title_key), 720, c.title_y)));
+    std::vector<Rect> lines;
+    std::vector<RenderCall> expected_log = {{67, text(c.title_key), COLORS.SUCCESS}};
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      lines.push_back(centred(49, c.lines[i], 720, c.first_line_y + 42 * static_cast<int>(i)));
+      expected_log.push_back({49, c.lines[i], COLORS.BLACK});
+    }
+    expected_log.push_back({34, text(c.hint_key), COLORS.DARK_GRAY});
+    EXPECT_EQ(boxes(COLORS.BLACK), to_text(lines));
+    EXPECT_EQ(boxes(COLORS.DARK_GRAY), to_text(centred(34, text(c.hint_key), 720, c.hint_y)));
+    EXPECT_EQ(log_, expected_log);
+  }
+}
+
+struct GuideCase {
+  int height;
+  int offset;
+  int first_line;  // -1: no line drawn
+  int last_line;
+  int first_top;
+};
+
+TEST_F(Screens, GuideLinesAreDrawnOnlyWithinTheBand) {
+  const GuideCase
+      cases[] =
+          {
+              {900, 0, 0, 15, 110},   {740, 0, 0, 15, 110},  {900, 1, 0, 15, 86},
+              {900, 2, 1, 15, 86},    {900, 16, 15, 15, 86}, {900, 17, -1, -1, 0},
+              {746, -10, 0, 14, 350},  // line 14 at 686 = H - 60 is drawn, line 15 at 710 is not
+          };
+  const auto lines = guide_lines();
+  ASSERT_EQ(lines.size(), 16u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "H " << c.height << " offset " << c.offset);
+    const DisplaySettings display = DisplaySettings::for_screen({1440, c.height});
+    build(display).draw_license(c.offset);
+    const int small = display.FONT_SIZE_SMALL;
+
+    std::vector<Rect> black = {centred(display.FONT_SIZE_LARGE, text("license_title"), 720, 54)};
+    std::vector<RenderCall> small_calls;
+    for (int k = c.first_line; k >= 0 && k <= c.last_line; ++k) {
+      const std::string shown = lines[k].empty() ? " " : lines[k];
+      black.push_back(placed(small, shown, 42, c.first_top + 24 * (k - c.first_line)));
+      small_calls.push_back({small, shown, COLORS.BLACK});
+    }
+    small_calls.push_back({small, text("press_esc"), COLORS.DARK_GRAY});
+    EXPECT_EQ(boxes(COLORS.BLACK), to_text(black));
+    EXPECT_EQ(boxes(COLORS.DARK_GRAY),
+              to_text(centred(small, text("press_esc"), 720, c.height - 26)));
+    std::vector<RenderCall> small_log;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(small_log),
+                 [&](const RenderCall& call) { return call.size == small; });
+    EXPECT_EQ(small_log, small_calls);
+  }
+}
+
+// The six operations, each replaced on its own: the forwarding call lands in the replacement
+// and the other five still paint.
+TEST_F(Screens, EachScreenOperationCanBeReplacedAlone) {
+  using Replace = std::function<void(UIRenderer&, std::vector<std::string>&)>;
+  struct Operation {
+    const char* name;
+    Replace replace;
+    std::string recorded;  // what the replacement should see
+    std::string marker;    // a text only this operation paints
+  };
+  const std::vector<Operation> operations = {
+      {"draw_menu",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_menu = [&calls] { calls.push_back("menu"); };
+       },
+       "menu", lang_.get_title()},
+      {"draw_top_bar",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_top_bar = [&calls](const auto& left, const auto& center, const auto& right) {
+           calls.push_back("top " + left.at(0) + "|" + center.value_or("-") + "|" +
+                           (right ? right->at(0) : "-"));
+         };
+       },
+       "top L-marker|C-marker|-", "L-marker"},
+      {"draw_feedback",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_feedback = [&calls](const std::string& message, Color color) {
+           calls.push_back("feedback " + message + " " + to_text(color));
+         };
+       },
+       "feedback F-marker " + to_text(COLORS.ERROR), "F-marker"},
+      {"draw_level_complete",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_level_complete = [&calls](const auto& lines, bool last) {
+           calls.push_back("level " + lines.at(0) + (last ? " last" : " not last"));
+         };
+       },
+       "level LC-marker last", "LC-marker"},
+      {"draw_game_complete",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_game_complete = [&calls](const auto& lines) {
+           calls.push_back("game " + lines.at(0));
+         };
+       },
+       "game GC-marker", "GC-marker"},
+      {"draw_license",
+       [](UIRenderer& ui, auto& calls) {
+         ui.ops.draw_license = [&calls](int offset) {
+           calls.push_back("license " + std::to_string(offset));
+         };
+       },
+       "license 3", text("license_title")},
+  };
+  for (const auto& replaced : operations) {
+    SCOPED_TRACE(replaced.name);
+    // Only what reaches the faces matters here; drawing clips to the small surface.
+    UIRenderer& ui = build(FULL, ScreenSize{64, 64});
+    std::vector<std::string> calls;
+    replaced.replace(ui, calls);
+    ui.draw_menu();
+    ui.draw_top_bar({"L-marker"}, std::string("C-marker"));
+    ui.draw_feedback("F-marker", COLORS.ERROR);
+    ui.draw_level_complete({"LC-marker"}, true);
+    ui.draw_game_complete({"GC-marker"});
+    ui.draw_license(3);
+    EXPECT_EQ(calls, std::vector<std::string>{replaced.recorded});
+    for (const auto& other : operations) {
+      const bool painted = std::any_of(log_.begin(), log_.end(), [&](const RenderCall& call) {
+        return call.text == other.marker;
+      });
+      EXPECT_EQ(painted, &other != &replaced) << other.name;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Writes a PNG of every screen of the desktop game at the largest and the smallest logical
+// screen, drawn headless under SDL's dummy video driver with the real fonts.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "game.hpp"
+#include "media_sdl.hpp"
+#include "png_file.hpp"
+
+namespace {
+
+class Shooter {
+ public:
+  Shooter(ScreenSize size, const std::filesystem::path& out_dir,
+          const std::filesystem::path& log_dir)
+      : platform_(current_platform_identifier()),
+        media_(platform_),
+        game_(GameEnvironment{.platform = platform_,
+                              .display = DisplaySettings::for_screen(size),
+                              .media = &media_,
+                              .seed = 2024,
+                              .logger = {.log_dir = log_dir,
+                                         .clock = local_now,
+                                         .after_write = {},
+                                         .errors = nullptr},
+                              .page = nullptr}),
+        out_dir_(out_dir / (std::to_string(size.width) + "x" + std::to_string(size.height))) {
+    std::filesystem::create_directories(out_dir_);
+  }
+
+  bool shoot(const std::string& name) {
+    game_.frame_draw();
+    const auto path = out_dir_ / (name + ".png");
+    if (!write_png(path, game_.screen)) {
+      std::cerr << "cannot write " << path << "\n";
+      return false;
+    }
+    std::cout << path.string() << "\n";
+    return true;
+  }
+
+  void answer(bool right) {
+    const Trial& trial = *game_.level_manager.get_current_trial();
+    game_.keyboard_focus_index = right ? trial.correct_index : (trial.correct_index + 1) % 3;
+    game_.handle_event(KeyDownEvent{Key::Space, false});
+  }
+
+  void finish_feedback() {
+    while (game_.state == GameState::FEEDBACK) {
+      game_.frame_update();
+    }
+  }
+
+  bool run_all() {
+    bool ok = shoot("menu");
+    game_.handle_event(KeyDownEvent{Key::I, false});
+    ok = shoot("guide") && ok;
+    for (int i = 0; i < 6; ++i) {
+      game_.handle_event(MouseWheelEvent{-1});
+    }
+    ok = shoot("guide_scrolled") && ok;
+    game_.handle_event(KeyDownEvent{Key::Escape, false});
+
+    game_.handle_event(KeyDownEvent{Key::Space, false});
+    game_.handle_event(KeyDownEvent{Key::Down, false});
+    ok = shoot("play_3_options") && ok;
+    answer(true);
+    ok = shoot("feedback_right") && ok;
+    finish_feedback();
+    answer(false);
+    ok = shoot("feedback_wrong") && ok;
+    finish_feedback();
+    for (bool right : {true, true}) {
+      answer(right);
+      finish_feedback();
+    }
+    ok = shoot("level_complete") && ok;
+
+    game_.start_level(TOTAL_LEVELS - 1);
+    ok = shoot("play_4_options") && ok;
+    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+      answer(i != 1);
+      finish_feedback();
+    }
+    ok = shoot("game_complete") && ok;
+    game_._finish_session("stopped");
+    return ok;
+  }
+
+ private:
+  Platform platform_;
+  SdlMedia media_;
+  Game game_;
+  std::filesystem::path out_dir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: seulgigotgan_screenshots OUTPUT_DIR\n";
+    return 2;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::filesystem::path out_dir = argv[1];
+  const std::filesystem::path log_dir = std::filesystem::temp_directory_path() /
+                                        ("seulgigotgan_screenshots_" + std::to_string(getpid()));
+  bool ok = true;
+  for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+    Shooter shooter(size, out_dir, log_dir);
+    ok = shooter.run_all() && ok;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(log_dir, ignored);
+  return ok ? 0 : 1;
+}
