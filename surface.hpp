@@ -66,6 +66,7 @@ struct DrawCommand {
   enum class Kind {
     fill,
     fill_rect,
+    blend_rect,
     blend_layer,
     fill_rounded_rect,
     outline_rounded_rect,

@@ -99,6 +99,7 @@ void setup_platform_environment(const Platform& platform) {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 std::filesystem::path _executable_path() {
   std::error_code error;
 #if defined(_WIN32)
@@ -128,6 +129,7 @@ std::filesystem::path _executable_path() {
   return {};
 #endif
 }
+#endif
 
 std::filesystem::path _find_resource_base_directory() {
 #if defined(__EMSCRIPTEN__)

@@ -10,6 +10,9 @@ void draw_command(Surface& surface, const DrawCommand& command) {
     case DrawCommand::Kind::fill_rect:
       fill_rect(surface, command.rect, command.color);
       break;
+    case DrawCommand::Kind::blend_rect:
+      blend_rect(surface, command.rect, command.color, command.alpha);
+      break;
     case DrawCommand::Kind::blend_layer:
       blend_layer(surface, command.color, command.alpha);
       break;

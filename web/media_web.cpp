@@ -119,12 +119,6 @@ EM_BOOL _on_wheel(int, const EmscriptenWheelEvent* event, void* user_data) {
 
 }  // namespace
 
-std::shared_ptr<const TextImage> WebFace::render(std::string_view, Color color) {
-  auto image = std::make_shared<TextImage>();
-  image->color = color;
-  return image;
-}
-
 WebWindow::WebWindow(int width, int height)
     : surface_(width, height, RGBA8888_BYTES), recorder_(surface_) {}
 
@@ -176,8 +170,9 @@ std::optional<InputEvent> WebMedia::poll_event() {
   return event;
 }
 
+// The page lays out every text, so the faces carry only their sizes.
 std::unique_ptr<FontFace> WebMedia::load_font(int size) {
-  return std::make_unique<WebFace>(size);
+  return load_ui_font(size, platform_);
 }
 
 void WebMedia::quit() {

@@ -4,27 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "../game/media.hpp"
+#include "../game/platform_utils.hpp"
 #include "frame_pacer.hpp"
 #include "frame_recorder.hpp"
 
 // The browser as the game's media library: the page's <canvas id="canvas"> as the window, its
 // input events through html5.h, and a frame clock that the page's animation frames drive.
-
-// The browser build draws no text on the canvas (the page lays every text out), so its faces
-// carry only their size: they measure and render nothing.
-class WebFace : public FontFace {
- public:
-  explicit WebFace(int size) : size_(size) {}
-  int size() const override { return size_; }
-  int measure(std::string_view) const override { return 0; }
-  int line_skip() const override { return size_; }
-  std::shared_ptr<const TextImage> render(std::string_view, Color color) override;
-
- private:
-  int size_;
-};
 
 // An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
 // one on the canvas is neither drawn nor put again (FrameRecorder).
@@ -50,7 +38,7 @@ class WebClock : public FrameClock {
 
 class WebMedia : public Media {
  public:
-  WebMedia() = default;
+  explicit WebMedia(Platform platform) : platform_(std::move(platform)) {}
   ~WebMedia() override;
   WebMedia(const WebMedia&) = delete;
   WebMedia& operator=(const WebMedia&) = delete;
@@ -72,6 +60,7 @@ class WebMedia : public Media {
   int surface_height() const { return height_; }
 
  private:
+  Platform platform_;
   bool started_ = false;
   int width_ = 0;
   int height_ = 0;
