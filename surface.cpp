@@ -132,13 +132,30 @@ std::uint8_t _blend(int c, int d, int alpha) {
   return static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
 }
 
+// A recording surface (the browser window) keeps the call to draw it later, if at all.
+bool _recorded(Surface& surface, DrawCommand::Kind kind, Rect rect = {}, Color color = {},
+               int radius = 0, int width = 0, int alpha = 0) {
+  std::vector<DrawCommand>* commands = surface.recording();
+  if (commands == nullptr) {
+    return false;
+  }
+  commands->push_back(DrawCommand{kind, rect, color, radius, width, alpha, nullptr});
+  return true;
+}
+
 }  // namespace
 
 void fill(Surface& surface, Color color) {
+  if (_recorded(surface, DrawCommand::Kind::fill, {}, color)) {
+    return;
+  }
   fill_rect(surface, {0, 0, surface.width(), surface.height()}, color);
 }
 
 void fill_rect(Surface& surface, Rect rect, Color color) {
+  if (_recorded(surface, DrawCommand::Kind::fill_rect, rect, color)) {
+    return;
+  }
   const std::uint32_t pixel = surface.map(color);
   const int top = std::max(0, rect.y);
   const int bottom = std::min(surface.height(), rect.bottom());
@@ -148,6 +165,9 @@ void fill_rect(Surface& surface, Rect rect, Color color) {
 }
 
 void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
+  if (_recorded(surface, DrawCommand::Kind::blend_rect, rect, color, 0, 0, alpha)) {
+    return;
+  }
   alpha = std::clamp(alpha, 0, 255);
   const BlendTable red = _blend_table(color.r, alpha);
   const BlendTable green = _blend_table(color.g, alpha);
@@ -187,10 +207,16 @@ void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
 }
 
 void blend_layer(Surface& surface, Color color, int alpha) {
+  if (_recorded(surface, DrawCommand::Kind::blend_layer, {}, color, 0, 0, alpha)) {
+    return;
+  }
   blend_rect(surface, {0, 0, surface.width(), surface.height()}, color, alpha);
 }
 
 void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
+  if (_recorded(surface, DrawCommand::Kind::fill_rounded_rect, rect, color, radius)) {
+    return;
+  }
   const RoundedShape shape(rect, radius);
   const std::uint32_t pixel = surface.map(color);
   const int top = std::max(0, rect.y);
@@ -203,6 +229,9 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
 }
 
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color) {
+  if (_recorded(surface, DrawCommand::Kind::outline_rounded_rect, rect, color, radius, width)) {
+    return;
+  }
   if (width <= 0) {
     return;
   }
@@ -228,6 +257,16 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
 }
 
 void blit_text(Surface& surface, const TextImage& image, int x, int y) {
+  if (std::vector<DrawCommand>* commands = surface.recording()) {
+    commands->push_back(DrawCommand{DrawCommand::Kind::blit_text,
+                                    {x, y, 0, 0},
+                                    image.color,
+                                    0,
+                                    0,
+                                    0,
+                                    std::make_shared<TextImage>(image)});
+    return;
+  }
   if (image.alpha.size() < static_cast<std::size_t>(std::max(0, image.width)) *
                                static_cast<std::size_t>(std::max(0, image.height))) {
     return;

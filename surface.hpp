@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Shared pixel types of the game family: rectangles, colours and a 32-bit pixel surface that
@@ -56,6 +57,33 @@ struct TextImage {
   int height = 0;
   Color color;
   std::vector<std::uint8_t> alpha;  // width * height coverage values, row by row
+  friend bool operator==(const TextImage&, const TextImage&) = default;
+};
+
+// One call of a drawing operation below with its arguments. A surface that records (the browser
+// window) keeps the frame's commands and draws them only when the frame differs from the last.
+struct DrawCommand {
+  enum class Kind {
+    fill,
+    fill_rect,
+    blend_rect,
+    blend_layer,
+    fill_rounded_rect,
+    outline_rounded_rect,
+    blit_text
+  };
+  Kind kind = Kind::fill;
+  Rect rect;  // blit_text: the image's top-left corner in x and y
+  Color color;
+  int radius = 0;
+  int width = 0;
+  int alpha = 0;
+  std::shared_ptr<const TextImage> image;
+  friend bool operator==(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.radius == b.radius &&
+           a.width == b.width && a.alpha == b.alpha &&
+           (a.image == b.image || (a.image && b.image && *a.image == *b.image));
+  }
 };
 
 class Surface {
@@ -85,6 +113,10 @@ class Surface {
   Color get_pixel(int x, int y) const { return unmap(row(y)[x]); }
   void set_pixel(int x, int y, Color c) { row(y)[x] = map(c); }
 
+  // While a list is set, the drawing operations append their commands to it instead of drawing.
+  void record_into(std::vector<DrawCommand>* commands) { recording_ = commands; }
+  std::vector<DrawCommand>* recording() const { return recording_; }
+
  private:
   std::vector<std::uint32_t> owned_;
   std::uint32_t* pixels_ = nullptr;
@@ -92,6 +124,7 @@ class Surface {
   int height_ = 0;
   int pitch_pixels_ = 0;
   PixelLayout layout_;
+  std::vector<DrawCommand>* recording_ = nullptr;
 };
 
 // Drawing operations; every one clips to the surface.

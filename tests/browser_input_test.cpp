@@ -1,0 +1,72 @@
+#include "web/browser_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(BrowserInput, TakesOnlyTheGamesKeysByPhysicalCode) {
+  struct Case {
+    std::string code;
+    std::optional<Key> key;
+  };
+  const std::vector<Case> cases = {
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"Space", Key::Space},
+      {"Enter", Key::Return},
+      {"NumpadEnter", Key::KeypadEnter},
+      {"Escape", Key::Escape},
+      {"KeyI", Key::I},
+      {"KeyJ", std::nullopt},
+      {"Tab", std::nullopt},
+      {"PageDown", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game_key_for_code(c.code), c.key) << c.code;
+  }
+}
+
+TEST(BrowserInput, LeavesKeysWithCtrlAltOrMetaToThePage) {
+  // With a Korean layout `key` is "Process" or a jamo; only `code` is read.
+  EXPECT_EQ(key_down_for({.code = "KeyI"})->key, Key::I);
+  EXPECT_FALSE(key_down_for({.code = "KeyI", .ctrl = true}));
+  EXPECT_FALSE(key_down_for({.code = "ArrowDown", .alt = true}));
+  EXPECT_FALSE(key_down_for({.code = "Space", .meta = true}));
+  EXPECT_FALSE(key_down_for({.code = "KeyR", .ctrl = true}));
+}
+
+TEST(BrowserInput, PassesARepeatOnForTheGameToIgnore) {
+  const auto held = key_down_for({.code = "ArrowDown", .repeat = true});
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(held->repeat);
+  EXPECT_FALSE(key_down_for({.code = "ArrowDown"})->repeat);
+}
+
+TEST(BrowserInput, MapsMouseButtons) {
+  EXPECT_EQ(mouse_button_for(0), MouseButton::Left);
+  EXPECT_EQ(mouse_button_for(1), MouseButton::Middle);
+  EXPECT_EQ(mouse_button_for(2), MouseButton::Right);
+  EXPECT_FALSE(mouse_button_for(3));
+}
+
+TEST(BrowserInput, ScalesCssPixelsToTheSurface) {
+  EXPECT_EQ(scale_to_surface(360, 720, 1440), 720);
+  EXPECT_EQ(scale_to_surface(719, 720, 1440), 1438);
+  EXPECT_EQ(scale_to_surface(100, 1440, 1440), 100);
+  EXPECT_EQ(scale_to_surface(-1, 720, 1440), -2);
+  EXPECT_EQ(scale_to_surface(100, 0, 1440), 0);
+}
+
+TEST(BrowserInput, CountsWheelTurnsAsTheGameDoes) {
+  EXPECT_EQ(wheel_steps(-120), 1);
+  EXPECT_EQ(wheel_steps(3), -1);
+  EXPECT_EQ(wheel_steps(0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "web/frame_recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "game_fixture.hpp"
+
+namespace {
+
+bool same_pixels(const Surface& a, const Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height()) {
+    return false;
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+using Drawing = std::function<void(Surface&)>;
+
+// A frame like the browser's play screen: background, board, buttons, focus ring on one.
+Drawing play_screen(int focused) {
+  return [focused](Surface& s) {
+    fill(s, COLORS.BACKGROUND);
+    fill_rounded_rect(s, {80, 40, 480, 120}, 24, COLORS.WHITE);
+    outline_rounded_rect(s, {80, 40, 480, 120}, 24, 2, COLORS.PANEL_BORDER);
+    for (int i = 0; i < 3; ++i) {
+      fill_rounded_rect(s, {80, 180 + 60 * i, 480, 50}, 18, COLORS.WHITE);
+    }
+    outline_rounded_rect(s, Rect{80, 180 + 60 * focused, 480, 50}.inflate(12, 12), 18, 4,
+                         COLORS.ACCENT);
+    TextImage text{.width = 3, .height = 2, .color = COLORS.BLACK, .alpha = {255, 128, 0, 9, 0, 1}};
+    blit_text(s, text, 100, 60);
+  };
+}
+
+TEST(FrameRecorder, ShowsExactlyWhatDrawingDirectlyGives) {
+  Surface direct(640, 400, RGBA8888_BYTES);
+  Surface recorded(640, 400, RGBA8888_BYTES);
+  FrameRecorder recorder(recorded);
+  for (int focused : {0, 0, 1, 1, 2, 0}) {
+    play_screen(focused)(direct);
+    play_screen(focused)(recorded);
+    recorder.finish_frame();
+    EXPECT_TRUE(same_pixels(direct, recorded)) << "focus on " << focused;
+  }
+}
+
+TEST(FrameRecorder, DrawsNothingWhileRecordingAndNothingForARepeatedFrame) {
+  Surface recorded(640, 400, RGBA8888_BYTES);
+  FrameRecorder recorder(recorded);
+  play_screen(0)(recorded);
+  EXPECT_EQ(recorded.get_pixel(5, 5), Color{}) << "drawn before the frame ended";
+  EXPECT_TRUE(recorder.finish_frame());
+  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+
+  // A mark the repeated frame would paint over if it were drawn again.
+  recorded.set_pixel(5, 5, COLORS.ERROR);
+  play_screen(0)(recorded);
+  EXPECT_FALSE(recorder.finish_frame());
+  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.ERROR);
+
+  play_screen(1)(recorded);
+  EXPECT_TRUE(recorder.finish_frame());
+  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+}
+
+TEST(FrameRecorder, AFrameWithoutAFullFillIsDrawnEveryTime) {
+  // Each layer blends over the one before, so repeating the frame changes the pixels.
+  Surface direct(64, 40, RGBA8888_BYTES);
+  Surface recorded(64, 40, RGBA8888_BYTES);
+  FrameRecorder recorder(recorded);
+  for (int i = 0; i < 3; ++i) {
+    blend_layer(direct, COLORS.WHITE, 215);
+    blend_layer(recorded, COLORS.WHITE, 215);
+    EXPECT_TRUE(recorder.finish_frame());
+    EXPECT_TRUE(same_pixels(direct, recorded)) << "frame " << i;
+  }
+}
+
+TEST(FrameRecorder, TellsTextImagesApartByContent) {
+  Surface recorded(64, 40, RGBA8888_BYTES);
+  FrameRecorder recorder(recorded);
+  const auto frame = [&](std::uint8_t coverage) {
+    fill(recorded, COLORS.WHITE);
+    blit_text(recorded,
+              TextImage{.width = 1, .height = 1, .color = COLORS.BLACK, .alpha = {coverage}}, 3, 3);
+    return recorder.finish_frame();
+  };
+  EXPECT_TRUE(frame(255));
+  EXPECT_FALSE(frame(255));
+  EXPECT_TRUE(frame(100));
+}
+
+// The whole browser game, once drawn straight onto its surface and once through the recorder,
+// from the menu through a level with right and wrong answers to its summary and the guide.
+TEST(FrameRecorder, TheBrowserGameLooksTheSameThroughTheRecorder) {
+  GameFixture direct("emscripten");
+  GameFixture recorded("emscripten");
+  FrameRecorder recorder(recorded.game->screen);
+  int frames = 0;
+  int drawn = 0;
+  const auto step = [&](std::vector<InputEvent> events) {
+    direct.frame(events);
+    recorded.frame(events);
+    drawn += recorder.finish_frame() ? 1 : 0;
+    ++frames;
+    ASSERT_TRUE(same_pixels(direct.game->screen, recorded.game->screen))
+        << "frame " << frames << " in state " << state_value(recorded.game->state);
+  };
+  std::vector<std::vector<InputEvent>> script = {{}, {}, {KeyDownEvent{Key::Space}}, {}};
+  for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+    script.push_back({KeyDownEvent{Key::Down}});
+    script.push_back({KeyDownEvent{Key::Space}});
+    for (int i = 0; i < 62; ++i) {
+      script.push_back({});
+    }
+  }
+  script.push_back({KeyDownEvent{Key::Space}});
+  script.push_back({KeyDownEvent{Key::Escape}});
+  script.push_back({KeyDownEvent{Key::I}});
+  script.push_back({MouseWheelEvent{-2}});
+  script.push_back({});
+  for (const auto& events : script) {
+    step(events);
+  }
+  // Most frames repeat the one before: those were neither drawn nor would be put on the canvas.
+  EXPECT_LT(drawn * 10, frames);
+}
+
+}  // namespace

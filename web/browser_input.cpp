@@ -1,0 +1,63 @@
+#include "browser_input.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+std::optional<Key> game_key_for_code(std::string_view code) {
+  static constexpr std::array<std::pair<std::string_view, Key>, 9> KEYS{{
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"Space", Key::Space},
+      {"Enter", Key::Return},
+      {"NumpadEnter", Key::KeypadEnter},
+      {"Escape", Key::Escape},
+      {"KeyI", Key::I},
+  }};
+  for (const auto& [name, key] : KEYS) {
+    if (name == code) {
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyDownEvent> key_down_for(const BrowserKeyDown& key) {
+  if (key.ctrl || key.alt || key.meta) {
+    return std::nullopt;
+  }
+  const std::optional<Key> game_key = game_key_for_code(key.code);
+  if (!game_key) {
+    return std::nullopt;
+  }
+  return KeyDownEvent{.key = *game_key, .repeat = key.repeat};
+}
+
+std::optional<MouseButton> mouse_button_for(int dom_button) {
+  switch (dom_button) {
+    case 0:
+      return MouseButton::Left;
+    case 1:
+      return MouseButton::Middle;
+    case 2:
+      return MouseButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+int scale_to_surface(double css_position, double css_extent, int surface_extent) {
+  if (!(css_extent > 0) || !std::isfinite(css_position)) {
+    return 0;
+  }
+  return static_cast<int>(std::trunc(css_position * surface_extent / css_extent));
+}
+
+int wheel_steps(double delta_y) {
+  if (delta_y < 0) {
+    return 1;
+  }
+  return delta_y > 0 ? -1 : 0;
+}

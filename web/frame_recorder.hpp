@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "../surface.hpp"
+
+// Draws one recorded command on the surface, exactly as the call it records would have.
+void draw_command(Surface& surface, const DrawCommand& command);
+
+// Records each frame's drawing on a surface and draws it at the end of the frame, unless the
+// surface already shows exactly that frame: the same commands as the frame drawn last, starting
+// from a fill of the whole surface, so that nothing drawn before can shine through. Such a frame
+// costs neither drawing nor presenting.
+class FrameRecorder {
+ public:
+  // Starts recording the first frame.
+  explicit FrameRecorder(Surface& surface);
+  ~FrameRecorder();
+  FrameRecorder(const FrameRecorder&) = delete;
+  FrameRecorder& operator=(const FrameRecorder&) = delete;
+
+  // Ends the frame and starts recording the next. True when the frame was drawn on the surface
+  // (it may differ from what is presented), false when the surface already showed it.
+  bool finish_frame();
+
+ private:
+  Surface& surface_;
+  std::vector<DrawCommand> frame_;
+  std::vector<DrawCommand> shown_;
+  bool shown_valid_ = false;
+};

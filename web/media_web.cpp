@@ -1,0 +1,189 @@
+#include "media_web.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "browser_input.hpp"
+
+// clang-format off
+EM_JS(void, _page_set_title, (const char* caption), {
+  try {
+    document.title = UTF8ToString(caption);
+  } catch (e) {
+  }
+});
+
+// Puts the pixels on the canvas through a view on the wasm memory made afresh for each frame:
+// the memory may have grown (and its old buffer gone) since the last one. An unchanged frame is
+// put only when the canvas lost it (a new size clears a canvas).
+EM_JS(void, _canvas_present, (const unsigned char* pixels, int width, int height, int changed), {
+  try {
+    var canvas = document.getElementById('canvas');
+    if (!canvas) {
+      return;
+    }
+    var resized = canvas.width !== width || canvas.height !== height;
+    if (resized) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var stats = Module['frameStats'] || (Module['frameStats'] = {frames: 0, presented: 0});
+    stats.frames++;
+    if (!changed && !resized) {
+      return;
+    }
+    var context = canvas.getContext('2d', {alpha: false});
+    if (!context) {
+      return;
+    }
+    var view = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(view, width, height), 0, 0);
+    stats.presented++;
+  } catch (e) {
+  }
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+
+WebMedia& _media(void* user_data) {
+  return *static_cast<WebMedia*>(user_data);
+}
+
+EM_BOOL _on_key_down(int, const EmscriptenKeyboardEvent* event, void* user_data) {
+  const std::optional<KeyDownEvent> key = key_down_for(BrowserKeyDown{
+      .code = event->code,
+      .ctrl = event->ctrlKey != 0,
+      .alt = event->altKey != 0,
+      .meta = event->metaKey != 0,
+      .repeat = event->repeat != 0,
+  });
+  if (!key) {
+    return EM_FALSE;
+  }
+  _media(user_data).push_event(*key);
+  return EM_TRUE;
+}
+
+// Left unclaimed, so that a press still focuses the canvas.
+EM_BOOL _on_mouse_down(int, const EmscriptenMouseEvent* event, void* user_data) {
+  const std::optional<MouseButton> button = mouse_button_for(event->button);
+  if (!button) {
+    return EM_FALSE;
+  }
+  WebMedia& media = _media(user_data);
+  double css_width = 0;
+  double css_height = 0;
+  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
+  media.push_event(MouseButtonDownEvent{
+      .button = *button,
+      .x = scale_to_surface(static_cast<double>(event->targetX), css_width, media.surface_width()),
+      .y =
+          scale_to_surface(static_cast<double>(event->targetY), css_height, media.surface_height()),
+  });
+  return EM_FALSE;
+}
+
+// Touches are normalised to the canvas's box, as the desktop's are to the window, so that a page
+// without pointer metrics still maps them exactly. Claiming the event keeps the browser from
+// sending an emulated mouse press after it.
+EM_BOOL _on_touch_start(int, const EmscriptenTouchEvent* event, void* user_data) {
+  double css_width = 0;
+  double css_height = 0;
+  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event->touches[i];
+    if (touch.isChanged == 0 || !(css_width > 0) || !(css_height > 0)) {
+      continue;
+    }
+    _media(user_data).push_event(FingerDownEvent{
+        .x = static_cast<double>(touch.targetX) / css_width,
+        .y = static_cast<double>(touch.targetY) / css_height,
+    });
+  }
+  return EM_TRUE;
+}
+
+// Left unclaimed, so that the page still scrolls under the wheel.
+EM_BOOL _on_wheel(int, const EmscriptenWheelEvent* event, void* user_data) {
+  const int steps = wheel_steps(event->deltaY);
+  if (steps != 0) {
+    _media(user_data).push_event(MouseWheelEvent{.y = steps});
+  }
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(int width, int height)
+    : surface_(width, height, RGBA8888_BYTES), recorder_(surface_) {}
+
+void WebWindow::present() {
+  const bool changed = recorder_.finish_frame();
+  _canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)), surface_.width(),
+                  surface_.height(), changed ? 1 : 0);
+}
+
+void WebClock::tick(int fps) {
+  pacer_.tick(emscripten_get_now(), fps);
+}
+
+WebMedia::~WebMedia() {
+  quit();
+}
+
+void WebMedia::start() {
+  if (started_) {
+    return;
+  }
+  started_ = true;
+  emscripten_set_keydown_callback(CANVAS, this, EM_FALSE, _on_key_down);
+  emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, _on_mouse_down);
+  emscripten_set_touchstart_callback(CANVAS, this, EM_FALSE, _on_touch_start);
+  emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, _on_wheel);
+}
+
+std::unique_ptr<Window> WebMedia::open_window(int width, int height, bool,
+                                              std::string_view caption) {
+  width_ = width;
+  height_ = height;
+  _page_set_title(std::string(caption).c_str());
+  return std::make_unique<WebWindow>(width, height);
+}
+
+std::unique_ptr<FrameClock> WebMedia::make_clock() {
+  auto clock = std::make_unique<WebClock>();
+  clock_ = clock.get();
+  return clock;
+}
+
+std::optional<InputEvent> WebMedia::poll_event() {
+  if (events_.empty()) {
+    return std::nullopt;
+  }
+  InputEvent event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+// The page lays out every text, so the faces carry only their sizes.
+std::unique_ptr<FontFace> WebMedia::load_font(int size) {
+  return load_ui_font(size, platform_);
+}
+
+void WebMedia::quit() {
+  if (!started_) {
+    return;
+  }
+  started_ = false;
+  emscripten_html5_remove_all_event_listeners();
+  events_.clear();
+}
+
+bool WebMedia::frame_due(double now_ms) const {
+  return clock_ == nullptr || clock_->due(now_ms);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "../game/media.hpp"
+#include "../game/platform_utils.hpp"
+#include "frame_pacer.hpp"
+#include "frame_recorder.hpp"
+
+// The browser as the game's media library: the page's <canvas id="canvas"> as the window, its
+// input events through html5.h, and a frame clock that the page's animation frames drive.
+
+// An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
+// one on the canvas is neither drawn nor put again (FrameRecorder).
+class WebWindow : public Window {
+ public:
+  WebWindow(int width, int height);
+  Surface& surface() override { return surface_; }
+  void present() override;
+
+ private:
+  Surface surface_;
+  FrameRecorder recorder_;
+};
+
+class WebClock : public FrameClock {
+ public:
+  void tick(int fps) override;
+  bool due(double now_ms) const { return pacer_.due(now_ms); }
+
+ private:
+  FramePacer pacer_;
+};
+
+class WebMedia : public Media {
+ public:
+  explicit WebMedia(Platform platform) : platform_(std::move(platform)) {}
+  ~WebMedia() override;
+  WebMedia(const WebMedia&) = delete;
+  WebMedia& operator=(const WebMedia&) = delete;
+
+  void start() override;
+  std::unique_ptr<Window> open_window(int width, int height, bool resizable,
+                                      std::string_view caption) override;
+  std::unique_ptr<FrameClock> make_clock() override;
+  std::optional<InputEvent> poll_event() override;
+  std::unique_ptr<FontFace> load_font(int size) override;
+  void quit() override;
+
+  // Whether the loop should run a frame now (at most 60 a second, whatever the display's rate).
+  bool frame_due(double now_ms) const;
+
+  // Called by the page's event handlers.
+  void push_event(const InputEvent& event) { events_.push_back(event); }
+  int surface_width() const { return width_; }
+  int surface_height() const { return height_; }
+
+ private:
+  Platform platform_;
+  bool started_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  WebClock* clock_ = nullptr;  // owned by the game
+  std::deque<InputEvent> events_;
+};

@@ -1,0 +1,302 @@
+#include "web_dom_overlay.hpp"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+JsonArray _text_array(const std::vector<std::string>& texts) {
+  return JsonArray(texts.begin(), texts.end());
+}
+
+JsonValue _block_json(const ContentBlock& block) {
+  return JsonObject{
+      {"x", block.x},
+      {"y", block.y},
+      {"w", block.w},
+      {"h", block.h},
+      {"text", block.text},
+      {"fontSize", block.fontSize},
+      {"fontWeight", block.fontWeight},
+      {"color", block.color},
+      {"paddingX", block.paddingX},
+      {"paddingY", block.paddingY},
+      {"lineHeight", block.lineHeight},
+  };
+}
+
+}  // namespace
+
+JsonValue payload_json(const StatePayload& payload) {
+  JsonArray blocks;
+  for (const ContentBlock& block : payload.contentBlocks) {
+    blocks.push_back(_block_json(block));
+  }
+  return JsonObject{
+      {"menuVisible", payload.menuVisible},
+      {"hudVisible", payload.hudVisible},
+      {"modalVisible", payload.modalVisible},
+      {"blockPointer", payload.blockPointer},
+      {"leftLines", _text_array(payload.leftLines)},
+      {"rightLines", _text_array(payload.rightLines)},
+      {"centerLine", payload.centerLine},
+      {"contentBlocks", std::move(blocks)},
+      {"toastText", payload.toastText},
+      {"modalKicker", payload.modalKicker},
+      {"modalTitle", payload.modalTitle},
+      {"modalBody", payload.modalBody},
+      {"modalLines", _text_array(payload.modalLines)},
+      {"primaryAction", payload.primaryAction},
+      {"primaryLabel", payload.primaryLabel},
+      {"secondaryAction", payload.secondaryAction},
+      {"secondaryLabel", payload.secondaryLabel},
+  };
+}
+
+std::string _safe_text(const std::optional<std::string>& value) {
+  return value.value_or("");
+}
+
+HostPage* BrowserOverlayBridge::_bridge() const {
+  return page_ != nullptr && page_->overlay_present() ? page_ : nullptr;
+}
+
+void BrowserOverlayBridge::focus() {
+  if (HostPage* page = _bridge()) {
+    page->focus_canvas();
+  }
+}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action() {
+  HostPage* page = _bridge();
+  if (page == nullptr) {
+    return std::nullopt;
+  }
+  const PageValue value = page->consume_action();
+  switch (value.kind) {
+    case PageValue::Kind::text:
+      if (value.text.empty()) {
+        return std::nullopt;
+      }
+      return value.text;
+    case PageValue::Kind::boolean:
+      if (!value.boolean) {
+        return std::nullopt;
+      }
+      return "true";
+    case PageValue::Kind::number:
+      if (value.number == 0) {
+        return std::nullopt;
+      }
+      return js_number_text(value.number);
+    case PageValue::Kind::absent:
+      break;
+  }
+  return std::nullopt;
+}
+
+void BrowserOverlayBridge::sync(const StatePayload& payload) {
+  HostPage* page = _bridge();
+  if (page == nullptr) {
+    return;
+  }
+  std::string text = json_dumps(payload_json(payload));
+  if (_cache == text) {
+    return;
+  }
+  // Cached before the hand-over, so a text the page failed to take is not offered again.
+  _cache = text;
+  page->set_state(text);
+}
+
+ModalRecord _capture_level_complete([[maybe_unused]] const ChoiceGame& game,
+                                    const std::vector<std::string>& summary_lines,
+                                    [[maybe_unused]] bool is_last_level) {
+  return ModalRecord{
+      .modalKicker = "ROUND CLEAR",
+      .modalTitle = "단계를 마쳤습니다",
+      .modalBody = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+      .modalLines = summary_lines,
+      .primaryAction = "next",
+      .primaryLabel = "다음 단계",
+      .secondaryAction = "menu",
+      .secondaryLabel = "메인으로",
+  };
+}
+
+ModalRecord _capture_game_complete(const std::optional<std::vector<std::string>>& summary_lines) {
+  return ModalRecord{
+      .modalKicker = "COMPLETE",
+      .modalTitle = "모든 단계를 마쳤습니다",
+      .modalBody = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+      .modalLines = summary_lines.value_or(std::vector<std::string>{}),
+      .primaryAction = "menu",
+      .primaryLabel = "메인으로",
+      .secondaryAction = "",
+      .secondaryLabel = "",
+  };
+}
+
+ModalRecord _capture_license() {
+  return ModalRecord{
+      .modalKicker = "GUIDE",
+      .modalTitle = "게임 안내",
+      .modalBody = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+      .modalLines = {},
+      .primaryAction = "menu",
+      .primaryLabel = "메인으로",
+      .secondaryAction = "",
+      .secondaryLabel = "",
+  };
+}
+
+bool _is_play_state(GameState state) {
+  return state != GameState::MENU && state != GameState::LEVEL_COMPLETE &&
+         state != GameState::GAME_COMPLETE && state != GameState::LICENSE;
+}
+
+StatePayload _build_payload(const ChoiceGame& game) {
+  const OverlayCapture& capture = game.overlay_capture;
+  const GameState state = game.state;
+  const bool play_state = _is_play_state(state);
+
+  std::optional<ModalRecord> modal = capture.modal;
+  if (!modal) {
+    if (state == GameState::LICENSE) {
+      modal = _capture_license();
+    } else if (state == GameState::GAME_COMPLETE) {
+      modal = _capture_game_complete();
+    } else if (state == GameState::LEVEL_COMPLETE) {
+      modal = _capture_level_complete(game);
+    }
+  }
+  const HudRecord hud = capture.hud.value_or(HudRecord{});
+
+  std::vector<ContentBlock> blocks;
+  if (play_state) {
+    try {
+      blocks = game._build_web_content_blocks();
+    } catch (...) {
+      blocks.clear();
+    }
+  }
+
+  const ModalRecord dialog = modal.value_or(ModalRecord{});
+  const bool menu_visible = state == GameState::MENU;
+  return StatePayload{
+      .menuVisible = menu_visible,
+      .hudVisible = play_state,
+      .modalVisible = modal.has_value(),
+      .blockPointer = menu_visible || modal.has_value(),
+      .leftLines = hud.left_lines,
+      .rightLines = hud.right_lines,
+      .centerLine = hud.center_line,
+      .contentBlocks = std::move(blocks),
+      .toastText = play_state ? capture.toast : "",
+      .modalKicker = dialog.modalKicker,
+      .modalTitle = dialog.modalTitle,
+      .modalBody = dialog.modalBody,
+      .modalLines = dialog.modalLines,
+      .primaryAction = dialog.primaryAction,
+      .primaryLabel = dialog.primaryLabel,
+      .secondaryAction = dialog.secondaryAction,
+      .secondaryLabel = dialog.secondaryLabel,
+  };
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, [[maybe_unused]] std::string_view bundle) {
+  // The bundle picks a heads-up formatter for renderers of the family that draw a game-info
+  // panel; this game's renderer has none, so it changes nothing here.
+  if (!game.platform.IS_WEB_PLATFORM) {
+    return game;
+  }
+  auto bridge = std::make_shared<BrowserOverlayBridge>(game.page);
+  game.overlay_capture = OverlayCapture{};
+
+  ScreenOperations& ops = game.ui_renderer.ops;
+  ops.draw_menu = [] {};
+  ops.draw_top_bar = [&game](const std::vector<std::string>& left_lines,
+                             const std::optional<std::string>& center_line,
+                             const std::optional<std::vector<std::string>>& right_lines) {
+    game.overlay_capture.hud = HudRecord{
+        .left_lines = left_lines,
+        .center_line = _safe_text(center_line),
+        .right_lines = right_lines.value_or(std::vector<std::string>{}),
+    };
+  };
+  ops.draw_feedback = [&game](const std::string& text, Color) {
+    game.overlay_capture.toast = text;
+  };
+  ops.draw_level_complete = [&game](const std::vector<std::string>& summary_lines,
+                                    bool is_last_level) {
+    game.overlay_capture.modal = _capture_level_complete(game, summary_lines, is_last_level);
+  };
+  ops.draw_game_complete = [&game](const std::vector<std::string>& summary_lines) {
+    game.overlay_capture.modal = _capture_game_complete(summary_lines);
+  };
+  ops.draw_license = [&game](int) { game.overlay_capture.modal = _capture_license(); };
+
+  game.hooks.before_update = [&game, bridge] {
+    _handle_action(game, bridge->consume_action(), *bridge);
+  };
+  game.hooks.before_draw = [&game] {
+    game.overlay_capture = OverlayCapture{};
+    try {
+      game._reset_web_content_blocks();
+    } catch (...) {
+      // The game's draw empties the blocks again before it adds any.
+    }
+  };
+  game.hooks.after_draw = [&game, bridge] { bridge->sync(_build_payload(game)); };
+  return game;
+}
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge) {
+  if (!action) {
+    return;
+  }
+  const GameState state = game.state;
+  if (*action == "start" && state == GameState::MENU) {
+    _reset_start_fields(game);
+    game.start_level(0);
+  } else if (*action == "next" && state == GameState::LEVEL_COMPLETE) {
+    _advance_level(game);
+  } else if (*action == "menu" &&
+             (state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE ||
+              state == GameState::LICENSE)) {
+    _go_menu(game);
+  } else {
+    return;
+  }
+  bridge.focus();
+}
+
+void _reset_start_fields(ChoiceGame& game) {
+  game.total_score = 0;
+  game.total_trials = 0;
+  game.license_scroll_offset = 0;
+  game.summary_lines.clear();
+  game.feedback_text.clear();
+  game.feedback_timer = 0;
+}
+
+void _advance_level(ChoiceGame& game) {
+  game.level_manager.next_level();
+  game.start_level(game.level_manager.current_level);
+}
+
+void _go_menu(ChoiceGame& game) {
+  if (game.state != GameState::MENU && game.state != GameState::GAME_COMPLETE) {
+    try {
+      game._finish_session("stopped");
+    } catch (...) {
+      // Leaving for the menu must not fail because a session row could not be finished.
+    }
+  }
+  game.license_scroll_offset = 0;
+  game.feedback_text.clear();
+  game.feedback_timer = 0;
+  game.summary_lines.clear();
+  game.state = GameState::MENU;
+}

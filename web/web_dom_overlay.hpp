@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../game/choice_engine.hpp"
+#include "../game/host_page.hpp"
+#include "json_text.hpp"
+#include "overlay_capture.hpp"
+
+// The browser build's overlay: the host page draws the menu, the heads-up bar, the feedback
+// message, the dialogs and every question text over the canvas, from one JSON state payload that
+// the game hands over after each frame's draw; it sends back action words from its buttons.
+
+// The state payload; its keys cross to the page in this order.
+struct StatePayload {
+  bool menuVisible = false;
+  bool hudVisible = false;
+  bool modalVisible = false;
+  bool blockPointer = false;
+  std::vector<std::string> leftLines;
+  std::vector<std::string> rightLines;
+  std::string centerLine;
+  std::vector<ContentBlock> contentBlocks;
+  std::string toastText;
+  std::string modalKicker;
+  std::string modalTitle;
+  std::string modalBody;
+  std::vector<std::string> modalLines;
+  std::string primaryAction;
+  std::string primaryLabel;
+  std::string secondaryAction;
+  std::string secondaryLabel;
+  friend bool operator==(const StatePayload&, const StatePayload&) = default;
+};
+
+JsonValue payload_json(const StatePayload& payload);
+
+// An absent value becomes "", any other its text.
+std::string _safe_text(const std::optional<std::string>& value);
+
+// The one link to the page's overlay object, looked up afresh at every call.
+class BrowserOverlayBridge {
+ public:
+  // `page` is null where there is no host page.
+  explicit BrowserOverlayBridge(HostPage* page) : page_(page) {}
+
+  // Asks the page to give keyboard focus back to the canvas.
+  void focus();
+  // The page's pending action word, or absent ("", false, 0 and absent values mean none).
+  std::optional<std::string> consume_action();
+  // Hands the payload's text to the page unless it is the text handed over last.
+  void sync(const StatePayload& payload);
+
+  const std::optional<std::string>& cache() const { return _cache; }
+
+ private:
+  HostPage* _bridge() const;
+
+  HostPage* page_;
+  std::optional<std::string> _cache;
+};
+
+// The game's dialogs, from the arguments the game passes to the matching screen operation.
+ModalRecord _capture_level_complete(const ChoiceGame& game,
+                                    const std::vector<std::string>& summary_lines = {},
+                                    bool is_last_level = false);
+ModalRecord _capture_game_complete(
+    const std::optional<std::vector<std::string>>& summary_lines = std::nullopt);
+ModalRecord _capture_license();
+
+bool _is_play_state(GameState state);
+StatePayload _build_payload(const ChoiceGame& game);
+
+// In the browser build: turns the renderer's screens into recorders for the page and hooks the
+// action before each update and the payload after each draw. Elsewhere the game is unchanged.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge);
+void _reset_start_fields(ChoiceGame& game);
+void _advance_level(ChoiceGame& game);
+void _go_menu(ChoiceGame& game);
