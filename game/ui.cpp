@@ -140,11 +140,12 @@ void UIRenderer::_paint_license(int scroll_offset) {
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);
   const std::string text = lang.get_license_text();
   // The band test looks at a line's top only; the step is fixed, not the face's line spacing.
-  int y = 110 - scroll_offset * GUIDE_LINE_STEP;
+  // Wide arithmetic: the offset has no upper limit.
+  long long y = 110 - static_cast<long long>(scroll_offset) * GUIDE_LINE_STEP;
   for (const std::string_view line : _split_lines(text)) {
     if (80 <= y && y <= h - 60) {
       _draw_at(screen, *font_small, line.empty() ? std::string_view(" ") : line, COLORS.BLACK, 42,
-               y);
+               static_cast<int>(y));
     }
     y += GUIDE_LINE_STEP;
   }
