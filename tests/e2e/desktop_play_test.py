@@ -290,7 +290,7 @@ class Desktop:
         self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
         self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
         run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
-        self.wait_for("the menu", lambda s: s.kind == "menu")
+        self.wait_for("the menu", lambda s: s.kind == "menu", timeout=10)
 
     def check_running(self, when):
         status = self.game.poll()
@@ -480,9 +480,9 @@ class DesktopPlayTest(unittest.TestCase):
         begun = datetime.datetime.now()
         desktop.key("space")
         first = desktop.wait_for("the first question", is_question)
+        clock = time.monotonic()
         self.assertEqual(first.options, 3)
         desktop.save(first, "play")
-        clock = time.monotonic()
         for level in range(1, LEVELS + 1):
             options = options_on_level(level)
             for question in range(QUESTIONS):
@@ -494,10 +494,13 @@ class DesktopPlayTest(unittest.TestCase):
                     desktop.click(WIDTH // 2, y + h + 12)
                     desktop.hold("a press between buttons is ignored",
                                  lambda s: is_question(s, options))
-                player.answer(turn * 5 % options, methods[turn % len(methods)], options)
+                shown = player.answer(turn * 5 % options, methods[turn % len(methods)], options)
                 keys_during_message = turn % 7 == 2 and question < QUESTIONS - 1
                 if keys_during_message:
                     desktop.key("Down", "space", "Return")
+                    desktop.hold("keys during the message leave the focus",
+                                 lambda s: (s.kind == "feedback" and s.focus == shown.focus) or
+                                 is_question(s, options))
                 if question < QUESTIONS - 1:
                     player.wait_feedback_end(f"question {question + 2} of level {level}",
                                              lambda s: is_question(s, options))
