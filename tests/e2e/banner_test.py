@@ -26,32 +26,41 @@ STARTUP_SECONDS = 30
 EXIT_SECONDS = 5
 
 
-def free_display_number():
-    for number in range(90, 200):
+def display_numbers():
+    for number in range(90, 300):
         if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
             f"/tmp/.X11-unix/X{number}"
         ):
-            return number
-    raise RuntimeError("no free X display number")
+            yield number
 
 
 class Xvfb:
     """A virtual X server of 1920 x 1080 on a display number nobody uses."""
 
     def __init__(self):
-        self.number = free_display_number()
-        self.display = f":{self.number}"
-        self.process = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        socket = pathlib.Path(f"/tmp/.X11-unix/X{self.number}")
+        # Another test may start on the same free number at the same moment; Xvfb then gives up
+        # and the next number is tried.
+        for number in display_numbers():
+            self.process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            if self._serving(pathlib.Path(f"/tmp/.X11-unix/X{number}")):
+                self.display = f":{number}"
+                return
+            self.stop()
+        raise RuntimeError("Xvfb did not start")
+
+    def _serving(self, socket):
         deadline = time.monotonic() + 10
         while not socket.exists():
             if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("Xvfb did not start")
+                return False
             time.sleep(0.05)
+        # The socket may be a rival's that took the lock first; ours then ends at once.
+        time.sleep(0.2)
+        return self.process.poll() is None
 
     def stop(self):
         self.process.terminate()
