@@ -99,9 +99,16 @@ void setup_platform_environment(const Platform& platform) {
 
 namespace {
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+
+// The browser build's data files are packaged at the root of its virtual file system.
+std::filesystem::path _find_resource_base_directory() {
+  return "/";
+}
+
+#else
+
 std::filesystem::path _executable_path() {
-  std::error_code error;
 #if defined(_WIN32)
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -122,20 +129,17 @@ std::filesystem::path _executable_path() {
   if (_NSGetExecutablePath(buffer.data(), &size) != 0) {
     return {};
   }
+  std::error_code error;
   return std::filesystem::weakly_canonical(buffer.data(), error);
 #elif defined(__linux__)
+  std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error);
 #else
   return {};
 #endif
 }
-#endif
 
 std::filesystem::path _find_resource_base_directory() {
-#if defined(__EMSCRIPTEN__)
-  // The browser build's data files are packaged at the root of its virtual file system.
-  return "/";
-#else
   const std::filesystem::path program = _executable_path();
   if (program.is_absolute() && program.has_parent_path()) {
     return program.parent_path();
@@ -143,8 +147,9 @@ std::filesystem::path _find_resource_base_directory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
   return error ? std::filesystem::path(".") : current;
-#endif
 }
+
+#endif
 
 }  // namespace
 

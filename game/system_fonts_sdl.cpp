@@ -31,8 +31,8 @@ std::optional<SystemFontFile> _pick_installed_font(std::string_view name,
   const std::string wanted = _normalise_font_name(name);
   const InstalledFont* best = nullptr;
   auto rank = [](const InstalledFont& font) {
-    return std::make_tuple(font.italic, std::abs(font.weight - 80), font.path.native(),
-                           font.face_index);
+    return std::make_tuple(font.italic, std::abs(font.weight - FONT_WEIGHT_BOLD),
+                           font.path.native(), font.face_index);
   };
   for (const auto& font : fonts) {
     bool matches = false;
@@ -222,3 +222,21 @@ std::optional<SystemFontFile> find_system_font(std::string_view name) {
   const std::vector<InstalledFont> fonts = _list_installed_fonts();
   return _pick_installed_font(name, fonts);
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEULGI_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SEULGI_ADDRESS_SANITIZER)
+// Sanitizer builds only: memory that system libraries keep unreachable for the life of the
+// process, which we cannot free. fontconfig loses parts of its parsed configuration; SDL's X11
+// video reaches libdbus. Every program that uses the desktop fonts links this file.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif

@@ -9,12 +9,16 @@
 
 #include "platform_utils.hpp"
 
+// Weights on fontconfig's scale.
+inline constexpr int FONT_WEIGHT_REGULAR = 80;
+inline constexpr int FONT_WEIGHT_BOLD = 200;
+
 // An installed font as the system lists it.
 struct InstalledFont {
   std::vector<std::string> families;  // a font may answer to several names
   std::filesystem::path path;
   int face_index = 0;
-  int weight = 80;  // fontconfig's scale: 80 regular, 200 bold
+  int weight = FONT_WEIGHT_REGULAR;
   bool italic = false;
 };
 
@@ -22,7 +26,8 @@ struct InstalledFont {
 std::string _normalise_font_name(std::string_view name);
 
 // The font whose normalised family equals `name`: upright before italic, then the weight nearest
-// regular, then path and face index, so that the same fonts always give the same answer.
+// bold (the game's large text is set bold, as the built-in face is), then path and face index, so
+// that the same fonts always give the same answer.
 std::optional<SystemFontFile> _pick_installed_font(std::string_view name,
                                                    std::span<const InstalledFont> fonts);
 

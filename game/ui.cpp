@@ -5,6 +5,7 @@
 
 namespace {
 
+// Guide lines stand at least this far apart, and further when the small face needs more room.
 constexpr int GUIDE_LINE_STEP = 24;
 
 void _draw_at(Surface& screen, FontFace& font, std::string_view text, Color color, int x, int y) {
@@ -139,14 +140,19 @@ void UIRenderer::_paint_license(int scroll_offset) {
   const int h = display_.SCREEN_HEIGHT;
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);
   const std::string text = lang.get_license_text();
-  // The band test looks at a line's top only; the step is fixed, not the face's line spacing.
-  int y = 110 - scroll_offset * GUIDE_LINE_STEP;
+  // Lines a fixed 24 pixels apart would overlap in any face larger than that, so the step is the
+  // face's own line spacing when that is larger. A line is drawn when its whole slot lies in the
+  // band between the title and the hint: its top at 80 or below, its slot ending by H - 36
+  // (with the 24-pixel step: its top at H - 60 at most). Wide arithmetic: the offset has no
+  // upper limit.
+  const int step = std::max(GUIDE_LINE_STEP, font_small->line_skip());
+  long long y = 110 - static_cast<long long>(scroll_offset) * step;
   for (const std::string_view line : _split_lines(text)) {
-    if (80 <= y && y <= h - 60) {
+    if (80 <= y && y + step <= h - 36) {
       _draw_at(screen, *font_small, line.empty() ? std::string_view(" ") : line, COLORS.BLACK, 42,
-               y);
+               static_cast<int>(y));
     }
-    y += GUIDE_LINE_STEP;
+    y += step;
   }
   _draw_centered(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
 }

@@ -84,6 +84,7 @@ TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
   ScreenCalls calls;
   record_screens(*fixture.game, calls);
   play_game(fixture, 15);
+  fixture.frame();
   EXPECT_EQ(calls.names.back(), "game_complete");
   EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"전체 점수 65 / 80"}));
 
@@ -93,6 +94,7 @@ TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
   for (bool right : {false, true, true, true}) {
     level.answer(right);
   }
+  level.frame();
   EXPECT_EQ(calls.names.back(), "level_complete");
   EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4"}));
 }
@@ -153,6 +155,7 @@ TEST(ContentBlocks, BrowserScreensOtherThanPlayHaveNone) {
   for (int i = 0; i < 4; ++i) {
     fixture.answer(true);
   }
+  fixture.frame();
   ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
   EXPECT_TRUE(fixture.game->_build_web_content_blocks().empty());
 }

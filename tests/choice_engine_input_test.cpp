@@ -234,7 +234,7 @@ TEST(WindowClose, EventsAfterTheCloseAreNotHandled) {
   EXPECT_EQ(fixture.game->keyboard_focus_index, 1);
   EXPECT_EQ(fixture.game->state, GameState::PLAYING);
   EXPECT_EQ(fixture.game->total_trials, 0);
-  EXPECT_EQ(fixture.media.window().presented, 3);  // the closing frame is still drawn
+  EXPECT_EQ(fixture.media.window().presented, 2);  // the closing frame is still drawn
   const auto rows = fixture.rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][1], "stopped");

@@ -196,7 +196,7 @@ TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
     EXPECT_EQ(fixture.game->total_trials, 0);
     EXPECT_TRUE(fixture.game->session_active);
     for (int i = 0; i < 200; ++i) {
-      fixture.frame();
+      fixture.tick();
     }
     EXPECT_EQ(fixture.game->state, GameState::PLAYING);
     EXPECT_EQ(fixture.game->level_manager.get_level_info().question, 1);

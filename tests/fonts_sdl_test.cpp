@@ -122,6 +122,8 @@ TEST_F(LoadUiFont, RealSystemFontThroughFontconfig) {
   auto* ttf = dynamic_cast<SdlTtfFace*>(face.get());
   ASSERT_NE(ttf, nullptr);
   EXPECT_EQ(ttf->family_name(), "Noto Sans CJK KR");
+  // The whole face, not the built-in cut of it.
+  EXPECT_TRUE(ttf->provides_glyph(U'똠'));
 }
 
 }  // namespace

@@ -51,16 +51,26 @@ class GameFixture {
     return running;
   }
 
+  // A pass without drawing, for tests that only follow the game flow.
+  bool tick(std::vector<InputEvent> events = {}) {
+    for (auto& event : events) {
+      media.events.push_back(event);
+    }
+    const bool running = game->frame_handle_events();
+    game->frame_update();
+    return running;
+  }
+
   bool press(Key key) { return frame({KeyDownEvent{key, false}}); }
 
-  // Answers the current question and lets the feedback run out.
+  // Answers the current question and lets the feedback run out, without drawing.
   void answer(bool right) {
     const Trial& trial = *game->level_manager.get_current_trial();
     const int index = right ? trial.correct_index : (trial.correct_index == 0 ? 1 : 0);
     game->keyboard_focus_index = index;
-    press(Key::Space);
+    tick({KeyDownEvent{Key::Space, false}});
     while (game->state == GameState::FEEDBACK) {
-      frame();
+      tick();
     }
   }
 

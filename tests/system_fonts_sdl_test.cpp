@@ -22,23 +22,28 @@ TEST(SystemFonts, NamesAreComparedLowerCaseWithoutSpaces) {
   }
 }
 
-TEST(SystemFonts, PicksTheUprightRegularFaceOfTheFamily) {
+TEST(SystemFonts, PicksTheUprightBoldFaceOfTheFamily) {
   const InstalledFont fonts[] = {
-      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-Bold.ttc", 1, 200, false},
-      {{"Noto Sans CJK JP"}, "/fonts/NotoSansCJK-Regular.ttc", 0, 80, false},
-      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-Italic.ttc", 1, 80, true},
-      {{"Noto Sans CJK KR", "본고딕"}, "/fonts/NotoSansCJK-Regular.ttc", 1, 80, false},
-      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-Light.ttc", 1, 50, false},
-      {{"Noto Sans Mono CJK KR"}, "/fonts/NotoSansMonoCJK-Regular.ttc", 6, 80, false},
+      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-Regular.ttc", 1, 80, false},
+      {{"Noto Sans CJK JP"}, "/fonts/NotoSansCJK-Bold.ttc", 0, 200, false},
+      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-BoldItalic.ttc", 1, 200, true},
+      {{"Noto Sans CJK KR", "본고딕"}, "/fonts/NotoSansCJK-Bold.ttc", 1, 200, false},
+      {{"Noto Sans CJK KR"}, "/fonts/NotoSansCJK-Black.ttc", 1, 210, false},
+      {{"Noto Sans Mono CJK KR"}, "/fonts/NotoSansMonoCJK-Bold.ttc", 6, 200, false},
   };
   const auto picked = _pick_installed_font("notosanscjkkr", fonts);
   ASSERT_TRUE(picked);
-  EXPECT_EQ(picked->path, "/fonts/NotoSansCJK-Regular.ttc");
+  EXPECT_EQ(picked->path, "/fonts/NotoSansCJK-Bold.ttc");
   EXPECT_EQ(picked->face_index, 1);
 
   const auto by_other_name = _pick_installed_font("본고딕", fonts);
   ASSERT_TRUE(by_other_name);
-  EXPECT_EQ(by_other_name->face_index, 1);
+  EXPECT_EQ(by_other_name->path, "/fonts/NotoSansCJK-Bold.ttc");
+
+  // Only a regular face installed: that one.
+  const auto regular_only = _pick_installed_font("notosanscjkkr", std::span(fonts, 1));
+  ASSERT_TRUE(regular_only);
+  EXPECT_EQ(regular_only->path, "/fonts/NotoSansCJK-Regular.ttc");
 
   EXPECT_EQ(_pick_installed_font("malgungothic", fonts), std::nullopt);
 }
@@ -67,7 +72,7 @@ TEST(SystemFonts, FontconfigFindsNotoSansCjkKr) {
   }
   const auto found = find_system_font("notosanscjkkr");
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->path.filename(), "NotoSansCJK-Regular.ttc");
+  EXPECT_EQ(found->path.filename(), "NotoSansCJK-Bold.ttc");
   EXPECT_EQ(found->face_index, 1);
   EXPECT_EQ(find_system_font("nosuchfontanywhere"), std::nullopt);
 }

@@ -59,7 +59,11 @@ class Screens : public testing::Test {
     fill(*surface_, COLORS.BACKGROUND);
     ui_ = std::make_unique<UIRenderer>(*surface_, lang_, display, [this](int font_size) {
       loaded_.push_back(font_size);
-      return std::make_unique<BlockFace>(metrics_for(font_size), &log_);
+      BlockMetrics metrics = metrics_for(font_size);
+      if (small_line_skip_ && font_size == display_.FONT_SIZE_SMALL) {
+        metrics.line_skip = *small_line_skip_;
+      }
+      return std::make_unique<BlockFace>(metrics, &log_);
     });
     return *ui_;
   }
@@ -72,6 +76,7 @@ class Screens : public testing::Test {
 
   LanguageManager lang_;
   DisplaySettings display_;
+  std::optional<int> small_line_skip_;
   std::vector<int> loaded_;
   std::vector<RenderCall> log_;
   std::unique_ptr<Surface> surface_;
@@ -280,6 +285,7 @@ TEST_F(Screens, SummariesOverAWhiteLayer) {
 
 struct GuideCase {
   int height;
+  int small_line_skip;  // up to 24 the lines stand 24 pixels apart, else this far
   int offset;
   int first_line;  // -1: no line drawn
   int last_line;
@@ -287,26 +293,38 @@ struct GuideCase {
 };
 
 TEST_F(Screens, GuideLinesAreDrawnOnlyWithinTheBand) {
-  const GuideCase
-      cases[] =
-          {
-              {900, 0, 0, 15, 110},   {740, 0, 0, 15, 110},  {900, 1, 0, 15, 86},
-              {900, 2, 1, 15, 86},    {900, 16, 15, 15, 86}, {900, 17, -1, -1, 0},
-              {746, -10, 0, 14, 350},  // line 14 at 686 = H - 60 is drawn, line 15 at 710 is not
-          };
+  const GuideCase cases[] = {
+      {900, 20, 0, 0, 15, 110},
+      {740, 20, 0, 0, 15, 110},
+      {900, 20, 1, 0, 15, 86},
+      {900, 20, 2, 1, 15, 86},
+      {900, 20, 16, 15, 15, 86},
+      {900, 20, 17, -1, -1, 0},
+      {746, 24, -10, 0, 14, 350},  // line 14 at 686 = H - 60 is drawn, 15 at 710 is not
+      // A face that needs more room than 24 pixels: no two lines overlap, and every
+      // line still fits above the hint at offset 0 on the largest and smallest screens.
+      {900, 42, 0, 0, 15, 110},
+      {740, 35, 0, 0, 15, 110},
+      {900, 42, 1, 1, 15, 110},  // the first line's slot would start at 68
+      {900, 42, 3, 3, 15, 110},
+      {900, 42, 17, -1, -1, 0},
+      {746, 35, -10, 0, 6, 460},  // line 6's slot ends at 705, line 7's at 740 > H - 36
+  };
   const auto lines = guide_lines();
   ASSERT_EQ(lines.size(), 16u);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "H " << c.height << " offset " << c.offset);
     const DisplaySettings display = DisplaySettings::for_screen({1440, c.height});
+    small_line_skip_ = c.small_line_skip;
     build(display).draw_license(c.offset);
+    const int step = std::max(24, c.small_line_skip);
     const int small = display.FONT_SIZE_SMALL;
 
     std::vector<Rect> black = {centred(display.FONT_SIZE_LARGE, text("license_title"), 720, 54)};
     std::vector<RenderCall> small_calls;
     for (int k = c.first_line; k >= 0 && k <= c.last_line; ++k) {
       const std::string shown = lines[k].empty() ? " " : lines[k];
-      black.push_back(placed(small, shown, 42, c.first_top + 24 * (k - c.first_line)));
+      black.push_back(placed(small, shown, 42, c.first_top + step * (k - c.first_line)));
       small_calls.push_back({small, shown, COLORS.BLACK});
     }
     small_calls.push_back({small, text("press_esc"), COLORS.DARK_GRAY});

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Starts the desktop program, reads its start-up banner, ends it with SIGTERM and checks that it
+leaves with status 0 and without a session row. Usage: banner_test.py PROGRAM [unittest args]"""
+
+import os
+import pathlib
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+PROGRAM = None
+BANNER = [
+    "=" * 60,
+    "슬기곳간",
+    "생활에서 겪는 일을 어떻게 풀지 골라 보세요.",
+    "=" * 60,
+    "현재 플랫폼: Linux",
+]
+STARTUP_SECONDS = 30
+EXIT_SECONDS = 5
+
+
+def free_display_number():
+    for number in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
+            f"/tmp/.X11-unix/X{number}"
+        ):
+            return number
+    raise RuntimeError("no free X display number")
+
+
+class Xvfb:
+    """A virtual X server of 1920 x 1080 on a display number nobody uses."""
+
+    def __init__(self):
+        self.number = free_display_number()
+        self.display = f":{self.number}"
+        self.process = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        socket = pathlib.Path(f"/tmp/.X11-unix/X{self.number}")
+        deadline = time.monotonic() + 10
+        while not socket.exists():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.05)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class RunningProgram:
+    """The program copied into its own folder (its session log lands beside it) and started."""
+
+    def __init__(self, environment):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_e2e_"))
+        program = self.folder / "program" / "seulgigotgan"
+        program.parent.mkdir()
+        shutil.copy2(PROGRAM, program)
+        assets = pathlib.Path(PROGRAM).parent / "assets"
+        if assets.is_dir():
+            shutil.copytree(assets, program.parent / "assets")
+        env = {
+            key: value
+            for key, value in os.environ.items()
+            if key not in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY")
+        }
+        env.update(
+            {
+                "HOME": str(self.folder / "home"),
+                "XDG_DATA_HOME": str(self.folder / "data"),
+                "SDL_AUDIODRIVER": "dummy",
+            }
+        )
+        env.update(environment)
+        self.stderr = open(self.folder / "stderr.txt", "w+b")
+        self.process = subprocess.Popen(
+            [str(program)], stdout=subprocess.PIPE, stderr=self.stderr, env=env
+        )
+        self.lines = queue.Queue()
+        self.reader = threading.Thread(target=self._read_stdout, daemon=True)
+        self.reader.start()
+
+    def _read_stdout(self):
+        for raw in self.process.stdout:
+            self.lines.put(raw.decode("utf-8").rstrip("\n"))
+        self.lines.put(None)
+
+    def read_lines(self, count, timeout):
+        deadline = time.monotonic() + timeout
+        lines = []
+        while len(lines) < count:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                break
+            try:
+                line = self.lines.get(timeout=remaining)
+            except queue.Empty:
+                break
+            if line is None:
+                break
+            lines.append(line)
+        return lines
+
+    def terminate_and_wait(self):
+        self.process.send_signal(signal.SIGTERM)
+        return self.process.wait(timeout=EXIT_SECONDS)
+
+    def session_files(self):
+        return sorted(str(path) for path in self.folder.rglob("*_sessions.csv"))
+
+    def error_output(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode("utf-8", "replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.reader.join(timeout=5)
+        self.process.stdout.close()
+        self.stderr.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class BannerAndTermination(unittest.TestCase):
+    def run_until_terminated(self, environment, while_running=None):
+        program = RunningProgram(environment)
+        self.addCleanup(program.close)
+        self.assertEqual(
+            program.read_lines(len(BANNER), STARTUP_SECONDS), BANNER, program.error_output()
+        )
+        if while_running:
+            while_running(program)
+        started = time.monotonic()
+        status = program.terminate_and_wait()
+        self.assertEqual(status, 0, program.error_output())
+        self.assertLess(time.monotonic() - started, EXIT_SECONDS)
+        # Terminated on the menu: no session was open, so none is written.
+        self.assertEqual(program.session_files(), [])
+        return program
+
+    def test_dummy_video_driver(self):
+        self.run_until_terminated({"SDL_VIDEODRIVER": "dummy"})
+
+    @unittest.skipIf(
+        shutil.which("Xvfb") is None or shutil.which("xdotool") is None,
+        "Xvfb or xdotool is not installed",
+    )
+    def test_x_server(self):
+        server = Xvfb()
+        self.addCleanup(server.stop)
+
+        def window_is_shown(program):
+            # The desktop of 1920 x 1080 gives the largest screen, 1440 x 900. The caption is
+            # matched apart: xdotool's --name search misreads the UTF-8 title.
+            deadline = time.monotonic() + STARTUP_SECONDS
+            shown = ""
+            while time.monotonic() < deadline:
+                found = subprocess.run(
+                    ["xdotool", "search", "--classname", "seulgigotgan", "getwindowname",
+                     "getwindowgeometry"],
+                    env={**os.environ, "DISPLAY": server.display},
+                    capture_output=True,
+                    text=True,
+                )
+                shown = found.stdout
+                if "Geometry:" in shown:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(shown.splitlines()[0:1], ["슬기곳간"], program.error_output())
+            self.assertIn("Geometry: 1440x900", shown)
+
+        self.run_until_terminated({"DISPLAY": server.display}, window_is_shown)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

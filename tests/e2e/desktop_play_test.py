@@ -1,0 +1,621 @@
+#!/usr/bin/python3
+"""The desktop program played as a person would: its own Xvfb and openbox, real X input
+through XTEST (xdotool), the window read back pixel by pixel (xwd), the session log read with
+Python's csv module.
+
+Usage: desktop_play_test.py PROGRAM [unittest arguments]
+
+Each case copies the program and its assets into a fresh folder, so it starts without a
+session log, and runs on a display of its own.
+"""
+import csv
+import ctypes
+import datetime
+import io
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+PROGRAM = ""
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREENSHOTS = os.path.normpath(os.path.join(HERE, "..", "..", "build", "screenshots", "desktop"))
+
+CAPTION = "슬기곳간"
+LOG_NAME = os.path.join("session_logs", "tollen_50_everyday_problem_solving_sessions.csv")
+HEADER = ["game", "status", "started_at", "ended_at", "duration_seconds", "language",
+          "levels_cleared", "correct_actions", "wrong_actions", "hints_used", "restarts", "score"]
+TIMESTAMP = re.compile(r"\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}")
+INTEGER = re.compile(r"-?(0|[1-9][0-9]*)")
+
+# With a 1920 x 1080 desktop the logical screen is 1440 x 900.
+WIDTH, HEIGHT = 1440, 900
+LEVELS, QUESTIONS = 20, 4
+FEEDBACK_SECONDS = 72 / 60
+
+BLACK = (52, 50, 44)
+DARK_GRAY = (112, 108, 98)
+PANEL_BORDER = (200, 180, 146)
+SUCCESS = (98, 156, 92)
+ERROR = (206, 100, 84)
+ACCENT = (236, 182, 92)
+
+# Option buttons (x, y, width, height) by the number of options.
+BUTTONS = {
+    3: [(160, 436, 1120, 126), (160, 586, 1120, 126), (160, 736, 1120, 126)],
+    4: [(160, 436, 1120, 88), (160, 548, 1120, 88), (160, 660, 1120, 88), (160, 772, 1120, 88)],
+}
+
+
+def options_on_level(level):
+    return 3 if level <= 10 else 4
+
+
+class Frame:
+    """One capture of the game window (xwd's ZPixmap format, 32 bits per pixel)."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        header_size, pixmap_format, depth = fields[0], fields[2], fields[3]
+        self.width, self.height = fields[4], fields[5]
+        byte_order, bits_per_pixel, self.stride = fields[7], fields[11], fields[12]
+        masks, colours = fields[14:17], fields[19]
+        if (pixmap_format, depth, bits_per_pixel, byte_order, masks) != (
+                2, 24, 32, 0, (0xFF0000, 0xFF00, 0xFF)):
+            raise AssertionError(f"unexpected xwd pixel layout {fields}")
+        self.base = header_size + colours * 12
+        self.data = data
+        if len(data) < self.base + self.stride * self.height:
+            raise AssertionError("truncated xwd capture")
+
+    def pixel(self, x, y):
+        at = self.base + y * self.stride + x * 4
+        return (self.data[at + 2], self.data[at + 1], self.data[at])
+
+    def pixels(self):
+        return self.data[self.base:self.base + self.stride * self.height]
+
+    def find(self, colour, xs, ys):
+        """The first (x, y) of the grid that has exactly `colour`, or None."""
+        for y in ys:
+            for x in xs:
+                if self.pixel(x, y) == colour:
+                    return (x, y)
+        return None
+
+    def png(self):
+        rgb = bytearray()
+        for y in range(self.height):
+            row = self.data[self.base + y * self.stride:self.base + y * self.stride +
+                            self.width * 4]
+            line = bytearray(self.width * 3)
+            line[0::3], line[1::3], line[2::3] = row[2::4], row[1::4], row[0::4]
+            rgb += b"\x00" + line
+
+        def chunk(tag, body):
+            return (struct.pack(">I", len(body)) + tag + body +
+                    struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
+
+        return (b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(rgb), 6)) + chunk(b"IEND", b""))
+
+
+class Screen:
+    """What a frame shows, judged from a few pixels whose colours only that screen has."""
+
+    def __init__(self, frame):
+        self.frame = frame
+        self.kind = "unknown"
+        self.options = None
+        self.focus = None
+        self.feedback = None
+        # The top bar's white header has a PANEL_BORDER outline; only the play screen has it.
+        if frame.pixel(21, 64) == PANEL_BORDER:
+            self.kind = "play"
+            self.options = self._option_count()
+            if self.options:
+                self.focus = self._focus()
+            # The feedback box, centred on (720, 848), is outlined in its message's colour.
+            column = range(HEIGHT - 110, HEIGHT)
+            for y in column:
+                colour = frame.pixel(WIDTH // 2, y)
+                if colour in (SUCCESS, ERROR):
+                    self.kind = "feedback"
+                    self.feedback = "correct" if colour == SUCCESS else "wrong"
+                    break
+            return
+        # Both summaries have a title in SUCCESS centred on y 370 (level) or 380 (game); which
+        # one it is shows in where the next press leads.
+        if frame.find(SUCCESS, range(200, WIDTH - 200, 2), range(330, 420, 2)):
+            self.kind = "summary"
+        elif frame.find(DARK_GRAY, range(400, WIDTH - 400, 2), range(HEIGHT - 38, HEIGHT - 14)):
+            self.kind = "guide"  # its hint is centred on (720, 874)
+        elif frame.find(DARK_GRAY, range(400, WIDTH - 400, 2), range(176, 204)):
+            self.kind = "menu"  # its subtitle is centred on (720, 190)
+
+    def _option_count(self):
+        # A button's left outline is 3 wide from x 160; a label wider than the button covers
+        # it in the middle rows, so any row of its straight part will do.
+        def outlined(y, h):
+            return any(self.frame.pixel(161, row) == PANEL_BORDER
+                       for row in range(y + 20, y + h - 20, 4))
+
+        for count, rects in BUTTONS.items():
+            # A row that is a gap in this layout lies inside a button of the other one.
+            gaps = [y + h + 12 for _, y, _, h in rects[:-1]]
+            if (all(outlined(y, h) for _, y, _, h in rects) and
+                    all(self.frame.pixel(161, y) != PANEL_BORDER for y in gaps)):
+                return count
+        return None
+
+    def _focus(self):
+        # The focus ring lies 6 pixels outside its button and is 4 wide: its top edge is at
+        # y - 6 .. y - 3, clear of any label.
+        found = [i for i, (_, y, _, _) in enumerate(BUTTONS[self.options])
+                 if self.frame.pixel(300, y - 4) == ACCENT]
+        return found[0] if len(found) == 1 else None
+
+    def __str__(self):
+        text = self.kind
+        if self.options:
+            text += f", {self.options} options, focus {self.focus}"
+        if self.feedback:
+            text += f", {self.feedback} answer"
+        return text
+
+
+def _die_with_parent():
+    # PR_SET_PDEATHSIG: a display or program is not left behind if the test itself is killed.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
+
+
+def run(args, timeout=10, **kwargs):
+    return subprocess.run(args, check=True, timeout=timeout, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, **kwargs)
+
+
+class Desktop:
+    """An Xvfb display with openbox, and the program running on it from a folder of its own."""
+
+    def __init__(self, case):
+        self.case = case
+        self.failure_shot = "failed_" + case.id().rsplit(".", 1)[-1]
+        stale = os.path.join(SCREENSHOTS, self.failure_shot + ".png")
+        if os.path.exists(stale):
+            os.remove(stale)  # left by an earlier run
+        self.processes = []
+        self.files = []
+        self.root = tempfile.mkdtemp(prefix="seulgigotgan_e2e_")
+        case.addCleanup(self.close)
+        self.app = os.path.join(self.root, "app")
+        os.mkdir(self.app)
+        self.program = os.path.join(self.app, os.path.basename(PROGRAM))
+        shutil.copy2(PROGRAM, self.program)
+        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
+        if os.path.isdir(assets):
+            shutil.copytree(assets, os.path.join(self.app, "assets"))
+        self.log_path = os.path.join(self.app, LOG_NAME)
+        home = os.path.join(self.root, "home")
+        os.mkdir(home)
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        SDL_AUDIODRIVER="dummy")
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self._start_display()
+        self._start_window_manager()
+        self._start_program()
+
+    # Processes
+
+    def _spawn(self, args, name):
+        out = open(os.path.join(self.root, name + ".log"), "wb")
+        self.files.append(out)
+        process = subprocess.Popen(args, env=self.env, cwd=self.root, stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=subprocess.STDOUT,
+                                   preexec_fn=_die_with_parent)
+        self.processes.append(process)
+        return process
+
+    def _output(self, name):
+        with open(os.path.join(self.root, name + ".log"), "rb") as file:
+            return file.read().decode("utf-8", "replace")
+
+    def _start_display(self):
+        for number in range(90, 190):
+            if (os.path.exists(f"/tmp/.X11-unix/X{number}") or
+                    os.path.exists(f"/tmp/.X{number}-lock")):
+                continue
+            xvfb = self._spawn(["Xvfb", f":{number}", "-screen", "0", "1920x1080x24",
+                                "-nolisten", "tcp", "-noreset"], f"xvfb{number}")
+            socket = f"/tmp/.X11-unix/X{number}"
+            deadline = time.monotonic() + 10
+            while xvfb.poll() is None and not os.path.exists(socket):
+                if time.monotonic() > deadline:
+                    self.case.fail(f"Xvfb :{number} made no socket within 10 s")
+                time.sleep(0.02)
+            if xvfb.poll() is None:
+                self.env["DISPLAY"] = f":{number}"
+                return
+            # Another test took this number between the check and the start.
+            self.processes.remove(xvfb)
+        self.case.fail("no free X display number from 90 to 189")
+
+    def _start_window_manager(self):
+        openbox = self._spawn(["openbox", "--sm-disable"], "openbox")
+        deadline = time.monotonic() + 10
+        while True:
+            probe = subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, timeout=10)
+            if probe.returncode == 0 and b"Openbox" in probe.stdout:
+                return
+            if openbox.poll() is not None:
+                self.case.fail(f"openbox ended at start: {self._output('openbox')}")
+            if time.monotonic() > deadline:
+                self.case.fail("openbox did not take the display within 10 s")
+            time.sleep(0.05)
+
+    def _start_program(self):
+        self.game = self._spawn([self.program], "program")
+        deadline = time.monotonic() + 10
+        self.window = None
+        while self.window is None:
+            self.check_running("while its window was awaited")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(self.game.pid), "--name", f"^{CAPTION}$"],
+                                   env=self.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, timeout=10)
+            ids = found.stdout.split()
+            if ids:
+                self.window = int(ids[0])
+            elif time.monotonic() > deadline:
+                self.case.fail("window did not appear within 10 s")
+            else:
+                time.sleep(0.05)
+        info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
+        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        size = (int(re.search(r"Width:\s+(\d+)", info).group(1)),
+                int(re.search(r"Height:\s+(\d+)", info).group(1)))
+        self.case.assertEqual(size, (WIDTH, HEIGHT), "window size on a 1920 x 1080 desktop")
+        self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
+        self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
+        run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
+        self.wait_for("the menu", lambda s: s.kind == "menu", timeout=10)
+
+    def check_running(self, when):
+        status = self.game.poll()
+        if status is not None:
+            self.case.fail(f"program exited with status {status} {when}; output:\n"
+                           f"{self._output('program')}")
+
+    def close_window(self):
+        """Asks for the window to close, as its close button does (WM_DELETE_WINDOW)."""
+        run(["wmctrl", "-i", "-c", hex(self.window)], env=self.env)
+        try:
+            status = self.game.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.case.fail("program did not exit within 5 s after its window was closed")
+        self.case.assertEqual(status, 0, "exit status after the window was closed; output:\n" +
+                              self._output("program"))
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        for file in self.files:
+            file.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # Input
+
+    def key(self, *names):
+        run(["xdotool", "key", "--delay", "60", *names], env=self.env)
+
+    # No --sync on mousemove: it waits forever when the pointer is already there. The server
+    # handles the move before the press either way.
+    def point_at(self, x, y):
+        run(["xdotool", "mousemove", str(self.left + x), str(self.top + y)], env=self.env)
+
+    def click(self, x, y):
+        """Presses the left button at window pixel (x, y)."""
+        run(["xdotool", "mousemove", str(self.left + x), str(self.top + y), "click", "1"],
+            env=self.env)
+
+    def wheel(self, button, times):
+        run(["xdotool", "click", "--repeat", str(times), "--delay", "60", str(button)],
+            env=self.env)
+
+    # Output
+
+    def capture(self):
+        data = run(["xwd", "-silent", "-nobdrs", "-id", str(self.window)], env=self.env).stdout
+        return Screen(Frame(data))
+
+    def wait_for(self, what, predicate, timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_running(f"while {what} was awaited")
+            screen = self.capture()
+            if predicate(screen):
+                return screen
+            if time.monotonic() > deadline:
+                self.save(screen, self.failure_shot)
+                self.case.fail(f"{what} did not show within {timeout} s; the screen shows: "
+                               f"{screen}")
+            time.sleep(0.02)
+
+    def hold(self, what, predicate, seconds=0.25):
+        """Checks that the screen keeps satisfying `predicate` for `seconds` (15 frames)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            self.check_running(f"while checking that {what}")
+            screen = self.capture()
+            self.case.assertTrue(predicate(screen), f"{what}; the screen shows: {screen}")
+            if time.monotonic() > deadline:
+                return screen
+            time.sleep(0.02)
+
+    def save(self, screen, name):
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        with open(os.path.join(SCREENSHOTS, name + ".png"), "wb") as file:
+            file.write(screen.frame.png())
+
+    def rows(self):
+        """The session log's records after its header, or [] when there is no file."""
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path, "rb") as file:
+            data = file.read()
+        self.case.assertFalse(data.startswith(b"\xef\xbb\xbf"), "no byte-order mark")
+        records = list(csv.reader(io.StringIO(data.decode("utf-8"), newline=""), strict=True))
+        self.case.assertEqual(data.count(b"\r\n"), len(records), "every record ends in CR LF")
+        self.case.assertEqual(data.count(b"\n"), len(records), "no bare line feed")
+        self.case.assertTrue(data.endswith(b"\r\n"))
+        self.case.assertEqual(records[0], HEADER)
+        return records[1:]
+
+
+def is_question(screen, options=None):
+    """A question waiting for its answer: no message, focus on the first option."""
+    return (screen.kind == "play" and screen.focus == 0 and
+            (options is None or screen.options == options))
+
+
+class Player:
+    """Answers questions and keeps count of what the feedback messages said."""
+
+    def __init__(self, case, desktop):
+        self.case = case
+        self.desktop = desktop
+        self.correct = 0
+        self.wrong = 0
+
+    def answer(self, option, method, options=3):
+        """Answers the next question with `option` and returns the screen with its feedback
+        message. `method`: a key ("space", "Return") after arrow keys, or a press ("centre",
+        "corner", "far corner") on the button."""
+        desktop = self.desktop
+        desktop.wait_for(f"a question with {options} options", lambda s: is_question(s, options))
+        x, y, w, h = BUTTONS[options][option]
+        by_key = method in ("space", "Return")
+        if by_key:
+            # Up and the sideways keys leave the focus where it is in one column.
+            keys = ["Up", "Left"] + ["Down"] * option + ["Right"]
+            desktop.key(*keys)
+            desktop.wait_for(f"the focus on option {option + 1}", lambda s: s.focus == option)
+            desktop.key(method)
+        else:
+            point = {"centre": (x + w // 2, y + h // 2), "corner": (x, y),
+                     "far corner": (x + w - 1, y + h - 1)}[method]
+            desktop.click(*point)
+        shown = desktop.wait_for("the feedback message", lambda s: s.kind == "feedback")
+        # A press answers without moving the focus ring.
+        self.case.assertEqual(shown.focus, option if by_key else 0, "focus during the message")
+        if shown.feedback == "correct":
+            self.correct += 1
+        else:
+            self.wrong += 1
+        return shown
+
+    def wait_feedback_end(self, what, predicate):
+        # The debug build under the sanitizers may draw well below 60 frames a second.
+        return self.desktop.wait_for(what, predicate, timeout=FEEDBACK_SECONDS * 4 + 3)
+
+    @property
+    def answers(self):
+        return self.correct + self.wrong
+
+
+class DesktopPlayTest(unittest.TestCase):
+
+    def setUp(self):
+        self.desktop = Desktop(self)
+        self.player = Player(self, self.desktop)
+
+    def assert_rows(self, expected, started_after=None):
+        """The session log holds exactly the `expected` (status, correct, wrong) records."""
+        rows = self.desktop.rows()
+        for row in rows:
+            self.assertEqual(len(row), 12, row)
+            self.assertEqual(row[0], "tollen_50_everyday_problem_solving")
+            self.assertEqual(row[5], "ko")
+            for value in row[4], *row[6:]:
+                self.assertIsNotNone(INTEGER.fullmatch(value), row)
+            self.assertEqual([row[6], row[9], row[10]], ["0", "0", "0"],
+                             "levels_cleared, hints_used and restarts stay 0")
+            self.assertEqual(row[11], row[7], "score is the game's right answers")
+            for value in row[2:4]:
+                self.assertIsNotNone(TIMESTAMP.fullmatch(value), row)
+            started, ended = (datetime.datetime.strptime(v, "%Y-%m-%dT%H:%M:%S") for v in row[2:4])
+            duration = int(row[4])
+            self.assertGreaterEqual(duration, 0, row)
+            self.assertLessEqual(started, ended, row)
+            # Whole seconds of the full-precision times: within one of the printed difference.
+            self.assertLessEqual(abs((ended - started).total_seconds() - duration), 1, row)
+            if started_after:
+                self.assertGreaterEqual(started, started_after.replace(microsecond=0), row)
+                self.assertLessEqual(ended, datetime.datetime.now(), row)
+        self.assertEqual([(r[1], int(r[7]), int(r[8])) for r in rows], expected,
+                         f"session records {rows}")
+        return rows
+
+    def test_whole_game_with_keys_and_presses(self):
+        desktop, player = self.desktop, self.player
+        methods = ["space", "centre", "Return", "corner", "space", "far corner"]
+        begun = datetime.datetime.now()
+        desktop.key("space")
+        first = desktop.wait_for("the first question", is_question)
+        clock = time.monotonic()
+        self.assertEqual(first.options, 3)
+        desktop.save(first, "play")
+        for level in range(1, LEVELS + 1):
+            options = options_on_level(level)
+            for question in range(QUESTIONS):
+                turn = (level - 1) * QUESTIONS + question
+                if turn % 9 == 4:
+                    # A press in the gap between two buttons answers nothing.
+                    desktop.wait_for("a question", lambda s: is_question(s, options))
+                    _, y, _, h = BUTTONS[options][0]
+                    desktop.click(WIDTH // 2, y + h + 12)
+                    desktop.hold("a press between buttons is ignored",
+                                 lambda s: is_question(s, options))
+                shown = player.answer(turn * 5 % options, methods[turn % len(methods)], options)
+                keys_during_message = turn % 7 == 2 and question < QUESTIONS - 1
+                if keys_during_message:
+                    desktop.key("Down", "space", "Return")
+                    desktop.hold("keys during the message leave the focus",
+                                 lambda s: (s.kind == "feedback" and s.focus == shown.focus) or
+                                 is_question(s, options))
+                if question < QUESTIONS - 1:
+                    player.wait_feedback_end(f"question {question + 2} of level {level}",
+                                             lambda s: is_question(s, options))
+                if keys_during_message:
+                    desktop.hold("keys during the message neither answer nor move the focus",
+                                 lambda s: is_question(s, options))
+            if level < LEVELS:
+                player.wait_feedback_end(f"the summary of level {level}",
+                                         lambda s: s.kind == "summary")
+                self.assert_rows([])  # no record before the game ends
+                if level == 1:
+                    desktop.key("Escape")
+                    desktop.hold("Esc on a level summary is ignored",
+                                 lambda s: s.kind == "summary")
+                    self.assert_rows([])
+                advance = level % 3
+                if advance == 0:
+                    desktop.key("space")
+                elif advance == 1:
+                    desktop.key("Return")
+                else:
+                    desktop.click(300, 200)
+        player.wait_feedback_end("the game summary", lambda s: s.kind == "summary")
+        played = time.monotonic() - clock
+        self.assertEqual(player.answers, LEVELS * QUESTIONS)
+        rows = self.assert_rows([("completed", player.correct, player.wrong)], begun)
+        self.assertLessEqual(abs(int(rows[0][4]) - played), 2,
+                             f"duration_seconds against {played:.1f} s of play")
+        desktop.key("Escape")
+        desktop.hold("Esc on the game summary is ignored", lambda s: s.kind == "summary")
+        desktop.key("space")
+        desktop.wait_for("the menu after the game summary", lambda s: s.kind == "menu")
+        self.assert_rows([("completed", player.correct, player.wrong)])
+        desktop.close_window()
+        self.assert_rows([("completed", player.correct, player.wrong)])
+
+    def test_esc_during_play_stops_the_session(self):
+        desktop, player = self.desktop, self.player
+        begun = datetime.datetime.now()
+        desktop.key("Escape")
+        desktop.hold("Esc on the menu is ignored", lambda s: s.kind == "menu")
+        self.assertFalse(os.path.exists(desktop.log_path), "no session log without a game")
+        desktop.key("space")
+        for turn, (option, method) in enumerate([(1, "space"), (2, "centre"), (0, "Return")]):
+            player.answer(option, method)
+            if turn < 2:
+                player.wait_feedback_end("the next question", is_question)
+        # The third answer's message is still showing.
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc during the message", lambda s: s.kind == "menu")
+        self.assert_rows([("stopped", player.correct, player.wrong)], begun)
+        desktop.key("Escape")
+        desktop.hold("Esc on the menu is ignored", lambda s: s.kind == "menu")
+        self.assert_rows([("stopped", player.correct, player.wrong)])
+        desktop.click(700, 300)
+        # The new game starts clean: no message left over from the stopped one.
+        desktop.wait_for("the new game's first question", lambda s: is_question(s, 3))
+        desktop.hold("the new game waits for an answer", lambda s: is_question(s, 3),
+                     FEEDBACK_SECONDS / 2)
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc during a question", lambda s: s.kind == "menu")
+        expected = [("stopped", player.correct, player.wrong), ("stopped", 0, 0)]
+        self.assert_rows(expected, begun)
+        desktop.close_window()
+        self.assert_rows(expected)
+
+    def test_guide_scrolls_with_the_wheel_and_writes_nothing(self):
+        desktop = self.desktop
+        desktop.key("i")
+        top = desktop.wait_for("the guide", lambda s: s.kind == "guide").frame.pixels()
+        desktop.point_at(WIDTH // 2, HEIGHT // 2)  # the wheel goes to the window under it
+        # Turned away from the user at the top it stays at the top; then three lines down.
+        desktop.wheel(4, 2)
+        desktop.wheel(5, 3)
+        scrolled = desktop.wait_for("the guide scrolled",
+                                    lambda s: s.kind == "guide" and s.frame.pixels() != top)
+        scrolled = self._settled(scrolled)
+        desktop.save(scrolled, "guide")
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc on the guide", lambda s: s.kind == "menu")
+        desktop.key("i")
+        desktop.wait_for("the guide where it was left",
+                         lambda s: s.frame.pixels() == scrolled.frame.pixels())
+        desktop.wheel(4, 3)
+        desktop.wait_for("the guide back at its top", lambda s: s.frame.pixels() == top)
+        desktop.click(WIDTH // 2, HEIGHT // 2)
+        desktop.wait_for("the menu after a press on the guide", lambda s: s.kind == "menu")
+        desktop.close_window()
+        self.assertFalse(os.path.exists(desktop.log_path), "no session log without a game")
+
+    def _settled(self, screen):
+        """The screen once two captures in a row agree (wheel events may span frames)."""
+        for _ in range(50):
+            time.sleep(0.1)
+            again = self.desktop.capture()
+            if again.frame.pixels() == screen.frame.pixels():
+                return again
+            screen = again
+        self.fail("the screen kept changing for 5 s")
+
+    def test_window_closed_during_play(self):
+        desktop, player = self.desktop, self.player
+        begun = datetime.datetime.now()
+        desktop.key("Return")
+        desktop.wait_for("the first question", is_question)
+        desktop.key("i")
+        desktop.hold("I during play is ignored", is_question)
+        player.answer(2, "centre")
+        player.wait_feedback_end("the second question", is_question)
+        desktop.close_window()
+        self.assert_rows([("stopped", player.correct, player.wrong)], begun)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit("usage: desktop_play_test.py PROGRAM [unittest arguments]")
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
