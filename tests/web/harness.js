@@ -1,0 +1,157 @@
+'use strict';
+// Shared by the browser tests: serves build/web/dist on 127.0.0.1, drives Debian's Chromium,
+// records every state payload the page receives and every console error.
+
+const { chromium } = require('playwright-core');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
+
+// The right answer of each situation, read from the game's own table.
+function situations() {
+  const source = fs.readFileSync(path.join(ROOT, 'game', 'constants.hpp'), 'utf8');
+  const table = new Map();
+  for (const match of source.matchAll(/\{"([^"]+)",\s*"([^"]+)",\s*\{/g)) {
+    table.set(match[1], match[2]);
+  }
+  return table;
+}
+
+async function startServer() {
+  const server = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py')], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = readline.createInterface({ input: server.stdout });
+  const url = await new Promise((resolve, reject) => {
+    lines.once('line', resolve);
+    server.once('exit', (code) => reject(new Error(`server ended with ${code}`)));
+  });
+  return { url, stop: () => server.kill() };
+}
+
+function launchBrowser() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+}
+
+// Wraps the page's setState so that each payload it receives is kept, in order.
+function recordPayloads() {
+  window.__payloads = [];
+  let ui;
+  Object.defineProperty(window, '__marloGameUi', {
+    configurable: true,
+    get() {
+      return ui;
+    },
+    set(value) {
+      const setState = value.setState;
+      value.setState = (json) => {
+        window.__payloads.push(json);
+        return setState.call(value, json);
+      };
+      ui = value;
+    },
+  });
+}
+
+// One page of the game with its payloads read in order.
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.seen = 0;
+    this.errors = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error') {
+        this.errors.push(message.text());
+      }
+    });
+    page.on('pageerror', (error) => this.errors.push(error.message));
+    page.on('response', (response) => {
+      if (response.status() >= 400) {
+        this.errors.push(`${response.status()} ${response.url()}`);
+      }
+    });
+  }
+
+  static async open(context, url) {
+    await context.addInitScript(recordPayloads);
+    const game = new GamePage(await context.newPage());
+    await game.page.goto(url);
+    await game.next((p) => p.menuVisible);
+    return game;
+  }
+
+  // The first payload not read yet that satisfies `predicate`; the ones before it are passed.
+  async next(predicate, timeout = 5000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const texts = await this.page.evaluate((n) => window.__payloads.slice(n), this.seen);
+      for (let i = 0; i < texts.length; i++) {
+        const payload = JSON.parse(texts[i]);
+        if (predicate(payload)) {
+          this.seen += i + 1;
+          return payload;
+        }
+      }
+      if (Date.now() > deadline) {
+        const last = texts.length > 0 ? texts[texts.length - 1] : '(none new)';
+        throw new Error(`no such payload within ${timeout} ms; last: ${last}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 15));
+    }
+  }
+
+  async payloadCount() {
+    return this.page.evaluate(() => window.__payloads.length);
+  }
+
+  async screenshot(name) {
+    fs.mkdirSync(SCREENSHOTS, { recursive: true });
+    await this.page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
+  }
+
+  // The session rows the game has written (header first), read from its file system.
+  async sessionRows() {
+    return this.page.evaluate(() => {
+      const directory = Module.sessionLogDirectory;
+      const names = Module.FS.readdir(directory).filter((n) => n.endsWith('_sessions.csv'));
+      if (names.length === 0) {
+        return [];
+      }
+      const text = new TextDecoder().decode(Module.FS.readFile(`${directory}/${names[0]}`));
+      return text.split(/\r?\n/).filter((line) => line !== '');
+    });
+  }
+
+  // Waits until the session folder has been written back to IndexedDB.
+  async storageSettled() {
+    await this.page.waitForFunction(
+      () => Module.sessionLogStorage && Module.sessionLogStorage.ready &&
+        !Module.sessionLogStorage.busy);
+  }
+}
+
+// The index of the right option among a question payload's blocks (the first is the question).
+function rightOption(payload, answers) {
+  const [question, ...options] = payload.contentBlocks;
+  const answer = answers.get(question.text);
+  const index = options.findIndex((block) => block.text === answer);
+  if (index < 0) {
+    throw new Error(`no right answer among the options of "${question.text}"`);
+  }
+  return index;
+}
+
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+
+module.exports = {
+  AXE_TAGS,
+  GamePage,
+  launchBrowser,
+  rightOption,
+  situations,
+  startServer,
+};

@@ -1,0 +1,78 @@
+'use strict';
+// The session rows live in the browser's IndexedDB: they survive a reload and a restart of the
+// browser, and the page offers them as a download.
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { GamePage, startServer } = require('./harness');
+
+let server;
+let profile;
+before(async () => {
+  server = await startServer();
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-profile-'));
+});
+after(() => {
+  server.stop();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+
+function launchProfile() {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1280, height: 860 },
+    acceptDownloads: true,
+  });
+}
+
+// Starts a game and leaves it with Esc: one row with the status "stopped".
+async function playAndLeave(game) {
+  await game.page.focus('#canvas');
+  await game.page.keyboard.press('Space');
+  await game.next((p) => p.hudVisible);
+  await game.page.keyboard.press('Escape');
+  await game.next((p) => p.menuVisible);
+  await game.storageSettled();
+}
+
+test('session rows survive a reload and a browser restart, and download as a file', async () => {
+  let context = await launchProfile();
+  let game = await GamePage.open(context, server.url);
+  assert.deepEqual(await game.sessionRows(), []);
+  await game.page.locator('#download-button').click();
+  assert.equal(await game.page.locator('#download-status').textContent(),
+    '아직 저장된 기록이 없습니다.');
+
+  await playAndLeave(game);
+  await game.page.reload();
+  game.seen = 0;
+  await game.next((p) => p.menuVisible);
+  const afterReload = await game.sessionRows();
+  assert.equal(afterReload.length, 2);
+  assert.match(afterReload[0], /^game,status,/);
+  assert.match(afterReload[1], /^tollen_50_everyday_problem_solving,stopped,/);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+
+  context = await launchProfile();
+  game = await GamePage.open(context, server.url);
+  assert.deepEqual(await game.sessionRows(), afterReload);
+  await playAndLeave(game);
+  const rows = await game.sessionRows();
+  assert.equal(rows.length, 3);
+
+  const [download] = await Promise.all([
+    game.page.waitForEvent('download'),
+    game.page.locator('#download-button').click(),
+  ]);
+  assert.equal(download.suggestedFilename(), 'tollen_50_everyday_problem_solving_sessions.csv');
+  const saved = fs.readFileSync(await download.path(), 'utf8');
+  assert.deepEqual(saved.split(/\r?\n/).filter((line) => line !== ''), rows);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
