@@ -14,13 +14,22 @@
 // Readable forms for failure messages. (A PrintTo overload would clash with the printers that
 // other test files instantiate for the same shared types.)
 inline std::string to_text(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-         ", " + std::to_string(r.h) + ")";
+  std::string text = "(";
+  for (int value : {r.x, r.y, r.w}) {
+    text += std::to_string(value);
+    text += ", ";
+  }
+  text += std::to_string(r.h);
+  text += ')';
+  return text;
 }
 inline std::string to_text(const std::vector<Rect>& rects) {
   std::string text;
   for (const Rect& r : rects) {
-    text += (text.empty() ? "" : " ") + to_text(r);
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += to_text(r);
   }
   return text;
 }

@@ -112,7 +112,8 @@ std::string _json_double(double number) {
   if (exponent < -4 || exponent >= 16) {
     std::string mantissa = digits.substr(0, 1);
     if (digits.size() > 1) {
-      mantissa += "." + digits.substr(1);
+      mantissa += '.';
+      mantissa.append(digits, 1);
     }
     return sign + mantissa + "e" + _exponent_text(exponent, 2);
   }
@@ -298,7 +299,8 @@ std::string js_number_text(double number) {
   }
   std::string mantissa = digits.substr(0, 1);
   if (k > 1) {
-    mantissa += "." + digits.substr(1);
+    mantissa += '.';
+    mantissa.append(digits, 1);
   }
   return sign + mantissa + "e" + _exponent_text(n - 1, 1);
 }
