@@ -187,7 +187,8 @@ class BannerAndTermination(unittest.TestCase):
                     text=True,
                 )
                 shown = found.stdout
-                if "Geometry:" in shown:
+                # The caption may follow the window by a moment.
+                if shown.startswith("슬기곳간\n") and "Geometry:" in shown:
                     break
                 time.sleep(0.1)
             self.assertEqual(shown.splitlines()[0:1], ["슬기곳간"], program.error_output())
