@@ -109,30 +109,29 @@ void UIRenderer::_paint_feedback(const std::string& text, Color color) {
 
 void UIRenderer::_paint_level_complete(const std::vector<std::string>& summary_lines,
                                        bool is_last_level) {
-  const int cx = display_.SCREEN_WIDTH / 2;
-  const int mid = display_.SCREEN_HEIGHT / 2;
-  blend_rect(screen, {0, 0, display_.SCREEN_WIDTH, display_.SCREEN_HEIGHT}, COLORS.WHITE, 215);
-  _draw_centered(screen, *font_large, lang.get_text("complete"), COLORS.SUCCESS, cx, mid - 80);
-  int y = mid - 20;
-  for (const auto& line : summary_lines) {
-    _draw_centered(screen, *font_medium, line, COLORS.BLACK, cx, y);
-    y += 42;
-  }
-  const std::string hint = lang.get_text(is_last_level ? "press_space" : "next_level");
-  _draw_centered(screen, *font_small, hint, COLORS.DARK_GRAY, cx, mid + 110);
+  _paint_summary({215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110},
+                 summary_lines);
 }
 
 void UIRenderer::_paint_game_complete(const std::vector<std::string>& summary_lines) {
+  _paint_summary({225, "all_complete", -70, -10, "menu", 115}, summary_lines);
+}
+
+void UIRenderer::_paint_summary(const SummaryLayout& layout,
+                                const std::vector<std::string>& summary_lines) {
   const int cx = display_.SCREEN_WIDTH / 2;
   const int mid = display_.SCREEN_HEIGHT / 2;
-  blend_rect(screen, {0, 0, display_.SCREEN_WIDTH, display_.SCREEN_HEIGHT}, COLORS.WHITE, 225);
-  _draw_centered(screen, *font_large, lang.get_text("all_complete"), COLORS.SUCCESS, cx, mid - 70);
-  int y = mid - 10;
+  blend_rect(screen, {0, 0, display_.SCREEN_WIDTH, display_.SCREEN_HEIGHT}, COLORS.WHITE,
+             layout.layer_alpha);
+  _draw_centered(screen, *font_large, lang.get_text(layout.title_key), COLORS.SUCCESS, cx,
+                 mid + layout.title_dy);
+  int y = mid + layout.first_line_dy;
   for (const auto& line : summary_lines) {
     _draw_centered(screen, *font_medium, line, COLORS.BLACK, cx, y);
     y += 42;
   }
-  _draw_centered(screen, *font_small, lang.get_text("menu"), COLORS.DARK_GRAY, cx, mid + 115);
+  _draw_centered(screen, *font_small, lang.get_text(layout.hint_key), COLORS.DARK_GRAY, cx,
+                 mid + layout.hint_dy);
 }
 
 void UIRenderer::_paint_license(int scroll_offset) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../font_face.hpp"
@@ -68,6 +69,17 @@ class UIRenderer {
   void _paint_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
   void _paint_game_complete(const std::vector<std::string>& summary_lines);
   void _paint_license(int scroll_offset);
+
+  // The two summary screens differ only in these values.
+  struct SummaryLayout {
+    int layer_alpha;
+    std::string_view title_key;
+    int title_dy;       // title centre, from the screen's middle
+    int first_line_dy;  // first summary line's centre, from the middle
+    std::string_view hint_key;
+    int hint_dy;
+  };
+  void _paint_summary(const SummaryLayout& layout, const std::vector<std::string>& summary_lines);
 
   DisplaySettings display_;
 };
