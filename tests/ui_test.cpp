@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "block_face.hpp"
@@ -50,7 +54,6 @@ class Screens : public testing::Test {
  protected:
   // A renderer for `display` on a surface of the display's size, or of the size given.
   UIRenderer& build(DisplaySettings display, std::optional<ScreenSize> surface_size = {}) {
-    display_ = display;
     loaded_.clear();
     log_.clear();
     const ScreenSize size =
@@ -66,12 +69,8 @@ class Screens : public testing::Test {
 
   std::string boxes(Color color) const { return boxes_text(*surface_, color); }
   std::string text(std::string_view key) const { return lang_.get_text(key); }
-  int large() const { return display_.FONT_SIZE_LARGE; }
-  int medium() const { return display_.FONT_SIZE_MEDIUM; }
-  int small() const { return display_.FONT_SIZE_SMALL; }
 
   LanguageManager lang_;
-  DisplaySettings display_;
   std::vector<int> loaded_;
   std::vector<RenderCall> log_;
   std::unique_ptr<Surface> surface_;
@@ -203,58 +202,17 @@ struct SummaryCase {
 };
 
 TEST_F(Screens, SummariesOverAWhiteLayer) {
+  const Color level_layer{255, 254, 253};  // white at 215 over the background
+  const Color game_layer{255, 254, 254};   // white at 225
+  // clang-format off
   const SummaryCase cases[] = {
-      {"level",
-       false,
-       {"맞힌 문항 3 / 4", "점수 3"},
-       false,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "next_level"},
-      {"last level",
-       false,
-       {"맞힌 문항 4 / 4"},
-       true,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "press_space"},
-      {"level, no lines",
-       false,
-       {},
-       false,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "next_level"},
-      {"game",
-       true,
-       {"전체 점수 65 / 80"},
-       false,
-       {255, 254, 254},
-       380,
-       440,
-       565,
-       "all_complete",
-       "menu"},
-      {"game, two lines",
-       true,
-       {"전체 점수 65 / 80", "잘하셨습니다"},
-       false,
-       {255, 254, 254},
-       380,
-       440,
-       565,
-       "all_complete",
-       "menu"},
+      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"last level", false, {"맞힌 문항 4 / 4"}, true, level_layer, 370, 430, 560, "complete", "press_space"},
+      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"game", true, {"전체 점수 65 / 80"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
+      {"game, two lines", true, {"전체 점수 65 / 80", "둘째 줄"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UIRenderer& ui = build(FULL);
@@ -287,13 +245,16 @@ struct GuideCase {
 };
 
 TEST_F(Screens, GuideLinesAreDrawnOnlyWithinTheBand) {
-  const GuideCase
-      cases[] =
-          {
-              {900, 0, 0, 15, 110},   {740, 0, 0, 15, 110},  {900, 1, 0, 15, 86},
-              {900, 2, 1, 15, 86},    {900, 16, 15, 15, 86}, {900, 17, -1, -1, 0},
-              {746, -10, 0, 14, 350},  // line 14 at 686 = H - 60 is drawn, line 15 at 710 is not
-          };
+  const GuideCase cases[] = {
+      {900, 0, 0, 15, 110},
+      {740, 0, 0, 15, 110},
+      {900, 1, 0, 15, 86},
+      {900, 2, 1, 15, 86},
+      {900, 16, 15, 15, 86},
+      {900, 17, -1, -1, 0},
+      // Line 14 at 686 = H - 60 is drawn, line 15 at 710 is not.
+      {746, -10, 0, 14, 350},
+  };
   const auto lines = guide_lines();
   ASSERT_EQ(lines.size(), 16u);
   for (const auto& c : cases) {
