@@ -10,8 +10,8 @@
 // lies inside it, the edge included. The shape of (rect, r) is the rect with each corner cut to a
 // quarter circle of radius r about the point r pixels in from both sides of that corner. An
 // outline of width w is that shape minus the shape of (rect inset by w, max(0, r - w)); the two
-// share their corner centres, so the band follows the curve and never leaves the rect. The tests
-// run in doubled integer coordinates, so the four corners mirror each other exactly.
+// share their corner centres, so the band follows the curve and never leaves the rect. Inside
+// tests use doubled integer coordinates, so the four corners mirror each other exactly.
 
 Surface::Surface(int width, int height, PixelLayout layout)
     : owned_(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height)),
@@ -117,19 +117,19 @@ struct RoundedShape {
   }
 };
 
-// out = (c * a + d * (255 - a) + 127) / 255 for every d, one table per channel.
+std::uint8_t _blend(int c, int d, int alpha) {
+  return static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
+}
+
+// The blend of `c` over every possible channel value d.
 using BlendTable = std::array<std::uint8_t, 256>;
 
 BlendTable _blend_table(std::uint8_t c, int alpha) {
   BlendTable table{};
   for (int d = 0; d < 256; ++d) {
-    table[d] = static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
+    table[d] = _blend(c, d, alpha);
   }
   return table;
-}
-
-std::uint8_t _blend(int c, int d, int alpha) {
-  return static_cast<std::uint8_t>((c * alpha + d * (255 - alpha) + 127) / 255);
 }
 
 // A recording surface (the browser window) keeps the call to draw it later, if at all.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,28 +15,21 @@
 // Readable forms for failure messages. (A PrintTo overload would clash with the printers that
 // other test files instantiate for the same shared types.)
 inline std::string to_text(const Rect& r) {
-  std::string text = "(";
-  for (int value : {r.x, r.y, r.w}) {
-    text += std::to_string(value);
-    text += ", ";
-  }
-  text += std::to_string(r.h);
-  text += ')';
-  return text;
+  std::ostringstream text;
+  text << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+  return text.str();
 }
 inline std::string to_text(const std::vector<Rect>& rects) {
-  std::string text;
-  for (const Rect& r : rects) {
-    if (!text.empty()) {
-      text += ' ';
-    }
-    text += to_text(r);
+  std::ostringstream text;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    text << (i == 0 ? "" : " ") << to_text(rects[i]);
   }
-  return text;
+  return text.str();
 }
 inline std::string to_text(Color c) {
-  return "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-         ")";
+  std::ostringstream text;
+  text << "rgb(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ")";
+  return text.str();
 }
 
 // Bounding boxes of the 8-connected regions of exactly `color`, ordered top to bottom, then
@@ -131,8 +125,10 @@ inline std::string first_difference(const Surface& a, const Surface& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       if (a.unmap(a.row(y)[x]) != b.unmap(b.row(y)[x])) {
-        return std::to_string(x) + "," + std::to_string(y) + ": " + to_text(a.get_pixel(x, y)) +
-               " vs " + to_text(b.get_pixel(x, y));
+        std::ostringstream text;
+        text << x << "," << y << ": " << to_text(a.get_pixel(x, y)) << " vs "
+             << to_text(b.get_pixel(x, y));
+        return text.str();
       }
     }
   }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "block_face.hpp"
@@ -50,32 +54,29 @@ class Screens : public testing::Test {
  protected:
   // A renderer for `display` on a surface of the display's size, or of the size given.
   UIRenderer& build(DisplaySettings display, std::optional<ScreenSize> surface_size = {}) {
-    display_ = display;
     loaded_.clear();
     log_.clear();
     const ScreenSize size =
         surface_size.value_or(ScreenSize{display.SCREEN_WIDTH, display.SCREEN_HEIGHT});
     surface_ = std::make_unique<Surface>(size.width, size.height);
     fill(*surface_, COLORS.BACKGROUND);
-    ui_ = std::make_unique<UIRenderer>(*surface_, lang_, display, [this](int font_size) {
-      loaded_.push_back(font_size);
-      BlockMetrics metrics = metrics_for(font_size);
-      if (small_line_skip_ && font_size == display_.FONT_SIZE_SMALL) {
-        metrics.line_skip = *small_line_skip_;
-      }
-      return std::make_unique<BlockFace>(metrics, &log_);
-    });
+    const int small_size = display.FONT_SIZE_SMALL;
+    ui_ =
+        std::make_unique<UIRenderer>(*surface_, lang_, display, [this, small_size](int font_size) {
+          loaded_.push_back(font_size);
+          BlockMetrics metrics = metrics_for(font_size);
+          if (small_line_skip_ && font_size == small_size) {
+            metrics.line_skip = *small_line_skip_;
+          }
+          return std::make_unique<BlockFace>(metrics, &log_);
+        });
     return *ui_;
   }
 
   std::string boxes(Color color) const { return boxes_text(*surface_, color); }
   std::string text(std::string_view key) const { return lang_.get_text(key); }
-  int large() const { return display_.FONT_SIZE_LARGE; }
-  int medium() const { return display_.FONT_SIZE_MEDIUM; }
-  int small() const { return display_.FONT_SIZE_SMALL; }
 
   LanguageManager lang_;
-  DisplaySettings display_;
   std::optional<int> small_line_skip_;
   std::vector<int> loaded_;
   std::vector<RenderCall> log_;
@@ -208,58 +209,17 @@ struct SummaryCase {
 };
 
 TEST_F(Screens, SummariesOverAWhiteLayer) {
+  const Color level_layer{255, 254, 253};  // white at 215 over the background
+  const Color game_layer{255, 254, 254};   // white at 225
+  // clang-format off
   const SummaryCase cases[] = {
-      {"level",
-       false,
-       {"맞힌 문항 3 / 4", "점수 3"},
-       false,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "next_level"},
-      {"last level",
-       false,
-       {"맞힌 문항 4 / 4"},
-       true,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "press_space"},
-      {"level, no lines",
-       false,
-       {},
-       false,
-       {255, 254, 253},
-       370,
-       430,
-       560,
-       "complete",
-       "next_level"},
-      {"game",
-       true,
-       {"전체 점수 65 / 80"},
-       false,
-       {255, 254, 254},
-       380,
-       440,
-       565,
-       "all_complete",
-       "menu"},
-      {"game, two lines",
-       true,
-       {"전체 점수 65 / 80", "잘하셨습니다"},
-       false,
-       {255, 254, 254},
-       380,
-       440,
-       565,
-       "all_complete",
-       "menu"},
+      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"last level", false, {"맞힌 문항 4 / 4"}, true, level_layer, 370, 430, 560, "complete", "press_space"},
+      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"game", true, {"전체 점수 65 / 80"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
+      {"game, two lines", true, {"전체 점수 65 / 80", "둘째 줄"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UIRenderer& ui = build(FULL);
