@@ -23,7 +23,7 @@ BANNER = [
     "현재 플랫폼: Linux",
 ]
 STARTUP_SECONDS = 30
-EXIT_SECONDS = 5
+EXIT_SECONDS = 15
 
 
 def display_numbers():

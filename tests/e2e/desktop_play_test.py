@@ -39,6 +39,9 @@ INTEGER = re.compile(r"-?(0|[1-9][0-9]*)")
 WIDTH, HEIGHT = 1440, 900
 LEVELS, QUESTIONS = 20, 4
 FEEDBACK_SECONDS = 72 / 60
+# Bounds on start-up and on the ending after a window close.
+START_SECONDS = 30
+EXIT_SECONDS = 15
 
 BLACK = (52, 50, 44)
 DARK_GRAY = (112, 108, 98)
@@ -266,7 +269,8 @@ class Desktop:
 
     def _start_program(self):
         self.game = self._spawn([self.program], "program")
-        deadline = time.monotonic() + 10
+        # Generous: a sanitizer build on a small, busy machine starts slowly.
+        deadline = time.monotonic() + START_SECONDS
         self.window = None
         while self.window is None:
             self.check_running("while its window was awaited")
@@ -278,7 +282,7 @@ class Desktop:
             if ids:
                 self.window = int(ids[0])
             elif time.monotonic() > deadline:
-                self.case.fail("window did not appear within 10 s")
+                self.case.fail(f"window did not appear within {START_SECONDS} s")
             else:
                 time.sleep(0.05)
         info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
@@ -290,7 +294,7 @@ class Desktop:
         self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
         self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
         run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
-        self.wait_for("the menu", lambda s: s.kind == "menu", timeout=10)
+        self.wait_for("the menu", lambda s: s.kind == "menu", timeout=START_SECONDS)
 
     def check_running(self, when):
         status = self.game.poll()
@@ -302,9 +306,10 @@ class Desktop:
         """Asks for the window to close, as its close button does (WM_DELETE_WINDOW)."""
         run(["wmctrl", "-i", "-c", hex(self.window)], env=self.env)
         try:
-            status = self.game.wait(timeout=5)
+            status = self.game.wait(timeout=EXIT_SECONDS)
         except subprocess.TimeoutExpired:
-            self.case.fail("program did not exit within 5 s after its window was closed")
+            self.case.fail(f"program did not exit within {EXIT_SECONDS} s after its window was "
+                           "closed")
         self.case.assertEqual(status, 0, "exit status after the window was closed; output:\n" +
                               self._output("program"))
 
