@@ -84,15 +84,49 @@ void _frame(void* data) {
   }
 }
 
-void run_web() {
+WebRun& _web_run() {
   static WebRun run;
+  return run;
+}
+
+// Leaving the page (reload, navigation, closing the tab) is the browser's closing of the window,
+// but no frame runs after it. Hiding the tab is not leaving: the player may come back.
+// clang-format off
+EM_JS(void, _watch_page_exit, (), {
+  window.addEventListener('pagehide', function () {
+    try {
+      _seulgigotgan_leave_page();
+    } catch (e) {
+    }
+  });
+});
+// clang-format on
+
+void run_web() {
+  WebRun& run = _web_run();
   print_banner(std::cout, run.platform);
   std::cout.flush();
   mount_session_storage(_session_log_dir());
+  _watch_page_exit();
   emscripten_set_main_loop_arg(_frame, &run, 0, 1);
 }
 
 }  // namespace
+
+// The open session ends as a window close ends it, and the game goes back to the menu, so that a
+// page the browser restores from its back/forward cache counts no answer into a closed session.
+// Its row may not reach IndexedDB before the page is gone, so it is kept aside as well.
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_leave_page() {
+  WebRun& run = _web_run();
+  try {
+    if (run.game && run.game->session_active) {
+      _go_menu(*run.game);
+    }
+  } catch (...) {
+    // The page is going away: nothing is left to tell.
+  }
+  keep_unsaved_session_rows();
+}
 
 int main() {
   run_web();
