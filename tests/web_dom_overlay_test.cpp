@@ -269,27 +269,27 @@ TEST(StatePayload, GuideAndGameSummaryAreDialogs) {
   const StatePayload guide = _build_payload(*run.game);
   EXPECT_TRUE(guide.modalVisible && guide.blockPointer);
   EXPECT_FALSE(guide.hudVisible || guide.menuVisible);
-  EXPECT_TRUE(guide.contentBlocks.empty() && guide.modalLines.empty());
-  EXPECT_EQ(guide.modalKicker, "GUIDE");
-  EXPECT_EQ(guide.modalTitle, "게임 안내");
-  EXPECT_EQ(guide.modalBody, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.");
-  EXPECT_EQ(guide.primaryAction, "menu");
-  EXPECT_EQ(guide.primaryLabel, "메인으로");
-  EXPECT_EQ(guide.secondaryAction, "");
-  EXPECT_EQ(guide.secondaryLabel, "");
+  EXPECT_TRUE(guide.contentBlocks.empty() && guide.dialog.modalLines.empty());
+  EXPECT_EQ(guide.dialog.modalKicker, "GUIDE");
+  EXPECT_EQ(guide.dialog.modalTitle, "게임 안내");
+  EXPECT_EQ(guide.dialog.modalBody, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.");
+  EXPECT_EQ(guide.dialog.primaryAction, "menu");
+  EXPECT_EQ(guide.dialog.primaryLabel, "메인으로");
+  EXPECT_EQ(guide.dialog.secondaryAction, "");
+  EXPECT_EQ(guide.dialog.secondaryLabel, "");
 
   run.act("menu");
   reach(run, Start::game_complete);
   ASSERT_EQ(run.game->state, GameState::GAME_COMPLETE);
   const StatePayload summary = _build_payload(*run.game);
   EXPECT_TRUE(summary.modalVisible && summary.blockPointer && !summary.hudVisible);
-  EXPECT_EQ(summary.modalKicker, "COMPLETE");
-  EXPECT_EQ(summary.modalTitle, "모든 단계를 마쳤습니다");
-  EXPECT_EQ(summary.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
-  EXPECT_EQ(summary.modalLines, std::vector<std::string>{"전체 점수 4 / 4"});
-  EXPECT_EQ(summary.primaryAction, "menu");
-  EXPECT_EQ(summary.primaryLabel, "메인으로");
-  EXPECT_EQ(summary.secondaryLabel, "");
+  EXPECT_EQ(summary.dialog.modalKicker, "COMPLETE");
+  EXPECT_EQ(summary.dialog.modalTitle, "모든 단계를 마쳤습니다");
+  EXPECT_EQ(summary.dialog.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
+  EXPECT_EQ(summary.dialog.modalLines, std::vector<std::string>{"전체 점수 4 / 4"});
+  EXPECT_EQ(summary.dialog.primaryAction, "menu");
+  EXPECT_EQ(summary.dialog.primaryLabel, "메인으로");
+  EXPECT_EQ(summary.dialog.secondaryLabel, "");
   EXPECT_TRUE(ascii_only(run.last_state()));
 }
 
@@ -297,12 +297,12 @@ TEST(StatePayload, DefaultDialogsWhenNothingWasCaptured) {
   OverlayGame run;
   run.game->overlay_capture = OverlayCapture{};
   run.game->state = GameState::LEVEL_COMPLETE;
-  EXPECT_EQ(_build_payload(*run.game).modalKicker, "ROUND CLEAR");
-  EXPECT_TRUE(_build_payload(*run.game).modalLines.empty());
+  EXPECT_EQ(_build_payload(*run.game).dialog.modalKicker, "ROUND CLEAR");
+  EXPECT_TRUE(_build_payload(*run.game).dialog.modalLines.empty());
   run.game->state = GameState::GAME_COMPLETE;
-  EXPECT_EQ(_build_payload(*run.game).modalKicker, "COMPLETE");
+  EXPECT_EQ(_build_payload(*run.game).dialog.modalKicker, "COMPLETE");
   run.game->state = GameState::LICENSE;
-  EXPECT_EQ(_build_payload(*run.game).modalKicker, "GUIDE");
+  EXPECT_EQ(_build_payload(*run.game).dialog.modalKicker, "GUIDE");
   run.game->state = GameState::MENU;
   EXPECT_FALSE(_build_payload(*run.game).modalVisible);
 }
@@ -531,7 +531,8 @@ TEST(OverlayActions, AfterAWholeGameMenuThenStartCountsOnlyTheNewGame) {
   EXPECT_EQ(run.statuses(), std::vector<std::string>{"completed"});
   run.play_game();
   ASSERT_EQ(run.game->state, GameState::GAME_COMPLETE);
-  EXPECT_EQ(_build_payload(*run.game).modalLines, std::vector<std::string>{"전체 점수 80 / 80"});
+  EXPECT_EQ(_build_payload(*run.game).dialog.modalLines,
+            std::vector<std::string>{"전체 점수 80 / 80"});
 }
 
 TEST(OverlayActions, StartClearsAFeedbackMessageLeftByEsc) {

@@ -21,6 +21,7 @@ struct ModalRecord {
   std::string primaryLabel;
   std::string secondaryAction;
   std::string secondaryLabel;
+  friend bool operator==(const ModalRecord&, const ModalRecord&) = default;
 };
 
 struct OverlayCapture {

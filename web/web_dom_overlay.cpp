@@ -42,14 +42,14 @@ JsonValue payload_json(const StatePayload& payload) {
       {"centerLine", payload.centerLine},
       {"contentBlocks", std::move(blocks)},
       {"toastText", payload.toastText},
-      {"modalKicker", payload.modalKicker},
-      {"modalTitle", payload.modalTitle},
-      {"modalBody", payload.modalBody},
-      {"modalLines", _text_array(payload.modalLines)},
-      {"primaryAction", payload.primaryAction},
-      {"primaryLabel", payload.primaryLabel},
-      {"secondaryAction", payload.secondaryAction},
-      {"secondaryLabel", payload.secondaryLabel},
+      {"modalKicker", payload.dialog.modalKicker},
+      {"modalTitle", payload.dialog.modalTitle},
+      {"modalBody", payload.dialog.modalBody},
+      {"modalLines", _text_array(payload.dialog.modalLines)},
+      {"primaryAction", payload.dialog.primaryAction},
+      {"primaryLabel", payload.dialog.primaryLabel},
+      {"secondaryAction", payload.dialog.secondaryAction},
+      {"secondaryLabel", payload.dialog.secondaryLabel},
   };
 }
 
@@ -181,7 +181,6 @@ StatePayload _build_payload(const ChoiceGame& game) {
     }
   }
 
-  const ModalRecord dialog = modal.value_or(ModalRecord{});
   const bool menu_visible = state == GameState::MENU;
   return StatePayload{
       .menuVisible = menu_visible,
@@ -193,14 +192,7 @@ StatePayload _build_payload(const ChoiceGame& game) {
       .centerLine = hud.center_line,
       .contentBlocks = std::move(blocks),
       .toastText = play_state ? capture.toast : "",
-      .modalKicker = dialog.modalKicker,
-      .modalTitle = dialog.modalTitle,
-      .modalBody = dialog.modalBody,
-      .modalLines = dialog.modalLines,
-      .primaryAction = dialog.primaryAction,
-      .primaryLabel = dialog.primaryLabel,
-      .secondaryAction = dialog.secondaryAction,
-      .secondaryLabel = dialog.secondaryLabel,
+      .dialog = modal.value_or(ModalRecord{}),
   };
 }
 

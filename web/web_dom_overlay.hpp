@@ -25,14 +25,8 @@ struct StatePayload {
   std::string centerLine;
   std::vector<ContentBlock> contentBlocks;
   std::string toastText;
-  std::string modalKicker;
-  std::string modalTitle;
-  std::string modalBody;
-  std::vector<std::string> modalLines;
-  std::string primaryAction;
-  std::string primaryLabel;
-  std::string secondaryAction;
-  std::string secondaryLabel;
+  // The dialog's eight fields, all empty without a dialog.
+  ModalRecord dialog;
   friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 
