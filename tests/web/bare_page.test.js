@@ -2,28 +2,19 @@
 // The module on pages other than its own: one that holds nothing but the canvas, and one whose
 // objects throw or hand back values of every odd kind. The game runs on in both.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { launchBrowser, startServer } = require('./harness');
+const { serveGameInBrowser } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const site = serveGameInBrowser();
 
 const BARE_PAGE = '<!doctype html><html lang="ko"><title>bare</title><link rel="icon" href="data:,">' +
   '<canvas id="canvas" style="width:720px;height:450px"></canvas>' +
   '<script src="seulgigotgan.js"></script></html>';
 
 async function openBare(initScript) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  await context.route(`${server.url}bare.html`,
+  const context = await site.browser.newContext({ viewport: { width: 900, height: 600 } });
+  await context.route(`${site.server.url}bare.html`,
     (route) => route.fulfill({ body: BARE_PAGE, contentType: 'text/html' }));
   if (initScript) {
     await context.addInitScript(initScript);
@@ -32,7 +23,7 @@ async function openBare(initScript) {
   const errors = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}bare.html`);
+  await page.goto(`${site.server.url}bare.html`);
   await page.waitForFunction(() => window.Module && Module.frameStats && Module.frameStats.frames > 5);
   return { context, page, errors };
 }

@@ -2,26 +2,16 @@
 // The guide, leaving a game through a dialog, the mouse on the options, which keys the game
 // takes from the page, and the page at 200 % zoom.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { AxeBuilder } = require('@axe-core/playwright');
-const { AXE_TAGS, GamePage, launchBrowser, rightOption, situations, startServer } =
+const { assertAccessible, GamePage, rightOption, serveGameInBrowser, situations } =
   require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const site = serveGameInBrowser();
 
 async function openGame(options = { viewport: { width: 1280, height: 860 } }) {
-  const context = await browser.newContext(options);
-  return { context, game: await GamePage.open(context, server.url) };
+  const context = await site.browser.newContext(options);
+  return { context, game: await GamePage.open(context, site.server.url) };
 }
 
 async function clickBlock(page, index) {
@@ -45,8 +35,7 @@ test('the guide opens with I on the canvas and closes by Esc or its button', asy
   assert.equal(await page.locator('#modal-title').textContent(), '게임 안내');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
   await game.screenshot('guide');
-  const result = await new AxeBuilder({ page }).withTags(AXE_TAGS).analyze();
-  assert.deepEqual(result.violations.map((v) => v.id), []);
+  await assertAccessible(page, 'the guide dialog');
 
   await page.keyboard.press('Escape');
   await game.next((p) => p.menuVisible);

@@ -2,7 +2,10 @@
 // Shared by the browser tests: serves build/web/dist on 127.0.0.1, drives Debian's Chromium,
 // records every state payload the page receives and every console error.
 
+const { AxeBuilder } = require('@axe-core/playwright');
+const assert = require('node:assert/strict');
 const { chromium } = require('playwright-core');
+const { before, after } = require('node:test');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -35,6 +38,21 @@ async function startServer() {
 
 function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+}
+
+// One server and one browser for the tests of the calling file, started before its first test
+// and stopped after its last.
+function serveGameInBrowser() {
+  const site = { server: null, browser: null };
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser.close();
+    site.server.stop();
+  });
+  return site;
 }
 
 // Wraps the page's setState so that each payload it receives is kept, in order.
@@ -147,11 +165,18 @@ function rightOption(payload, answers) {
 
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 
+// No violation of the WCAG 2.2 A and AA rules on what the page shows now.
+async function assertAccessible(page, screen) {
+  const result = await new AxeBuilder({ page }).withTags(AXE_TAGS).analyze();
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  assert.deepEqual(found, [], `accessibility of ${screen}`);
+}
+
 module.exports = {
-  AXE_TAGS,
+  assertAccessible,
   GamePage,
-  launchBrowser,
   rightOption,
+  serveGameInBrowser,
   situations,
   startServer,
 };

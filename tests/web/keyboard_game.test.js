@@ -2,28 +2,12 @@
 // A whole game of twenty levels played with the keyboard, checking what the page is handed at
 // every step, and the page's accessibility on each screen on the way.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { AxeBuilder } = require('@axe-core/playwright');
-const { AXE_TAGS, GamePage, launchBrowser, rightOption, situations, startServer } =
+const { assertAccessible, GamePage, rightOption, serveGameInBrowser, situations } =
   require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
-
-async function assertAccessible(page, screen) {
-  const result = await new AxeBuilder({ page }).withTags(AXE_TAGS).analyze();
-  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
-  assert.deepEqual(found, [], `accessibility of ${screen}`);
-}
+const site = serveGameInBrowser();
 
 const EMPTY_DIALOG = {
   modalKicker: '',
@@ -37,8 +21,8 @@ const EMPTY_DIALOG = {
 };
 
 test('a whole game by keyboard reaches the game summary', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  const game = await GamePage.open(context, server.url);
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const game = await GamePage.open(context, site.server.url);
   const { page } = game;
   const answers = situations();
 

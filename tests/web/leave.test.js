@@ -3,23 +3,14 @@
 // as closing the window does: exactly one row "stopped" with the answers given reaches the
 // session file, whether IndexedDB got the last write before the page went or not.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { GamePage, launchBrowser, rightOption, situations, startServer } = require('./harness');
+const { GamePage, rightOption, serveGameInBrowser, situations } = require('./harness');
 
 const KEPT_KEY = 'seulgigotganUnsavedSessionRows';
 const FILE = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const site = serveGameInBrowser();
 
 // Starts a game and answers right or wrong as `picks` says; stays on the next question.
 async function play(game, picks) {
@@ -54,14 +45,14 @@ const LEAVES = [
     return arrived(game.page);
   }],
   ['navigation away and back', async (game) => {
-    await game.page.goto(`${server.url}fonts/noto-sans-kr-800.css`);
-    await game.page.goto(server.url);
+    await game.page.goto(`${site.server.url}fonts/noto-sans-kr-800.css`);
+    await game.page.goto(site.server.url);
     return arrived(game.page);
   }],
   ['closing the page', async (game, context) => {
     await game.page.close();
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     return arrived(page);
   }],
 ];
@@ -74,8 +65,8 @@ function fields(row) {
 
 for (const [name, leave] of LEAVES) {
   test(`${name} during a game writes one row "stopped" with its answers`, async () => {
-    const context = await browser.newContext();
-    let game = await GamePage.open(context, server.url);
+    const context = await site.browser.newContext();
+    let game = await GamePage.open(context, site.server.url);
     await play(game, [true, false, true]);
     game = await leave(game, context);
 
@@ -107,8 +98,8 @@ const OUTCOMES = [
 
 for (const [name, lose] of OUTCOMES) {
   test(`the kept row is put back exactly once when ${name}`, async () => {
-    const context = await browser.newContext();
-    const game = await GamePage.open(context, server.url);
+    const context = await site.browser.newContext();
+    const game = await GamePage.open(context, site.server.url);
     const { page } = game;
     await play(game, []);
     await page.keyboard.press('Escape');
@@ -168,8 +159,8 @@ for (const [name, lose] of OUTCOMES) {
 }
 
 test('leaving from the menu or the guide writes and keeps nothing', async () => {
-  const context = await browser.newContext();
-  const game = await GamePage.open(context, server.url);
+  const context = await site.browser.newContext();
+  const game = await GamePage.open(context, site.server.url);
   const { page } = game;
   const leaveNow = () => page.evaluate(() => {
     window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));

@@ -2,20 +2,11 @@
 // Finger taps on the options: each tap answers once, through the page's pointer report, and the
 // browser sends no emulated mouse press after it.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { GamePage, launchBrowser, rightOption, situations, startServer } = require('./harness');
+const { GamePage, rightOption, serveGameInBrowser, situations } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  server.stop();
-});
+const site = serveGameInBrowser();
 
 async function tapBlock(page, index) {
   const box = await page.locator('#blocks > div').nth(index).boundingBox();
@@ -23,9 +14,9 @@ async function tapBlock(page, index) {
 }
 
 test('taps on the options answer the question under the finger', async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 700 },
+  const context = await site.browser.newContext({ viewport: { width: 1024, height: 700 },
     hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
-  const game = await GamePage.open(context, server.url);
+  const game = await GamePage.open(context, site.server.url);
   const { page } = game;
   await page.evaluate(() => {
     window.__canvasPresses = { touchstart: 0, mousedown: 0 };
