@@ -222,6 +222,19 @@ class SessionLogFiles : public ::testing::Test {
 
   fs::path csv() const { return dir / (GAME + "_sessions.csv"); }
 
+  // One whole session from `start` to `end` with the answers given; nothing may throw, whatever
+  // the file system does.
+  void session(SessionLogger& log, LocalTime start, LocalTime end, int right, int wrong,
+               const std::string& status = "stopped") {
+    EXPECT_NO_THROW({
+      now = start;
+      log.start();
+      play(log, right, wrong);
+      now = end;
+      log.finish(status);
+    });
+  }
+
   // Root ignores permission bits, so where clearing the write bits does not stop root the
   // folder gets the immutable attribute (what chattr +i sets; ext4, xfs, btrfs). False when
   // neither works here, for example on overlayfs or without CAP_LINUX_IMMUTABLE.
@@ -299,10 +312,7 @@ TEST_F(SessionLogFiles, HeaderOnlyInAFileThatFinishCreates) {
       write_bytes(csv(), *c.existing);
     }
     SessionLogger log = logger();
-    now = at(10, 0, 0);
-    log.start();
-    now = at(10, 0, 5);
-    log.finish("stopped");
+    session(log, at(10, 0, 0), at(10, 0, 5), 0, 0);
     EXPECT_EQ(read_bytes(csv()), c.expected) << c.name;
   }
 }
@@ -353,11 +363,7 @@ TEST_F(SessionLogFiles, GuardsAndRestarts) {
   play(log, 3, 2);
   EXPECT_EQ(log.metrics().at("correct_actions"), 3);
   // Starting again drops the earlier part without a record.
-  now = at(9, 10, 0);
-  log.start();
-  play(log, 1, 1);
-  now = at(9, 20, 0);
-  log.finish("stopped");
+  session(log, at(9, 10, 0), at(9, 20, 0), 1, 1);
   now = at(9, 30, 0);
   log.finish("completed");
   log.increment("correct_actions");
@@ -369,15 +375,8 @@ TEST_F(SessionLogFiles, GuardsAndRestarts) {
 
 TEST_F(SessionLogFiles, TwoGamesGiveTwoRecordsInOneFile) {
   SessionLogger log = logger();
-  now = at(14, 0, 0);
-  log.start();
-  play(log, 2, 1);
-  now = at(14, 3, 20);
-  log.finish("stopped");
-  now = at(14, 5, 0);
-  log.start();
-  now = at(14, 5, 1);
-  log.finish("stopped");
+  session(log, at(14, 0, 0), at(14, 3, 20), 2, 1);
+  session(log, at(14, 5, 0), at(14, 5, 1), 0, 0);
 
   EXPECT_EQ(python_rows(csv()),
             to_json({HEADER_ROW,
@@ -448,23 +447,13 @@ TEST_F(SessionLogFiles, FolderBlockedByAFile) {
   const fs::path blocker = root / "program";
   write_bytes(blocker, "not a folder");
   SessionLogger log = logger();
-  EXPECT_NO_THROW({
-    now = at(8, 0, 0);
-    log.start();
-    play(log, 1, 0);
-    now = at(8, 1, 0);
-    log.finish("stopped");
-  });
+  session(log, at(8, 0, 0), at(8, 1, 0), 1, 0);
   EXPECT_EQ(log.pending_count(), 1u);
   EXPECT_EQ(count_lines(errors.str()), 1);
   EXPECT_NE(errors.str().find(dir.string()), std::string::npos) << errors.str();
   EXPECT_NE(errors.str().find(std::strerror(ENOTDIR)), std::string::npos) << errors.str();
 
-  now = at(8, 2, 0);
-  log.start();
-  play(log, 0, 2);
-  now = at(8, 3, 0);
-  EXPECT_NO_THROW(log.finish("stopped"));
+  session(log, at(8, 2, 0), at(8, 3, 0), 0, 2);
   EXPECT_EQ(log.pending_count(), 2u);
   EXPECT_EQ(count_lines(errors.str()), 2);
   EXPECT_EQ(writes, 0);
@@ -486,21 +475,14 @@ TEST_F(SessionLogFiles, ReadOnlyFolder) {
     GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
   }
   SessionLogger log = logger();
-  now = at(11, 0, 0);
-  log.start();
-  now = at(11, 0, 30);
-  EXPECT_NO_THROW(log.finish("stopped"));
+  session(log, at(11, 0, 0), at(11, 0, 30), 0, 0);
   EXPECT_EQ(log.pending_count(), 1u);
   EXPECT_FALSE(fs::exists(csv()));
   EXPECT_EQ(count_lines(errors.str()), 1);
   EXPECT_NE(errors.str().find(csv().string()), std::string::npos) << errors.str();
 
   make_writable(dir);
-  now = at(11, 1, 0);
-  log.start();
-  play(log, 4, 0);
-  now = at(11, 2, 0);
-  log.finish("completed");
+  session(log, at(11, 1, 0), at(11, 2, 0), 4, 0, "completed");
   EXPECT_EQ(log.pending_count(), 0u);
   EXPECT_EQ(
       python_rows(csv()),
@@ -513,11 +495,7 @@ TEST_F(SessionLogFiles, DirectoryInTheFilesPlace) {
   fs::create_directories(csv());
   SessionLogger log = logger();
   for (int minute = 0; minute < 2; ++minute) {
-    now = at(12, minute, 0);
-    log.start();
-    play(log, minute, 1);
-    now = at(12, minute, 10);
-    EXPECT_NO_THROW(log.finish("stopped"));
+    session(log, at(12, minute, 0), at(12, minute, 10), minute, 1);
   }
   EXPECT_EQ(log.pending_count(), 2u);
   EXPECT_EQ(count_lines(errors.str()), 2);
@@ -525,10 +503,7 @@ TEST_F(SessionLogFiles, DirectoryInTheFilesPlace) {
       << errors.str();
 
   fs::remove(csv());
-  now = at(12, 5, 0);
-  log.start();
-  now = at(12, 5, 10);
-  log.finish("stopped");
+  session(log, at(12, 5, 0), at(12, 5, 10), 0, 0);
   EXPECT_EQ(log.pending_count(), 0u);
   EXPECT_EQ(python_rows(csv()),
             to_json({HEADER_ROW,
@@ -542,11 +517,7 @@ TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
   fs::create_symlink("/dev/full", csv());
   {
     SessionLogger log = logger();
-    now = at(13, 0, 0);
-    log.start();
-    play(log, 2, 2);
-    now = at(13, 0, 40);
-    EXPECT_NO_THROW(log.finish("stopped"));
+    session(log, at(13, 0, 0), at(13, 0, 40), 2, 2);
     EXPECT_EQ(log.pending_count(), 1u);
     EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(ENOSPC)), std::string::npos)
         << errors.str();
@@ -595,10 +566,7 @@ TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
     errors.str("");
     SessionLogger log = logger();
     if (file_exists) {
-      now = at(15, 0, 0);
-      log.start();
-      now = at(15, 0, 1);
-      log.finish("stopped");
+      session(log, at(15, 0, 0), at(15, 0, 1), 0, 0);
     }
     const std::string before = file_exists ? read_bytes(csv()) : "";
 
