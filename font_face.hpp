@@ -5,6 +5,8 @@
 
 #include "surface.hpp"
 
+namespace seulgi {
+
 // A TrueType face at one nominal pixel size. The desktop renders with SDL_ttf; the browser build
 // draws no text on the canvas, so there a face carries only its size.
 class FontFace {
@@ -18,3 +20,5 @@ class FontFace {
   // One line rendered anti-aliased in `color`; an empty text gives an empty image.
   virtual std::shared_ptr<const TextImage> render(std::string_view text, Color color) = 0;
 };
+
+}  // namespace seulgi

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+namespace seulgi {
+
 // The game's own input events; the platform layer translates SDL's or the browser's into these.
 
 enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, Other };
@@ -28,3 +30,5 @@ struct MouseWheelEvent {
 
 using InputEvent =
     std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent, MouseWheelEvent>;
+
+}  // namespace seulgi

@@ -8,6 +8,8 @@
 
 #include "surface.hpp"
 
+namespace seulgi {
+
 namespace {
 
 bool _direction_matches(int dx, int dy, Key key) {
@@ -114,3 +116,5 @@ void draw_rect_focus(Surface& screen, Rect rect, Color color, int padding, int w
   const int corner = std::max(8, std::min({radius, focus.w / 2, focus.h / 2}));
   outline_rounded_rect(screen, focus, corner, width, color);
 }
+
+}  // namespace seulgi

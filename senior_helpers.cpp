@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace seulgi {
+
 namespace {
 
 constexpr std::string_view WHITESPACE = " \t\n\v\f\r";
@@ -71,3 +73,5 @@ void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, C
     y += line_height;
   }
 }
+
+}  // namespace seulgi

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+namespace seulgi {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -288,3 +290,5 @@ fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path
   }
   return fallback.empty() ? preferred : fallback;
 }
+
+}  // namespace seulgi

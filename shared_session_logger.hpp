@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace seulgi {
+
 // Local wall-clock time without a zone, to the microsecond.
 using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 using LocalClock = std::function<LocalTime()>;
@@ -72,3 +74,5 @@ class SessionLogger {
   std::ostream* errors_;
   std::deque<std::string> pending_;  // finished records not yet on disk, oldest first
 };
+
+}  // namespace seulgi

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace seulgi {
+
 // Pixel rule of the rounded shapes: a pixel belongs to a shape when its centre (x + 0.5, y + 0.5)
 // lies inside it, the edge included. The shape of (rect, r) is the rect with each corner cut to a
 // quarter circle of radius r about the point r pixels in from both sides of that corner. An
@@ -295,3 +297,5 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
     }
   }
 }
+
+}  // namespace seulgi

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace seulgi {
+
 // Shared pixel types of the game family: rectangles, colours and a 32-bit pixel surface that
 // both builds draw on with the same code, so tests can read the pixels back.
 
@@ -140,3 +142,5 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
 // Blends a text image with its top-left corner at (x, y).
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
+
+}  // namespace seulgi

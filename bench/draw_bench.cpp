@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <random>
 
-#include "constants.hpp"
+#include "game/constants.hpp"
 #include "keyboard_nav.hpp"
 #include "senior_helpers.hpp"
 #include "surface.hpp"
+
+namespace seulgi {
 
 // Per-frame cost of the play screen's drawing at 1440 x 900: four options, focus on the first.
 
@@ -146,5 +148,7 @@ void BM_PlayScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayScreenFrame);
 
 }  // namespace
+
+}  // namespace seulgi
 
 BENCHMARK_MAIN();

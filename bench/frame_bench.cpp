@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "game.hpp"
-#include "media_sdl.hpp"
+#include "game/game.hpp"
+#include "platform/sdl/media_sdl.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -16,17 +18,14 @@ struct Setup {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
 
-  std::unique_ptr<Game> make_game() {
-    return std::make_unique<Game>(GameEnvironment{
+  std::unique_ptr<Game> game() {
+    return seulgi::make_game({
         .platform = platform,
-        .display = DisplaySettings::for_screen({1440, 900}),
+        .screen = {1440, 900},
         .media = &media,
+        .logger = {.log_dir = std::filesystem::temp_directory_path() / "seulgigotgan_bench_logs"},
         .seed = 1,
-        .logger = {.log_dir = std::filesystem::temp_directory_path() / "seulgigotgan_bench_logs",
-                   .clock = local_now,
-                   .after_write = {},
-                   .errors = nullptr},
-        .page = nullptr});
+    });
   }
 
   Platform platform;
@@ -58,7 +57,7 @@ void prepare(Game& game, GameState state) {
 
 void BM_Frame(benchmark::State& bench_state, GameState game_state) {
   Setup setup;
-  auto game = setup.make_game();
+  auto game = setup.game();
   prepare(*game, game_state);
   for (auto _ : bench_state) {
     game->frame_draw();
@@ -69,7 +68,7 @@ void BM_Frame(benchmark::State& bench_state, GameState game_state) {
 void BM_StartUp(benchmark::State& bench_state) {
   Setup setup;
   for (auto _ : bench_state) {
-    auto game = setup.make_game();
+    auto game = setup.game();
     benchmark::DoNotOptimize(game.get());
   }
 }
@@ -83,5 +82,7 @@ BENCHMARK_CAPTURE(BM_Frame, guide, GameState::LICENSE)->Unit(benchmark::kMicrose
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace seulgi
 
 BENCHMARK_MAIN();

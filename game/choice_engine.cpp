@@ -1,13 +1,14 @@
-#include "choice_engine.hpp"
+#include "game/choice_engine.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
-#include "../keyboard_nav.hpp"
-#include "../senior_helpers.hpp"
+#include "keyboard_nav.hpp"
+#include "senior_helpers.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -21,20 +22,10 @@ std::unique_ptr<Window> prepare_and_open_window(const Platform& platform, Media&
                            caption);
 }
 
-bool is_play_state(GameState state) {
-  return state == GameState::PLAYING || state == GameState::FEEDBACK;
-}
-
 }  // namespace
 
-std::string _css_color(Color value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", value.r, value.g, value.b);
-  return text;
-}
-
-std::string _css_color(std::string_view value) {
-  return std::string(value);
+bool is_play_state(GameState state) {
+  return state == GameState::PLAYING || state == GameState::FEEDBACK;
 }
 
 ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment environment)
@@ -54,14 +45,17 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
 ChoiceGame::~ChoiceGame() = default;
 
 void ChoiceGame::run() {
-  bool running = true;
-  while (running) {
-    running = frame_handle_events();
-    frame_update();
-    frame_draw();
-    clock->tick(FPS);
+  while (run_frame()) {
   }
   media.quit();
+}
+
+bool ChoiceGame::run_frame() {
+  const bool running = handle_events();
+  frame_update();
+  frame_draw();
+  clock->tick(FPS);
+  return running;
 }
 
 void ChoiceGame::frame_update() {
@@ -112,10 +106,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
         if (state == GameState::LICENSE) {
           state = GameState::MENU;
         } else if (is_play_state(state)) {
-          _finish_session("stopped");
-          feedback_timer = 0;
-          feedback_text.clear();
-          state = GameState::MENU;
+          _go_menu();
         }
         break;
       case Key::Left:
@@ -313,6 +304,17 @@ void ChoiceGame::_go_next_level() {
   start_level(level_manager.current_level);
 }
 
+void ChoiceGame::_go_menu() {
+  try {
+    _finish_session("stopped");
+  } catch (...) {
+    // Leaving for the menu must not fail because a session row could not be finished.
+  }
+  feedback_timer = 0;
+  feedback_text.clear();
+  state = GameState::MENU;
+}
+
 // ---- Drawing ----
 
 void ChoiceGame::draw() {
@@ -400,3 +402,5 @@ void ChoiceGame::_add_web_content_block(Rect rect, std::string_view text,
 std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
   return _web_content_blocks;
 }
+
+}  // namespace seulgi

@@ -9,17 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "../input_event.hpp"
-#include "../shared_session_logger.hpp"
-#include "../surface.hpp"
-#include "../web/overlay_capture.hpp"
-#include "constants.hpp"
-#include "host_page.hpp"
-#include "language.hpp"
-#include "levels.hpp"
-#include "media.hpp"
-#include "platform_utils.hpp"
-#include "ui.hpp"
+#include "game/constants.hpp"
+#include "game/host_page.hpp"
+#include "game/language.hpp"
+#include "game/levels.hpp"
+#include "game/media.hpp"
+#include "game/overlay_capture.hpp"
+#include "game/platform_utils.hpp"
+#include "game/ui.hpp"
+#include "input_event.hpp"
+#include "shared_session_logger.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // The per-game settings a game of the family supplies.
 struct GameSettings {
@@ -38,40 +40,15 @@ struct GameEnvironment {
   HostPage* page = nullptr;  // the browser build's host page; null on the desktop
 };
 
-// A positioned, styled text box that the browser build's page lays out over the canvas.
-struct ContentBlock {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  std::string text;
-  int fontSize = 0;
-  int fontWeight = 800;
-  std::string color;
-  int paddingX = 0;
-  int paddingY = 0;
-  double lineHeight = 1.0;
-  friend bool operator==(const ContentBlock&, const ContentBlock&) = default;
-};
-
-struct ContentBlockStyle {
-  int fontSize = 0;
-  int fontWeight = 800;
-  Color color;
-  int paddingX = 0;
-  int paddingY = 0;
-  double lineHeight = 1.0;
-};
-
-std::string _css_color(Color value);
-std::string _css_color(std::string_view value);
-
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
 struct FrameHooks {
   std::function<void()> before_update;
   std::function<void()> before_draw;
   std::function<void()> after_draw;
 };
+
+// The states in which a question is on screen.
+bool is_play_state(GameState state);
 
 // The engine of the family of games that show one question and several options.
 class ChoiceGame {
@@ -83,8 +60,10 @@ class ChoiceGame {
 
   // Desktop frame loop; returns when the window has been closed.
   void run();
-  // What one pass of either loop runs, with the installed hooks around update and draw.
-  bool frame_handle_events() { return handle_events(); }
+  // One pass of either build's loop: input, update and draw with the installed hooks, then the
+  // clock. False once the window has been closed; that pass still runs to its end.
+  bool run_frame();
+  // The update and the draw of a pass, each with its hooks.
   void frame_update();
   void frame_draw();
 
@@ -104,6 +83,7 @@ class ChoiceGame {
   void _advance_after_feedback();
   void _start_new_game();
   void _go_next_level();
+  void _go_menu();
   void update();
 
   // Drawing.
@@ -151,3 +131,5 @@ class ChoiceGame {
   OverlayCapture overlay_capture;
   FrameHooks hooks;
 };
+
+}  // namespace seulgi

@@ -1,6 +1,8 @@
-#include "constants.hpp"
+#include "game/constants.hpp"
 
 #include <algorithm>
+
+namespace seulgi {
 
 ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_size) {
   constexpr ScreenSize fallback{1440, 900};
@@ -25,3 +27,5 @@ DisplaySettings DisplaySettings::for_screen(ScreenSize size) {
 LevelConfig get_level_config(int level_index) {
   return {level_index <= 9 ? 3 : 4};
 }
+
+}  // namespace seulgi

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "../surface.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // Values that every screen, layout and timer of the game reads, and the situation bank.
 
@@ -63,18 +65,17 @@ inline constexpr Palette COLORS{
 enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
 
 struct GameStateEntry {
-  std::string_view key;
   GameState state;
   std::string_view value;
 };
 
 inline constexpr std::array<GameStateEntry, 6> GAME_STATES{{
-    {"MENU", GameState::MENU, "menu"},
-    {"PLAYING", GameState::PLAYING, "playing"},
-    {"FEEDBACK", GameState::FEEDBACK, "feedback"},
-    {"LEVEL_COMPLETE", GameState::LEVEL_COMPLETE, "level_complete"},
-    {"GAME_COMPLETE", GameState::GAME_COMPLETE, "game_complete"},
-    {"LICENSE", GameState::LICENSE, "license"},
+    {GameState::MENU, "menu"},
+    {GameState::PLAYING, "playing"},
+    {GameState::FEEDBACK, "feedback"},
+    {GameState::LEVEL_COMPLETE, "level_complete"},
+    {GameState::GAME_COMPLETE, "game_complete"},
+    {GameState::LICENSE, "license"},
 }};
 
 constexpr std::string_view state_value(GameState state) {
@@ -139,3 +140,5 @@ struct LevelConfig {
 };
 
 LevelConfig get_level_config(int level_index);
+
+}  // namespace seulgi

@@ -1,6 +1,27 @@
-#include "game.hpp"
+#include "game/game.hpp"
 
+#include <random>
 #include <string>
+
+namespace seulgi {
+
+std::unique_ptr<Game> make_game(GameSetup setup) {
+  GameEnvironment environment{
+      .platform = std::move(setup.platform),
+      .display = DisplaySettings::for_screen(setup.screen),
+      .media = setup.media,
+      .seed = 0,
+      .logger = std::move(setup.logger),
+      .page = setup.page,
+  };
+  if (setup.seed) {
+    environment.seed = *setup.seed;
+  } else {
+    std::random_device entropy;
+    environment.seed = (std::uint64_t{entropy()} << 32) | entropy();
+  }
+  return std::make_unique<Game>(std::move(environment));
+}
 
 void print_banner(std::ostream& out, const Platform& platform) {
   const std::string rule(60, '=');
@@ -10,3 +31,24 @@ void print_banner(std::ostream& out, const Platform& platform) {
       << rule << '\n'
       << "현재 플랫폼: " << get_platform(platform) << '\n';
 }
+
+int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build) {
+  std::unique_ptr<Game> game;
+  try {
+    game = build();
+    game->run();
+  } catch (...) {
+    // Not reported: the session is still closed and the process ends normally.
+  }
+  if (game) {
+    try {
+      game->_finish_session("stopped");
+    } catch (...) {
+    }
+  }
+  game.reset();
+  media.quit();
+  return 0;
+}
+
+}  // namespace seulgi

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 
-#include "choice_engine.hpp"
+#include "game/choice_engine.hpp"
+
+namespace seulgi {
 
 // 슬기곳간: everyday problem solving.
 class Game : public ChoiceGame {
@@ -16,5 +22,25 @@ class Game : public ChoiceGame {
   explicit Game(GameEnvironment environment) : ChoiceGame(SETTINGS, std::move(environment)) {}
 };
 
+// What the programs that build a game (the two entries, the tools, the benchmarks and the tests)
+// choose; everything else is derived in one place, `make_game`.
+struct GameSetup {
+  Platform platform{current_platform_identifier()};
+  ScreenSize screen;
+  Media* media = nullptr;
+  SessionLoggerOptions logger;
+  HostPage* page = nullptr;           // the browser build's host page
+  std::optional<std::uint64_t> seed;  // absent: drawn from std::random_device
+};
+
+std::unique_ptr<Game> make_game(GameSetup setup);
+
 // The start-up banner: title and subtitle between two rules, then the platform's name.
 void print_banner(std::ostream& out, const Platform& platform);
+
+// The desktop program's life: the game that `build` makes runs until its window is closed.
+// Whatever fails on the way, a session still open is finished as "stopped" and the media library
+// is closed. Returns the exit status, which is always 0.
+int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build);
+
+}  // namespace seulgi

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace seulgi {
+
 // The host page of the browser build as the game sees it. Every call looks the page's globals up
 // afresh and absorbs any failure; the desktop has no page (a null pointer), tests use a fake.
 
@@ -39,3 +41,5 @@ class HostPage {
   // Absent when the page has no metrics object or it cannot be read.
   virtual std::optional<CanvasMetrics> canvas_metrics() = 0;
 };
+
+}  // namespace seulgi

@@ -1,4 +1,6 @@
-#include "language.hpp"
+#include "game/language.hpp"
+
+namespace seulgi {
 
 std::string LanguageManager::get_text(std::string_view key) const {
   for (const auto& [entry_key, text] : TRANSLATIONS) {
@@ -8,3 +10,5 @@ std::string LanguageManager::get_text(std::string_view key) const {
   }
   return std::string(key);
 }
+
+}  // namespace seulgi

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+namespace seulgi {
+
 inline constexpr std::string_view GAME_TITLE = "슬기곳간";
 inline constexpr std::string_view GAME_SUBTITLE = "생활에서 겪는 일을 어떻게 풀지 골라 보세요.";
 
@@ -53,3 +55,5 @@ class LanguageManager {
   std::string get_subtitle() const { return std::string(GAME_SUBTITLE); }
   std::string get_license_text() const { return std::string(LICENSE_TEXT); }
 };
+
+}  // namespace seulgi

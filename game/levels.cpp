@@ -1,11 +1,13 @@
-#include "levels.hpp"
+#include "game/levels.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <numeric>
 #include <utility>
 
-#include "constants.hpp"
+#include "game/constants.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -92,3 +94,5 @@ void LevelManager::next_level() {
 LevelInfo LevelManager::get_level_info() const {
   return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
 }
+
+}  // namespace seulgi

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace seulgi {
+
 struct Trial {
   Trial(std::string prompt, std::string answer, std::vector<std::string> options);
 
@@ -44,3 +46,5 @@ class LevelManager {
   std::optional<std::size_t> current_trial_;  // index into `trials`
   std::mt19937_64 rng_;
 };
+
+}  // namespace seulgi

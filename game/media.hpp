@@ -4,9 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "../font_face.hpp"
-#include "../input_event.hpp"
-#include "../surface.hpp"
+#include "font_face.hpp"
+#include "input_event.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // The media library as the game sees it: SDL on the desktop, the page in the browser build,
 // an in-memory stand-in in tests.
@@ -43,3 +45,5 @@ class Media {
   // Closes the library; closing a closed library is harmless.
   virtual void quit() = 0;
 };
+
+}  // namespace seulgi

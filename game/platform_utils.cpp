@@ -1,4 +1,4 @@
-#include "platform_utils.hpp"
+#include "game/platform_utils.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,8 @@
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
+
+namespace seulgi {
 
 std::string current_platform_identifier() {
 #if defined(__EMSCRIPTEN__)
@@ -269,3 +271,5 @@ std::optional<Point> get_touch_pos(const PressEvent& event, const Surface& scree
   }
   return std::nullopt;
 }
+
+}  // namespace seulgi

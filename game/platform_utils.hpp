@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "../font_face.hpp"
-#include "../input_event.hpp"
-#include "../surface.hpp"
-#include "host_page.hpp"
+#include "font_face.hpp"
+#include "game/host_page.hpp"
+#include "input_event.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // Which system or build the program runs on, fixed once at start and handed to what needs it.
 struct Platform {
@@ -42,26 +44,6 @@ std::optional<std::filesystem::path> get_font_path(
     const std::filesystem::path& base = resource_base_directory());
 std::string get_font_name(const Platform& platform);
 
-// An installed font found by name: its file and the face index inside a collection.
-struct SystemFontFile {
-  std::filesystem::path path;
-  int face_index = 0;
-};
-using SystemFontLookup = std::function<std::optional<SystemFontFile>(std::string_view name)>;
-
-// Looks installed fonts up by normalised name (fontconfig on Linux).
-std::optional<SystemFontFile> find_system_font(std::string_view name);
-
-struct FontSearch {
-  std::filesystem::path base = resource_base_directory();
-  SystemFontLookup system_lookup = find_system_font;
-};
-
-// A face at `size`: the first font file found, else the installed system font of the platform's
-// name, else the built-in face. Never null.
-std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
-                                       const FontSearch& search = {});
-
 // Pointer positions (mouse presses carry `pos`, finger touches normalised `x` and `y`).
 struct PressEvent {
   std::optional<Point> pos;
@@ -76,3 +58,5 @@ std::optional<Point> _map_web_client_to_screen(const Surface& screen, double cli
                                                HostPage* page);
 std::optional<Point> get_touch_pos(const PressEvent& event, const Surface& screen,
                                    const Platform& platform, HostPage* page);
+
+}  // namespace seulgi

@@ -1,7 +1,9 @@
-#include "ui.hpp"
+#include "game/ui.hpp"
 
 #include <algorithm>
 #include <string_view>
+
+namespace seulgi {
 
 namespace {
 
@@ -155,3 +157,5 @@ void UIRenderer::_paint_license(int scroll_offset) {
   }
   _draw_centered(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
 }
+
+}  // namespace seulgi

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "../font_face.hpp"
-#include "../surface.hpp"
-#include "constants.hpp"
-#include "language.hpp"
+#include "font_face.hpp"
+#include "game/constants.hpp"
+#include "game/language.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // The renderer's six screen operations, each replaceable on its own: the desktop paints them,
 // the browser build swaps in recorders for the host page.
@@ -83,3 +85,5 @@ class UIRenderer {
 
   DisplaySettings display_;
 };
+
+}  // namespace seulgi

@@ -8,6 +8,8 @@
 
 #include "font_face.hpp"
 
+namespace seulgi {
+
 // A face of exact, known geometry: every UTF-8 character is `char_width` pixels wide and every
 // non-empty line renders as one solid block `image_height` pixels tall, so where a text landed
 // can be read back from the pixels. Optionally logs every render call.
@@ -59,3 +61,5 @@ class BlockFace : public FontFace {
   BlockMetrics metrics_;
   std::vector<RenderCall>* log_;
 };
+
+}  // namespace seulgi

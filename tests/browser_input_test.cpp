@@ -1,9 +1,11 @@
-#include "web/browser_input.hpp"
+#include "platform/web/browser_input.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace seulgi {
 
 namespace {
 
@@ -70,3 +72,5 @@ TEST(BrowserInput, CountsWheelTurnsAsTheGameDoes) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

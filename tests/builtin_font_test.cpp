@@ -1,4 +1,4 @@
-#include "builtin_font.hpp"
+#include "platform/sdl/builtin_font.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "constants.hpp"
-#include "language.hpp"
+#include "game/constants.hpp"
+#include "game/language.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -127,3 +129,5 @@ TEST_F(BuiltinFont, RendersAndMeasuresKorean) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

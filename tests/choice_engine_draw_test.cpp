@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.hpp"
+#include "tests/game_fixture.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -196,3 +198,5 @@ TEST(CssColor, TriplesAndTexts) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

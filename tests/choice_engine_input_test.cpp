@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.hpp"
+#include "tests/game_fixture.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -272,3 +274,5 @@ TEST(Wheel, ScrollsTheGuideOnly) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,8 +1,10 @@
-#include "choice_engine.hpp"
+#include "game/choice_engine.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game_fixture.hpp"
+#include "tests/game_fixture.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -233,3 +235,5 @@ TEST(GameFlow, FinishOnTheWayOutWritesOneStoppedRow) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

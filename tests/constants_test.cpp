@@ -1,8 +1,10 @@
-#include "constants.hpp"
+#include "game/constants.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+namespace seulgi {
 
 namespace {
 
@@ -104,3 +106,5 @@ TEST(SituationBank, TwelveSituationsWithFiveDistinctTexts) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

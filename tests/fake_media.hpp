@@ -5,7 +5,9 @@
 #include <string>
 
 #include "font_face.hpp"
-#include "media.hpp"
+#include "game/media.hpp"
+
+namespace seulgi {
 
 // An in-memory media library for tests: the window is a plain surface, events come from a
 // queue the test fills, and faces measure every UTF-8 character as half the size wide.
@@ -89,3 +91,5 @@ class FakeMedia : public Media {
  private:
   FakeWindow* window_ = nullptr;
 };
+
+}  // namespace seulgi

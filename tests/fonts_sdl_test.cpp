@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
-#include "builtin_font.hpp"
-#include "platform_utils.hpp"
-#include "ttf_face_sdl.hpp"
+#include "platform/sdl/builtin_font.hpp"
+#include "platform/sdl/fonts_sdl.hpp"
+#include "platform/sdl/ttf_face_sdl.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -127,3 +129,5 @@ TEST_F(LoadUiFont, RealSystemFontThroughFontconfig) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,6 +1,8 @@
-#include "web/frame_pacer.hpp"
+#include "game/frame_pacer.hpp"
 
 #include <gtest/gtest.h>
+
+namespace seulgi {
 
 namespace {
 
@@ -46,3 +48,5 @@ TEST(FramePacer, DoesNotMakeUpForAStall) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

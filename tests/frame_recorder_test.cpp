@@ -1,4 +1,4 @@
-#include "web/frame_recorder.hpp"
+#include "frame_recorder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "game_fixture.hpp"
+#include "tests/game_fixture.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -135,3 +137,5 @@ TEST(FrameRecorder, TheBrowserGameLooksTheSameThroughTheRecorder) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,29 +11,79 @@
 
 #include <unistd.h>
 
-#include "fake_media.hpp"
-#include "game.hpp"
+#include "game/game.hpp"
+#include "game/host_page.hpp"
+#include "tests/fake_media.hpp"
+#include "web/web_dom_overlay.hpp"
+
+namespace seulgi {
+
+// The host page as the game sees it, keeping every call. A page whose setState throws is one
+// that takes nothing (the real page's call absorbs the failure).
+class RecordingPage : public HostPage {
+ public:
+  bool overlay_present() override { return present; }
+  void set_state(const std::string& json) override {
+    ++set_state_calls;
+    if (accepts_state) {
+      states.push_back(json);
+    }
+  }
+  PageValue consume_action() override {
+    if (actions.empty()) {
+      return {};
+    }
+    PageValue value = actions.front();
+    actions.pop_front();
+    return value;
+  }
+  void focus_canvas() override { ++focus_calls; }
+  std::optional<CanvasMetrics> canvas_metrics() override { return std::nullopt; }
+
+  bool present = true;
+  bool accepts_state = true;
+  int set_state_calls = 0;
+  int focus_calls = 0;
+  std::vector<std::string> states;
+  std::deque<PageValue> actions;
+};
+
+inline PageValue text_value(std::string text) {
+  PageValue value;
+  value.kind = PageValue::Kind::text;
+  value.text = std::move(text);
+  return value;
+}
+
+struct FixtureSetup {
+  std::string platform = "linux";
+  ScreenSize screen{1440, 900};
+  std::uint64_t seed = 7;
+  // Hands the game the recording page and installs the browser overlay, as the browser entry
+  // does (on another platform the installation changes nothing).
+  bool overlay = false;
+};
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
 // and a clock that advances one second per reading.
 class GameFixture {
  public:
-  explicit GameFixture(std::string platform_identifier = "linux", ScreenSize screen = {1440, 900},
-                       std::uint64_t seed = 7)
-      : log_dir_(make_log_dir()) {
-    GameEnvironment environment{
-        .platform = Platform(std::move(platform_identifier)),
-        .display = DisplaySettings::for_screen(screen),
+  explicit GameFixture(const FixtureSetup& setup) : log_dir_(make_log_dir()) {
+    game = make_game({
+        .platform = Platform(setup.platform),
+        .screen = setup.screen,
         .media = &media,
-        .seed = seed,
-        .logger = {.log_dir = log_dir_,
-                   .clock = [this] { return next_time(); },
-                   .after_write = {},
-                   .errors = nullptr},
-        .page = nullptr,
-    };
-    game = std::make_unique<Game>(std::move(environment));
+        .logger = {.log_dir = log_dir_, .clock = [this] { return next_time(); }},
+        .page = setup.overlay ? &page : nullptr,
+        .seed = setup.seed,
+    });
+    if (setup.overlay) {
+      installed = &apply_web_dom_overlay(*game, "tollen_50");
+    }
   }
+  explicit GameFixture(std::string platform = "linux", ScreenSize screen = {1440, 900},
+                       std::uint64_t seed = 7)
+      : GameFixture(FixtureSetup{std::move(platform), screen, seed}) {}
 
   ~GameFixture() {
     game.reset();
@@ -45,32 +96,53 @@ class GameFixture {
     for (auto& event : events) {
       media.events.push_back(event);
     }
-    const bool running = game->frame_handle_events();
-    game->frame_update();
-    game->frame_draw();
-    return running;
+    return game->run_frame();
   }
 
-  // A pass without drawing, for tests that only follow the game flow.
+  // Input and update without drawing, for tests that only follow the game flow.
   bool tick(std::vector<InputEvent> events = {}) {
     for (auto& event : events) {
       media.events.push_back(event);
     }
-    const bool running = game->frame_handle_events();
+    const bool running = game->handle_events();
     game->frame_update();
     return running;
   }
 
   bool press(Key key) { return frame({KeyDownEvent{key, false}}); }
 
-  // Answers the current question and lets the feedback run out, without drawing.
+  // One action word from the page, carried out in a whole frame.
+  void act(const std::string& word) {
+    page.actions.push_back(text_value(word));
+    frame();
+  }
+
+  // Answers the current question in a whole frame; the feedback's countdown runs in updates
+  // without drawing, and the frame after it is drawn.
   void answer(bool right) {
     const Trial& trial = *game->level_manager.get_current_trial();
-    const int index = right ? trial.correct_index : (trial.correct_index == 0 ? 1 : 0);
-    game->keyboard_focus_index = index;
-    tick({KeyDownEvent{Key::Space, false}});
+    game->keyboard_focus_index = right ? trial.correct_index : (trial.correct_index == 0 ? 1 : 0);
+    press(Key::Space);
     while (game->state == GameState::FEEDBACK) {
-      tick();
+      game->frame_update();
+    }
+    frame();
+  }
+
+  void play_level(int right_answers) {
+    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+      answer(i < right_answers);
+    }
+  }
+
+  // A whole game through the page's actions, every answer right.
+  void play_game() {
+    act("start");
+    for (int level = 0; level < TOTAL_LEVELS; ++level) {
+      play_level(TRIALS_PER_LEVEL);
+      if (game->state == GameState::LEVEL_COMPLETE) {
+        act("next");
+      }
     }
   }
 
@@ -95,8 +167,23 @@ class GameFixture {
     return result;
   }
 
+  // The status of each session row written so far.
+  std::vector<std::string> statuses() const {
+    std::vector<std::string> result;
+    const auto all = rows();
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      result.push_back(all[i].size() > 1 ? all[i][1] : "");
+    }
+    return result;
+  }
+
+  // The last payload the page took.
+  std::string last_state() const { return page.states.empty() ? "" : page.states.back(); }
+
   FakeMedia media;
+  RecordingPage page;
   std::unique_ptr<Game> game;
+  ChoiceGame* installed = nullptr;  // what the overlay's installation returned
 
  private:
   static std::filesystem::path make_log_dir() {
@@ -113,3 +200,5 @@ class GameFixture {
   std::filesystem::path log_dir_;
   long long seconds_ = 0;
 };
+
+}  // namespace seulgi

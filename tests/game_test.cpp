@@ -1,8 +1,10 @@
-#include "game.hpp"
+#include "game/game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+namespace seulgi {
 
 namespace {
 
@@ -23,3 +25,5 @@ TEST(Banner, FiveLinesWithThePlatformName) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

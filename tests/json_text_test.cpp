@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/python_tool.hpp"
+
+namespace seulgi {
+
 namespace {
 
 TEST(JsonDumps, WritesOneLineWithBlankAfterCommaAndColonKeepingMemberOrder) {
@@ -308,10 +312,7 @@ TEST(JsonDumps, AgreesWithPythonsJsonModuleOnRandomValues) {
       out << prefix << "\n";
     }
   }
-  const std::string command = "/usr/bin/python3 " SEULGI_SOURCE_DIR
-                              "/tests/tools/json_reference.py " +
-                              described.string() + " " + expected.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(run_python_tool("json_reference.py", {described.string(), expected.string()}));
 
   std::ifstream in(expected);
   std::string line;
@@ -325,3 +326,5 @@ TEST(JsonDumps, AgreesWithPythonsJsonModuleOnRandomValues) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -6,8 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "pixel_probe.hpp"
 #include "senior_helpers.hpp"
+#include "tests/pixel_probe.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -180,3 +182,5 @@ TEST(DrawRectFocus, OutlinesTheInflatedRectWithTheRingRadius) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,8 +1,10 @@
-#include "language.hpp"
+#include "game/language.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+namespace seulgi {
 
 namespace {
 
@@ -50,3 +52,5 @@ TEST(LanguageManager, GuideTextHasSixteenLines) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,4 +1,4 @@
-#include "levels.hpp"
+#include "game/levels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
+#include "game/constants.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -345,3 +347,5 @@ TEST(LevelDraws, OptionOrderIsUniform) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,8 +1,10 @@
-#include "lru_cache.hpp"
+#include "platform/sdl/lru_cache.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace seulgi {
 
 namespace {
 
@@ -33,3 +35,5 @@ TEST(LruCache, InsertingAKnownKeyReplacesItsValue) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,4 +1,4 @@
-#include "media_sdl.hpp"
+#include "platform/sdl/media_sdl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace seulgi {
 
 namespace {
 
@@ -291,3 +293,5 @@ TEST_F(SdlMediaTest, FrameClockDoesNotRaceToCatchUpAfterAStall) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -10,6 +10,8 @@
 
 #include "surface.hpp"
 
+namespace seulgi {
+
 // Reading drawn pixels back in tests.
 
 // Readable forms for failure messages. (A PrintTo overload would clash with the printers that
@@ -134,3 +136,5 @@ inline std::string first_difference(const Surface& a, const Surface& b) {
   }
   return {};
 }
+
+}  // namespace seulgi

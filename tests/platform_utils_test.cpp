@@ -1,4 +1,4 @@
-#include "platform_utils.hpp"
+#include "game/platform_utils.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include <unistd.h>
+
+namespace seulgi {
 
 namespace {
 
@@ -359,3 +361,5 @@ TEST(TouchPos, PageIsReadOnlyInTheBrowserBuild) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "block_face.hpp"
-#include "pixel_probe.hpp"
+#include "tests/block_face.hpp"
+#include "tests/pixel_probe.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -156,3 +158,5 @@ TEST(DrawPanel, OutlineGoesOverTheFillInsideTheRect) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

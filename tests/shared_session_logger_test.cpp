@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/python_tool.hpp"
+
+namespace seulgi {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,36 +104,8 @@ std::string to_json(const Rows& rows) {
 
 // The file's records as Python's csv module reads them, in JSON; "error" when it cannot.
 std::string python_rows(const fs::path& csv_path) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) {
-    return "error: pipe";
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  const std::string script = SEULGI_SOURCE_DIR "/tests/tools/read_csv.py";
-  std::string python = "/usr/bin/python3";
-  std::string script_arg = script;
-  std::string file_arg = csv_path.string();
-  char* argv[] = {python.data(), script_arg.data(), file_arg.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, python.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  std::string out;
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return "error: the csv module could not read " + csv_path.string();
-  }
-  return out;
+  return run_python_tool("read_csv.py", {csv_path.string()})
+      .value_or("error: the csv module could not read " + csv_path.string());
 }
 
 std::vector<std::string> record(const std::string& status, const std::string& started,
@@ -642,3 +618,5 @@ TEST(LocalNow, IsTheSystemClockInLocalTime) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "pixel_probe.hpp"
+#include "tests/pixel_probe.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -338,3 +340,5 @@ TEST(Surface, OwningSurfaceKeepsItsPixelsWhenMoved) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,8 +1,10 @@
-#include "system_fonts_sdl.hpp"
+#include "platform/sdl/system_fonts_sdl.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace seulgi {
 
 namespace {
 
@@ -78,3 +80,5 @@ TEST(SystemFonts, FontconfigFindsNotoSansCjkKr) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

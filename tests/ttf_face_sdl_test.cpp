@@ -1,10 +1,12 @@
-#include "ttf_face_sdl.hpp"
+#include "platform/sdl/ttf_face_sdl.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "builtin_font.hpp"
+#include "platform/sdl/builtin_font.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -90,3 +92,5 @@ TEST(SdlTtfFace, UnopenableSourcesThrow) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

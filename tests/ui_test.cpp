@@ -1,4 +1,4 @@
-#include "ui.hpp"
+#include "game/ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "block_face.hpp"
-#include "pixel_probe.hpp"
+#include "tests/block_face.hpp"
+#include "tests/pixel_probe.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -374,3 +376,5 @@ TEST_F(Screens, EachScreenOperationCanBeReplacedAlone) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -14,17 +14,12 @@
 
 #include <unistd.h>
 
-#include "fake_media.hpp"
-#include "game.hpp"
+#include "tests/game_fixture.hpp"
+#include "tests/python_tool.hpp"
+
+namespace seulgi {
 
 namespace {
-
-PageValue text_value(std::string text) {
-  PageValue value;
-  value.kind = PageValue::Kind::text;
-  value.text = std::move(text);
-  return value;
-}
 
 PageValue boolean_value(bool b) {
   PageValue value;
@@ -40,143 +35,19 @@ PageValue number_value(double number) {
   return value;
 }
 
-// The host page as the game sees it, keeping every call. A page whose setState throws is one
-// that takes nothing (the real page's call absorbs the failure).
-class RecordingPage : public HostPage {
- public:
-  bool overlay_present() override { return present; }
-  void set_state(const std::string& json) override {
-    ++set_state_calls;
-    if (accepts_state) {
-      states.push_back(json);
-    }
-  }
-  PageValue consume_action() override {
-    if (actions.empty()) {
-      return {};
-    }
-    PageValue value = actions.front();
-    actions.pop_front();
-    return value;
-  }
-  void focus_canvas() override { ++focus_calls; }
-  std::optional<CanvasMetrics> canvas_metrics() override { return std::nullopt; }
-
-  bool present = true;
-  bool accepts_state = true;
-  int set_state_calls = 0;
-  int focus_calls = 0;
-  std::vector<std::string> states;
-  std::deque<PageValue> actions;
-};
-
-// A game of the browser build on the in-memory media library with the overlay installed, its
-// session log in a fresh temporary folder.
-class OverlayGame {
- public:
+// A game of the browser build with its page and the overlay installed.
+struct OverlayGame : GameFixture {
   explicit OverlayGame(std::string platform = "emscripten")
-      : log_dir_(
-            std::filesystem::temp_directory_path() /
-            ("seulgi_overlay_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++))) {
-    GameEnvironment environment;
-    environment.platform = Platform(std::move(platform));
-    environment.display = DisplaySettings::for_screen({1440, 900});
-    environment.media = &media;
-    environment.seed = 11;
-    environment.logger.log_dir = log_dir_;
-    environment.page = &page;
-    game = std::make_unique<Game>(std::move(environment));
-    installed = &apply_web_dom_overlay(*game, "tollen_50");
-  }
-
-  ~OverlayGame() {
-    game.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(log_dir_, ignored);
-  }
-
-  void frame(std::vector<InputEvent> events = {}) {
-    for (const InputEvent& event : events) {
-      media.events.push_back(event);
-    }
-    game->frame_handle_events();
-    game->frame_update();
-    game->frame_draw();
-  }
-  void press(Key key) { frame({KeyDownEvent{key, false}}); }
-  void act(const std::string& word) {
-    page.actions.push_back(text_value(word));
-    frame();
-  }
-
-  // Answers the current question; the countdown runs in the update, so the frames of the
-  // feedback message are updated without being drawn, and the one after it is drawn.
-  void answer(bool right) {
-    const Trial& trial = *game->level_manager.get_current_trial();
-    game->keyboard_focus_index = right ? trial.correct_index : (trial.correct_index == 0 ? 1 : 0);
-    press(Key::Space);
-    while (game->state == GameState::FEEDBACK) {
-      game->frame_update();
-    }
-    frame();
-  }
-  void play_level(int right_answers) {
-    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
-      answer(i < right_answers);
-    }
-  }
-  void play_game() {
-    act("start");
-    for (int level = 0; level < TOTAL_LEVELS; ++level) {
-      play_level(TRIALS_PER_LEVEL);
-      if (game->state == GameState::LEVEL_COMPLETE) {
-        act("next");
-      }
-    }
-  }
-
-  // The status of each session row written so far.
-  std::vector<std::string> statuses() const {
-    std::vector<std::string> result;
-    std::ifstream in(log_dir_ / "tollen_50_everyday_problem_solving_sessions.csv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      const auto first = line.find(',');
-      result.push_back(line.substr(first + 1, line.find(',', first + 1) - first - 1));
-    }
-    return result;
-  }
-
-  std::string last_state() const { return page.states.empty() ? "" : page.states.back(); }
-
-  FakeMedia media;
-  RecordingPage page;
-  std::unique_ptr<Game> game;
-  ChoiceGame* installed = nullptr;
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path log_dir_;
+      : GameFixture(FixtureSetup{.platform = std::move(platform), .seed = 11, .overlay = true}) {}
 };
 
 // The documented example payloads as Python's json module writes them.
 std::vector<std::string> python_examples() {
   std::vector<std::string> lines;
-  FILE* out = popen("/usr/bin/python3 " SEULGI_SOURCE_DIR "/tests/tools/overlay_examples.py", "r");
-  if (out == nullptr) {
-    return lines;
+  std::istringstream out(run_python_tool("overlay_examples.py").value_or(""));
+  for (std::string line; std::getline(out, line);) {
+    lines.push_back(line);
   }
-  std::string line;
-  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  pclose(out);
   return lines;
 }
 
@@ -558,3 +429,5 @@ TEST(OverlayActions, MenuOnTheGuideResetsItsScrollAndWritesNoRow) {
 }
 
 }  // namespace
+
+}  // namespace seulgi

@@ -1,10 +1,12 @@
-#include "png_file.hpp"
+#include "tools/png_file.hpp"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+namespace seulgi {
 
 bool write_png(const std::filesystem::path& path, const Surface& surface) {
   std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"),
@@ -40,3 +42,5 @@ bool write_png(const std::filesystem::path& path, const Surface& surface) {
   png_destroy_write_struct(&png, &info);
   return true;
 }
+
+}  // namespace seulgi

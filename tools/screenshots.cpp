@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
-#include "game.hpp"
-#include "media_sdl.hpp"
-#include "png_file.hpp"
+#include "game/game.hpp"
+#include "platform/sdl/media_sdl.hpp"
+#include "tools/png_file.hpp"
+
+namespace seulgi {
 
 namespace {
 
@@ -17,23 +20,19 @@ class Shooter {
           const std::filesystem::path& log_dir)
       : platform_(current_platform_identifier()),
         media_(platform_),
-        game_(GameEnvironment{.platform = platform_,
-                              .display = DisplaySettings::for_screen(size),
-                              .media = &media_,
-                              .seed = 2024,
-                              .logger = {.log_dir = log_dir,
-                                         .clock = local_now,
-                                         .after_write = {},
-                                         .errors = nullptr},
-                              .page = nullptr}),
+        game_(make_game({.platform = platform_,
+                         .screen = size,
+                         .media = &media_,
+                         .logger = {.log_dir = log_dir},
+                         .seed = 2024})),
         out_dir_(out_dir / (std::to_string(size.width) + "x" + std::to_string(size.height))) {
     std::filesystem::create_directories(out_dir_);
   }
 
   bool shoot(const std::string& name) {
-    game_.frame_draw();
+    game_->frame_draw();
     const auto path = out_dir_ / (name + ".png");
-    if (!write_png(path, game_.screen)) {
+    if (!write_png(path, game_->screen)) {
       std::cerr << "cannot write " << path << "\n";
       return false;
     }
@@ -42,29 +41,29 @@ class Shooter {
   }
 
   void answer(bool right) {
-    const Trial& trial = *game_.level_manager.get_current_trial();
-    game_.keyboard_focus_index = right ? trial.correct_index : (trial.correct_index + 1) % 3;
-    game_.handle_event(KeyDownEvent{Key::Space, false});
+    const Trial& trial = *game_->level_manager.get_current_trial();
+    game_->keyboard_focus_index = right ? trial.correct_index : (trial.correct_index + 1) % 3;
+    game_->handle_event(KeyDownEvent{Key::Space, false});
   }
 
   void finish_feedback() {
-    while (game_.state == GameState::FEEDBACK) {
-      game_.frame_update();
+    while (game_->state == GameState::FEEDBACK) {
+      game_->frame_update();
     }
   }
 
   bool run_all() {
     bool ok = shoot("menu");
-    game_.handle_event(KeyDownEvent{Key::I, false});
+    game_->handle_event(KeyDownEvent{Key::I, false});
     ok = shoot("guide") && ok;
     for (int i = 0; i < 6; ++i) {
-      game_.handle_event(MouseWheelEvent{-1});
+      game_->handle_event(MouseWheelEvent{-1});
     }
     ok = shoot("guide_scrolled") && ok;
-    game_.handle_event(KeyDownEvent{Key::Escape, false});
+    game_->handle_event(KeyDownEvent{Key::Escape, false});
 
-    game_.handle_event(KeyDownEvent{Key::Space, false});
-    game_.handle_event(KeyDownEvent{Key::Down, false});
+    game_->handle_event(KeyDownEvent{Key::Space, false});
+    game_->handle_event(KeyDownEvent{Key::Down, false});
     ok = shoot("play_3_options") && ok;
     answer(true);
     ok = shoot("feedback_right") && ok;
@@ -78,27 +77,30 @@ class Shooter {
     }
     ok = shoot("level_complete") && ok;
 
-    game_.start_level(TOTAL_LEVELS - 1);
+    game_->start_level(TOTAL_LEVELS - 1);
     ok = shoot("play_4_options") && ok;
     for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
       answer(i != 1);
       finish_feedback();
     }
     ok = shoot("game_complete") && ok;
-    game_._finish_session("stopped");
+    game_->_finish_session("stopped");
     return ok;
   }
 
  private:
   Platform platform_;
   SdlMedia media_;
-  Game game_;
+  std::unique_ptr<Game> game_;
   std::filesystem::path out_dir_;
 };
 
 }  // namespace
 
+}  // namespace seulgi
+
 int main(int argc, char** argv) {
+  using namespace seulgi;
   if (argc != 2) {
     std::cerr << "usage: seulgigotgan_screenshots OUTPUT_DIR\n";
     return 2;

@@ -1,10 +1,12 @@
-#include "json_text.hpp"
+#include "web/json_text.hpp"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+namespace seulgi {
 
 namespace {
 
@@ -304,3 +306,5 @@ std::string js_number_text(double number) {
   }
   return sign + mantissa + "e" + _exponent_text(n - 1, 1);
 }
+
+}  // namespace seulgi

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+namespace seulgi {
+
 // JSON text in the one form the host page receives: one line, ", " and ": " separators, members
 // in the order given, ASCII only (everything else as lower-case \uXXXX escapes).
 
@@ -44,3 +46,5 @@ std::string js_number_text(double number);
 // The character starting at `index` of UTF-8 text, or U+FFFD for an ill-formed sequence; moves
 // `index` past what it read, never beyond the end.
 char32_t decode_utf8(std::string_view text, std::size_t& index);
+
+}  // namespace seulgi

@@ -1,7 +1,9 @@
-#include "web_dom_overlay.hpp"
+#include "web/web_dom_overlay.hpp"
 
 #include <memory>
 #include <utility>
+
+namespace seulgi {
 
 namespace {
 
@@ -150,15 +152,10 @@ ModalRecord _capture_license() {
   };
 }
 
-bool _is_play_state(GameState state) {
-  return state != GameState::MENU && state != GameState::LEVEL_COMPLETE &&
-         state != GameState::GAME_COMPLETE && state != GameState::LICENSE;
-}
-
 StatePayload _build_payload(const ChoiceGame& game) {
   const OverlayCapture& capture = game.overlay_capture;
   const GameState state = game.state;
-  const bool play_state = _is_play_state(state);
+  const bool play_state = is_play_state(state);
 
   std::optional<ModalRecord> modal = capture.modal;
   if (!modal) {
@@ -274,21 +271,15 @@ void _reset_start_fields(ChoiceGame& game) {
 }
 
 void _advance_level(ChoiceGame& game) {
-  game.level_manager.next_level();
-  game.start_level(game.level_manager.current_level);
+  game._go_next_level();
 }
 
+// The menu, as Esc reaches it during play, with the guide's position and the summary cleared too.
+// A session is open only in play and on the level summary, so only those leave a "stopped" row.
 void _go_menu(ChoiceGame& game) {
-  if (game.state != GameState::MENU && game.state != GameState::GAME_COMPLETE) {
-    try {
-      game._finish_session("stopped");
-    } catch (...) {
-      // Leaving for the menu must not fail because a session row could not be finished.
-    }
-  }
   game.license_scroll_offset = 0;
-  game.feedback_text.clear();
-  game.feedback_timer = 0;
   game.summary_lines.clear();
-  game.state = GameState::MENU;
+  game._go_menu();
 }
+
+}  // namespace seulgi

@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "../game/choice_engine.hpp"
-#include "../game/host_page.hpp"
-#include "json_text.hpp"
-#include "overlay_capture.hpp"
+#include "game/choice_engine.hpp"
+#include "game/host_page.hpp"
+#include "game/overlay_capture.hpp"
+#include "web/json_text.hpp"
+
+namespace seulgi {
 
 // The browser build's overlay: the host page draws the menu, the heads-up bar, the feedback
 // message, the dialogs and every question text over the canvas, from one JSON state payload that
@@ -65,7 +67,6 @@ ModalRecord _capture_game_complete(
     const std::optional<std::vector<std::string>>& summary_lines = std::nullopt);
 ModalRecord _capture_license();
 
-bool _is_play_state(GameState state);
 StatePayload _build_payload(const ChoiceGame& game);
 
 // In the browser build: turns the renderer's screens into recorders for the page and hooks the
@@ -77,3 +78,5 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
 void _reset_start_fields(ChoiceGame& game);
 void _advance_level(ChoiceGame& game);
 void _go_menu(ChoiceGame& game);
+
+}  // namespace seulgi

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "../font_face.hpp"
-#include "lru_cache.hpp"
+#include "font_face.hpp"
+#include "platform/sdl/lru_cache.hpp"
+
+namespace seulgi {
 
 // The font library's own reference, taken on first use; throws when the library cannot start.
 void ensure_font_library();
@@ -74,3 +76,5 @@ class SdlTtfFace : public FontFace {
   mutable LruCache<std::string, int> widths_{CACHE_CAPACITY};
   LruCache<ImageKey, std::shared_ptr<const TextImage>, ImageKeyHash> images_{CACHE_CAPACITY};
 };
+
+}  // namespace seulgi

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <utility>
 
-#include "../game/media.hpp"
-#include "../game/platform_utils.hpp"
-#include "frame_pacer.hpp"
 #include "frame_recorder.hpp"
+#include "game/frame_pacer.hpp"
+#include "game/media.hpp"
+#include "game/platform_utils.hpp"
+
+namespace seulgi {
 
 // The browser as the game's media library: the page's <canvas id="canvas"> as the window, its
 // input events through html5.h, and a frame clock that the page's animation frames drive.
@@ -38,7 +40,7 @@ class WebClock : public FrameClock {
 
 class WebMedia : public Media {
  public:
-  explicit WebMedia(Platform platform) : platform_(std::move(platform)) {}
+  WebMedia() = default;
   ~WebMedia() override;
   WebMedia(const WebMedia&) = delete;
   WebMedia& operator=(const WebMedia&) = delete;
@@ -60,10 +62,11 @@ class WebMedia : public Media {
   int surface_height() const { return height_; }
 
  private:
-  Platform platform_;
   bool started_ = false;
   int width_ = 0;
   int height_ = 0;
   WebClock* clock_ = nullptr;  // owned by the game
   std::deque<InputEvent> events_;
 };
+
+}  // namespace seulgi

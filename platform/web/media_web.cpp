@@ -1,11 +1,14 @@
-#include "media_web.hpp"
+#include "platform/web/media_web.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <string>
 
-#include "browser_input.hpp"
+#include "platform/web/browser_input.hpp"
+#include "platform/web/fonts_web.hpp"
+
+namespace seulgi {
 
 // clang-format off
 EM_JS(void, _page_set_title, (const char* caption), {
@@ -170,9 +173,8 @@ std::optional<InputEvent> WebMedia::poll_event() {
   return event;
 }
 
-// The page lays out every text, so the faces carry only their sizes.
 std::unique_ptr<FontFace> WebMedia::load_font(int size) {
-  return load_ui_font(size, platform_);
+  return load_ui_font(size);
 }
 
 void WebMedia::quit() {
@@ -187,3 +189,5 @@ void WebMedia::quit() {
 bool WebMedia::frame_due(double now_ms) const {
   return clock_ == nullptr || clock_->due(now_ms);
 }
+
+}  // namespace seulgi

@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "../surface.hpp"
+#include "surface.hpp"
+
+namespace seulgi {
 
 // Draws one recorded command on the surface, exactly as the call it records would have.
 void draw_command(Surface& surface, const DrawCommand& command);
@@ -29,3 +31,5 @@ class FrameRecorder {
   std::vector<DrawCommand> shown_;
   bool shown_valid_ = false;
 };
+
+}  // namespace seulgi

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace seulgi {
+
 void draw_command(Surface& surface, const DrawCommand& command) {
   switch (command.kind) {
     case DrawCommand::Kind::fill:
@@ -55,3 +57,5 @@ bool FrameRecorder::finish_frame() {
   surface_.record_into(&frame_);
   return !already_shown;
 }
+
+}  // namespace seulgi

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "constants.hpp"
-#include "media.hpp"
-#include "platform_utils.hpp"
+#include "game/constants.hpp"
+#include "game/frame_pacer.hpp"
+#include "game/media.hpp"
+#include "game/platform_utils.hpp"
+
+namespace seulgi {
 
 // The desktop window. SDL replaces the window's surface when the window changes size, so the
 // surface is fetched again before each use and our Surface is pointed at the current pixels.
@@ -44,14 +47,13 @@ class SdlWindow : public Window {
   Surface surface_{0, 0};
 };
 
-// Waits on an absolute schedule (one period after the previous deadline), so the average rate is
-// the asked one; a loop that fell more than one period behind starts a new schedule.
+// Sleeps until the pacer's next frame is due.
 class SdlFrameClock : public FrameClock {
  public:
   void tick(int fps) override;
 
  private:
-  Uint64 next_deadline_ = 0;
+  FramePacer pacer_;
 };
 
 class SdlMedia : public Media {
@@ -75,3 +77,5 @@ class SdlMedia : public Media {
  private:
   Platform platform_;
 };
+
+}  // namespace seulgi

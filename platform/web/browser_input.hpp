@@ -3,7 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "../input_event.hpp"
+#include "input_event.hpp"
+
+namespace seulgi {
 
 // How the browser's input events become the game's. Only the keys the game uses are taken from
 // the page, and never with Ctrl, Alt or Meta held, so the page's scrolling and shortcuts work.
@@ -31,3 +33,5 @@ int scale_to_surface(double css_position, double css_extent, int surface_extent)
 
 // A wheel turn as the game counts it: +1 away from the user (deltaY < 0), -1 towards the user.
 int wheel_steps(double delta_y);
+
+}  // namespace seulgi

@@ -1,8 +1,10 @@
-#include "browser_input.hpp"
+#include "platform/web/browser_input.hpp"
 
 #include <array>
 #include <cmath>
 #include <utility>
+
+namespace seulgi {
 
 std::optional<Key> game_key_for_code(std::string_view code) {
   static constexpr std::array<std::pair<std::string_view, Key>, 9> KEYS{{
@@ -61,3 +63,5 @@ int wheel_steps(double delta_y) {
   }
   return delta_y > 0 ? -1 : 0;
 }
+
+}  // namespace seulgi

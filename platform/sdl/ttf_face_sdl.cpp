@@ -1,6 +1,8 @@
-#include "ttf_face_sdl.hpp"
+#include "platform/sdl/ttf_face_sdl.hpp"
 
 #include <stdexcept>
+
+namespace seulgi {
 
 namespace {
 
@@ -153,3 +155,5 @@ std::string SdlTtfFace::family_name() const {
 bool SdlTtfFace::provides_glyph(char32_t code_point) const {
   return TTF_GlyphIsProvided32(font_.get(), code_point) != 0;
 }
+
+}  // namespace seulgi

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace seulgi {
+
 // A map that keeps at most `capacity` entries, forgetting the one used longest ago.
 template <typename Key, typename Value, typename Hash = std::hash<Key>>
 class LruCache {
@@ -43,3 +45,5 @@ class LruCache {
   std::list<std::pair<Key, Value>> entries_;  // most recently used first
   std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
 };
+
+}  // namespace seulgi

@@ -1,8 +1,9 @@
-#include "platform_utils.hpp"
+#include "platform/web/fonts_web.hpp"
+
+namespace seulgi {
 
 namespace {
 
-// The page draws every text of the browser build, so a face only carries its size.
 class SizeOnlyFace : public FontFace {
  public:
   explicit SizeOnlyFace(int size) : size_(size) {}
@@ -21,10 +22,8 @@ class SizeOnlyFace : public FontFace {
 
 }  // namespace
 
-std::optional<SystemFontFile> find_system_font(std::string_view) {
-  return std::nullopt;
-}
-
-std::unique_ptr<FontFace> load_ui_font(int size, const Platform&, const FontSearch&) {
+std::unique_ptr<FontFace> load_ui_font(int size) {
   return std::make_unique<SizeOnlyFace>(size);
 }
+
+}  // namespace seulgi

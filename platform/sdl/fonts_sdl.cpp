@@ -1,6 +1,9 @@
-#include "builtin_font.hpp"
-#include "platform_utils.hpp"
-#include "ttf_face_sdl.hpp"
+#include "platform/sdl/fonts_sdl.hpp"
+
+#include "platform/sdl/builtin_font.hpp"
+#include "platform/sdl/ttf_face_sdl.hpp"
+
+namespace seulgi {
 
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search) {
@@ -22,3 +25,5 @@ std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
   }
   return SdlTtfFace::open_memory(builtin_font_bytes(), 0, size);
 }
+
+}  // namespace seulgi

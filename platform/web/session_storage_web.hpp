@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace seulgi {
+
 // The session folder of the browser build lives in the browser's IndexedDB, so that the rows
 // survive a reload and a restart of the browser.
 
@@ -20,3 +22,5 @@ void persist_session_storage();
 // For when the page is being left: keeps the rows IndexedDB has not confirmed yet in
 // localStorage, which is written at once; the next start puts back those that did not land.
 void keep_unsaved_session_rows();
+
+}  // namespace seulgi

@@ -7,7 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform_utils.hpp"
+namespace seulgi {
+
+// An installed font found by name: its file and the face index inside a collection.
+struct SystemFontFile {
+  std::filesystem::path path;
+  int face_index = 0;
+};
+
+// Looks installed fonts up by normalised name (fontconfig on Linux).
+std::optional<SystemFontFile> find_system_font(std::string_view name);
 
 // Weights on fontconfig's scale.
 inline constexpr int FONT_WEIGHT_REGULAR = 80;
@@ -33,3 +42,5 @@ std::optional<SystemFontFile> _pick_installed_font(std::string_view name,
 
 // fontconfig's list on Linux, the font registry on Windows, the font folders on macOS.
 std::vector<InstalledFont> _list_installed_fonts();
+
+}  // namespace seulgi

@@ -1,10 +1,12 @@
-#include "host_page_web.hpp"
+#include "platform/web/host_page_web.hpp"
 
 #include <emscripten.h>
 
 #include <array>
 #include <cstdlib>
 #include <memory>
+
+namespace seulgi {
 
 // No embind here: an exception crossing it would stop the main loop for good. Each function
 // catches everything on the JavaScript side.
@@ -163,3 +165,5 @@ std::optional<CanvasMetrics> WebHostPage::canvas_metrics() {
       .viewportHeight = member(7),
   };
 }
+
+}  // namespace seulgi

@@ -1,14 +1,23 @@
-#include "media_sdl.hpp"
+#include "platform/sdl/media_sdl.hpp"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "ttf_face_sdl.hpp"
+#include "platform/sdl/fonts_sdl.hpp"
+#include "platform/sdl/ttf_face_sdl.hpp"
+
+namespace seulgi {
 
 namespace {
 
 constexpr const char* WINDOW_DATA_KEY = "seulgigotgan.window";
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+double _now_ms() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 std::runtime_error _sdl_error(std::string_view what) {
   return std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -90,23 +99,11 @@ void SdlFrameClock::tick(int fps) {
   if (fps <= 0) {
     return;
   }
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 period = frequency / static_cast<Uint64>(fps);
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (next_deadline_ == 0) {
-    next_deadline_ = now;
-  }
-  next_deadline_ += period;
-  if (now >= next_deadline_) {
-    if (now - next_deadline_ > period) {
-      next_deadline_ = now;
-    }
-    return;
-  }
+  const double now_ms = _now_ms();
+  pacer_.tick(now_ms, fps);
   // SDL_Delay counts whole milliseconds; rounding up keeps the wait from ending early, and the
-  // schedule absorbs the overshoot.
-  const Uint64 remaining = next_deadline_ - now;
-  SDL_Delay(static_cast<Uint32>((remaining * 1000 + frequency - 1) / frequency));
+  // pacer's schedule absorbs the overshoot.
+  SDL_Delay(static_cast<Uint32>(std::ceil(pacer_.wait_ms(now_ms))));
 }
 
 void SdlMedia::start() {
@@ -251,3 +248,5 @@ void SdlMedia::quit() {
   release_font_library();
   SDL_Quit();
 }
+
+}  // namespace seulgi

@@ -1,4 +1,4 @@
-#include "system_fonts_sdl.hpp"
+#include "platform/sdl/system_fonts_sdl.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +13,8 @@
 #elif !defined(__APPLE__)
 #include <fontconfig/fontconfig.h>
 #endif
+
+namespace seulgi {
 
 std::string _normalise_font_name(std::string_view name) {
   std::string normalised;
@@ -222,6 +224,8 @@ std::optional<SystemFontFile> find_system_font(std::string_view name) {
   const std::vector<InstalledFont> fonts = _list_installed_fonts();
   return _pick_installed_font(name, fonts);
 }
+
+}  // namespace seulgi
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

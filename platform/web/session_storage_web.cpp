@@ -1,6 +1,8 @@
-#include "session_storage_web.hpp"
+#include "platform/web/session_storage_web.hpp"
 
 #include <emscripten.h>
+
+namespace seulgi {
 
 // IDBFS's own write-back (FS.syncfs) first reads what IndexedDB holds and only then opens its
 // write, so a write asked for while the page is being left never starts. The folder's files are
@@ -164,3 +166,5 @@ void persist_session_storage() {
 void keep_unsaved_session_rows() {
   _storage_keep();
 }
+
+}  // namespace seulgi

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "../game/host_page.hpp"
+#include "game/host_page.hpp"
+
+namespace seulgi {
 
 // The page's `__marloGameUi` and `__marloCanvasMetrics`, looked up afresh at every call. Any
 // failure inside the page (a missing object or member, a throwing getter or method, a value of
@@ -13,3 +15,5 @@ class WebHostPage : public HostPage {
   void focus_canvas() override;
   std::optional<CanvasMetrics> canvas_metrics() override;
 };
+
+}  // namespace seulgi

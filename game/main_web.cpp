@@ -1,0 +1,129 @@
+// The browser program. The page calls the loop once per animation frame (requestAnimationFrame,
+// paced to at most 60 game frames a second) and gets control back after each call, so
+// everything that lives for the run is kept here rather than on a stack.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "game/game.hpp"
+#include "platform/web/host_page_web.hpp"
+#include "platform/web/media_web.hpp"
+#include "platform/web/session_storage_web.hpp"
+#include "web/web_dom_overlay.hpp"
+
+// Leaving the page (reload, navigation, closing the tab) is the browser's closing of the window,
+// but no frame runs after it. Hiding the tab is not leaving: the player may come back.
+// clang-format off
+EM_JS(void, _watch_page_exit, (), {
+  window.addEventListener('pagehide', function () {
+    try {
+      _seulgigotgan_leave_page();
+    } catch (e) {
+    }
+  });
+});
+// clang-format on
+
+namespace seulgi {
+
+namespace {
+
+struct WebRun {
+  Platform platform{current_platform_identifier()};
+  WebMedia media;
+  WebHostPage page;
+  std::unique_ptr<Game> game;
+};
+
+std::filesystem::path _session_log_dir() {
+  return get_resource_path("session_logs");
+}
+
+std::unique_ptr<Game> _build_game(WebRun& run) {
+  auto game = make_game({
+      .platform = run.platform,
+      .screen = get_optimal_screen_size(true, {}),
+      .media = &run.media,
+      .logger = {.log_dir = _session_log_dir(), .after_write = persist_session_storage},
+      .page = &run.page,
+  });
+  apply_web_dom_overlay(*game, "tollen_50");
+  return game;
+}
+
+void _stop(WebRun& run) {
+  emscripten_cancel_main_loop();
+  if (run.game) {
+    try {
+      run.game->_finish_session("stopped");
+    } catch (...) {
+      // The failure that stops the loop is the one the page hears of.
+    }
+  }
+  run.media.quit();
+}
+
+void _frame(void* data) {
+  WebRun& run = *static_cast<WebRun*>(data);
+  try {
+    if (!run.game) {
+      // The game starts once the session folder has been read back from IndexedDB.
+      if (!session_storage_ready()) {
+        return;
+      }
+      run.game = _build_game(run);
+    }
+    if (!run.media.frame_due(emscripten_get_now())) {
+      return;
+    }
+    if (!run.game->run_frame()) {
+      _stop(run);
+    }
+  } catch (...) {
+    _stop(run);
+    throw;
+  }
+}
+
+WebRun& _web_run() {
+  static WebRun run;
+  return run;
+}
+
+void run_web() {
+  WebRun& run = _web_run();
+  print_banner(std::cout, run.platform);
+  std::cout.flush();
+  mount_session_storage(_session_log_dir());
+  _watch_page_exit();
+  emscripten_set_main_loop_arg(_frame, &run, 0, 1);
+}
+
+// The open session ends as a window close ends it, and the game goes back to the menu, so that a
+// page the browser restores from its back/forward cache counts no answer into a closed session.
+// Its row may not reach IndexedDB before the page is gone, so it is kept aside as well.
+void leave_page() {
+  WebRun& run = _web_run();
+  try {
+    if (run.game && run.game->session_active) {
+      _go_menu(*run.game);
+    }
+  } catch (...) {
+    // The page is going away: nothing is left to tell.
+  }
+  keep_unsaved_session_rows();
+}
+
+}  // namespace
+
+}  // namespace seulgi
+
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_leave_page() {
+  seulgi::leave_page();
+}
+
+int main() {
+  seulgi::run_web();
+  return 0;
+}
