@@ -2,22 +2,26 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <random>
 
-#include "game/constants.hpp"
+#include "game/game.hpp"
 #include "keyboard_nav.hpp"
+#include "platform/sdl/media_sdl.hpp"
 #include "senior_helpers.hpp"
 #include "surface.hpp"
+#include "web/web_dom_overlay.hpp"
 
 namespace seulgi {
 
-// Per-frame cost of the play screen's drawing at 1440 x 900: four options, focus on the first.
+// Per-frame cost of the drawing primitives and of the browser build's play screen at 1440 x 900.
 
 namespace {
 
 constexpr int W = 1440;
 constexpr int H = 900;
-constexpr Rect HEADER{20, 16, W - 40, 96};
 constexpr Rect BOARD{160, 130, 1120, 280};
 constexpr std::array<Rect, 4> BUTTONS{{
     {160, 436, 1120, 88},
@@ -37,16 +41,31 @@ class NoTextFace : public FontFace {
   }
 };
 
-void draw_play_screen(Surface& screen, FontFace& face) {
-  fill(screen, COLORS.BACKGROUND);
-  fill_rounded_rect(screen, HEADER, 18, COLORS.WHITE);
-  outline_rounded_rect(screen, HEADER, 18, 2, COLORS.PANEL_BORDER);
-  draw_panel(screen, BOARD, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
-  for (const Rect& button : BUTTONS) {
-    draw_button(screen, button, "", face, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+// The browser build's game with its overlay installed, under SDL's dummy video driver, on a
+// question of the last level (four options, focus on the first): the canvas's part of a frame.
+class BrowserPlayScreen {
+ public:
+  BrowserPlayScreen() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    game_ = make_game({
+        .platform = platform_,
+        .screen = {W, H},
+        .media = &media_,
+        .logger = {.log_dir = std::filesystem::temp_directory_path() / "seulgigotgan_bench_logs"},
+        .seed = 1,
+    });
+    apply_web_dom_overlay(*game_, "tollen_50");
+    game_->start_level(TOTAL_LEVELS - 1);
   }
-  draw_rect_focus(screen, BUTTONS[0], COLORS.ACCENT);
-}
+  ~BrowserPlayScreen() { game_->_finish_session("stopped"); }
+
+  Game& game() { return *game_; }
+
+ private:
+  Platform platform_{"emscripten"};
+  SdlMedia media_{platform_};
+  std::unique_ptr<Game> game_;
+};
 
 void BM_FullFill(benchmark::State& state) {
   Surface screen(W, H);
@@ -89,11 +108,10 @@ BENCHMARK(BM_FocusRing);
 
 // The summary layer over a drawn play screen (long runs of one colour).
 void BM_LayerBlend(benchmark::State& state) {
-  Surface screen(W, H);
-  NoTextFace face;
-  draw_play_screen(screen, face);
+  BrowserPlayScreen play;
+  play.game().frame_draw();
   for (auto _ : state) {
-    blend_layer(screen, COLORS.WHITE, 215);
+    blend_layer(play.game().screen, COLORS.WHITE, 215);
     benchmark::ClobberMemory();
   }
 }
@@ -138,10 +156,9 @@ void BM_TextBlit(benchmark::State& state) {
 BENCHMARK(BM_TextBlit);
 
 void BM_PlayScreenFrame(benchmark::State& state) {
-  Surface screen(W, H);
-  NoTextFace face;
+  BrowserPlayScreen play;
   for (auto _ : state) {
-    draw_play_screen(screen, face);
+    play.game().frame_draw();
     benchmark::ClobberMemory();
   }
 }
