@@ -32,6 +32,24 @@ TEST(FramePacer, ToleratesJitterAroundASixtyHertzDisplay) {
   EXPECT_EQ(frames_in_one_second(60, 0.9), 60);
 }
 
+// The desktop clock sleeps for exactly this long, so it must reach the schedule and never go
+// below zero.
+TEST(FramePacer, WaitsUntilTheNextFrameIsDue) {
+  FramePacer pacer;
+  EXPECT_EQ(pacer.wait_ms(0), 0.0);
+  pacer.tick(100, 60);
+  const struct {
+    double now;
+    double wait;
+  } cases[] = {{100, 1000.0 / 60}, {110, 1000.0 / 60 - 10}, {100 + 1000.0 / 60, 0}, {500, 0}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(pacer.wait_ms(c.now), c.wait, 1e-9) << c.now;
+  }
+  // The schedule is absolute: a frame that ran late does not push the next one back.
+  pacer.tick(110, 60);
+  EXPECT_NEAR(pacer.wait_ms(110), 2000.0 / 60 - 10, 1e-9);
+}
+
 TEST(FramePacer, DoesNotMakeUpForAStall) {
   FramePacer pacer;
   pacer.tick(0, 60);
