@@ -182,7 +182,8 @@ void _append_string(std::string& out, std::string_view text) {
 
 void _append_value(std::string& out, const JsonValue& value);
 
-struct _Appender {
+// Writes each kind of JSON value.
+struct ValueAppender {
   std::string& out;
 
   void operator()(std::nullptr_t) const { out += "null"; }
@@ -215,7 +216,7 @@ struct _Appender {
 };
 
 void _append_value(std::string& out, const JsonValue& value) {
-  std::visit(_Appender{out}, value.value);
+  std::visit(ValueAppender{out}, value.value);
 }
 
 bool _in(unsigned char byte, unsigned char low, unsigned char high) {
