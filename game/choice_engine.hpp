@@ -32,7 +32,7 @@ struct GameSettings {
 
 // Everything the engine needs from outside, decided once at start-up.
 struct GameEnvironment {
-  Platform platform{current_platform_identifier()};
+  Platform platform;
   DisplaySettings display;
   Media* media = nullptr;
   std::uint64_t seed = 0;  // seeds the level generator; from std::random_device in a real run

@@ -25,7 +25,7 @@ class Game : public ChoiceGame {
 // What the programs that build a game (the two entries, the tools, the benchmarks and the tests)
 // choose; everything else is derived in one place, `make_game`.
 struct GameSetup {
-  Platform platform{current_platform_identifier()};
+  Platform platform;  // fixed once by the entry and handed down
   ScreenSize screen;
   Media* media = nullptr;
   SessionLoggerOptions logger;

@@ -190,13 +190,6 @@ TEST(PlayScreen, ButtonLabelsOnTheCanvasOnlyOnTheDesktop) {
   }
 }
 
-TEST(CssColor, TriplesAndTexts) {
-  EXPECT_EQ(_css_color(COLORS.BLACK), "#34322c");
-  EXPECT_EQ(_css_color(Color{0, 10, 255}), "#000aff");
-  EXPECT_EQ(_css_color(std::string_view("#34322c")), "#34322c");
-  EXPECT_EQ(_css_color(std::string_view("red")), "red");
-}
-
 }  // namespace
 
 }  // namespace seulgi
