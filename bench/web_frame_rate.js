@@ -1,12 +1,17 @@
 'use strict';
 // Frame rate and CPU of the browser build's loop in headless Chromium: idle on the menu, idle on
 // a question, and while the focus ring moves ten times a second. Run after building the web
-// preset: node bench/web_frame_rate.js [seconds per phase]
+// preset: node bench/web_frame_rate.js [seconds per phase, 5 unless given]. It reports figures
+// and judges none of them; it fails only when it cannot take them.
 
 const fs = require('node:fs');
-const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
+const { chromium } = require('playwright-core');
+const { GamePage, startServer } = require('../tests/web/harness');
 
 const SECONDS = Number(process.argv[2] || 5);
+if (!(SECONDS > 0)) {
+  throw new Error(`seconds per phase must be a positive number, not "${process.argv[2]}"`);
+}
 const TICKS_PER_SECOND = 100;
 
 // CPU seconds used so far by every process below this one (the browser and its helpers).
@@ -51,17 +56,18 @@ async function measure(game, name, during) {
   await during(SECONDS * 1000);
   const end = await stats();
   const cpu = descendantCpuSeconds() - cpuStart;
+  if (!Number.isFinite(end.frames) || !Number.isFinite(end.presented)) {
+    throw new Error(`the page keeps no frame counts: ${JSON.stringify(end)}`);
+  }
   const seconds = (end.now - start.now) / 1000;
   console.log(`${name.padEnd(28)} ${((end.frames - start.frames) / seconds).toFixed(1)} frames/s, ` +
     `${((end.presented - start.presented) / seconds).toFixed(1)} put on the canvas/s, ` +
     `CPU ${((cpu / seconds) * 100).toFixed(1)} % of one core`);
 }
 
-(async () => {
-  const server = await startServer();
-  const browser = await launchBrowser();
+async function run(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  const game = await GamePage.open(context, server.url);
+  const game = await GamePage.open(context, url);
   const { page } = game;
   const idle = (ms) => page.waitForTimeout(ms);
 
@@ -78,6 +84,22 @@ async function measure(game, name, during) {
       await page.waitForTimeout(100);
     }
   });
-  await browser.close();
-  server.stop();
+  // Figures of a page that reported errors would not be the game's.
+  if (game.errors.length > 0) {
+    throw new Error(`the page reported errors: ${game.errors.join('; ')}`);
+  }
+}
+
+(async () => {
+  const server = await startServer();
+  try {
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+    try {
+      await run(browser, server.url);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.stop();
+  }
 })();

@@ -14,6 +14,8 @@ import threading
 import time
 import unittest
 
+from display import Display, die_with_parent
+
 PROGRAM = None
 BANNER = [
     "=" * 60,
@@ -24,51 +26,6 @@ BANNER = [
 ]
 STARTUP_SECONDS = 30
 EXIT_SECONDS = 15
-
-
-def display_numbers():
-    for number in range(90, 300):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
-            f"/tmp/.X11-unix/X{number}"
-        ):
-            yield number
-
-
-class Xvfb:
-    """A virtual X server of 1920 x 1080 on a display number nobody uses."""
-
-    def __init__(self):
-        # Another test may start on the same free number at the same moment; Xvfb then gives up
-        # and the next number is tried.
-        for number in display_numbers():
-            self.process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-            if self._serving(pathlib.Path(f"/tmp/.X11-unix/X{number}")):
-                self.display = f":{number}"
-                return
-            self.stop()
-        raise RuntimeError("Xvfb did not start")
-
-    def _serving(self, socket):
-        deadline = time.monotonic() + 10
-        while not socket.exists():
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                return False
-            time.sleep(0.05)
-        # The socket may be a rival's that took the lock first; ours then ends at once.
-        time.sleep(0.2)
-        return self.process.poll() is None
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
 
 
 class RunningProgram:
@@ -97,7 +54,8 @@ class RunningProgram:
         env.update(environment)
         self.stderr = open(self.folder / "stderr.txt", "w+b")
         self.process = subprocess.Popen(
-            [str(program)], stdout=subprocess.PIPE, stderr=self.stderr, env=env
+            [str(program)], stdout=subprocess.PIPE, stderr=self.stderr, env=env,
+            preexec_fn=die_with_parent,
         )
         self.lines = queue.Queue()
         self.reader = threading.Thread(target=self._read_stdout, daemon=True)
@@ -170,8 +128,8 @@ class BannerAndTermination(unittest.TestCase):
         "Xvfb or xdotool is not installed",
     )
     def test_x_server(self):
-        server = Xvfb()
-        self.addCleanup(server.stop)
+        display = Display()
+        self.addCleanup(display.stop)
 
         def window_is_shown(program):
             # The desktop of 1920 x 1080 gives the largest screen, 1440 x 900. The caption is
@@ -182,7 +140,7 @@ class BannerAndTermination(unittest.TestCase):
                 found = subprocess.run(
                     ["xdotool", "search", "--classname", "seulgigotgan", "getwindowname",
                      "getwindowgeometry"],
-                    env={**os.environ, "DISPLAY": server.display},
+                    env=display.env,
                     capture_output=True,
                     text=True,
                 )
@@ -194,7 +152,7 @@ class BannerAndTermination(unittest.TestCase):
             self.assertEqual(shown.splitlines()[0:1], ["슬기곳간"], program.error_output())
             self.assertIn("Geometry: 1440x900", shown)
 
-        self.run_until_terminated({"DISPLAY": server.display}, window_is_shown)
+        self.run_until_terminated({"DISPLAY": display.name}, window_is_shown)
 
 
 if __name__ == "__main__":

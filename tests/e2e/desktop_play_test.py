@@ -9,13 +9,11 @@ Each case copies the program and its assets into a fresh folder, so it starts wi
 session log, and runs on a display of its own.
 """
 import csv
-import ctypes
 import datetime
 import io
 import os
 import re
 import shutil
-import signal
 import struct
 import subprocess
 import sys
@@ -23,6 +21,8 @@ import tempfile
 import time
 import unittest
 import zlib
+
+from display import Display, die_with_parent, stop_process
 
 PROGRAM = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -175,11 +175,6 @@ class Screen:
         return text
 
 
-def _die_with_parent():
-    # PR_SET_PDEATHSIG: a display or program is not left behind if the test itself is killed.
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
-
-
 def run(args, timeout=10, **kwargs):
     return subprocess.run(args, check=True, timeout=timeout, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, **kwargs)
@@ -194,8 +189,8 @@ class Desktop:
         stale = os.path.join(SCREENSHOTS, self.failure_shot + ".png")
         if os.path.exists(stale):
             os.remove(stale)  # left by an earlier run
-        self.processes = []
-        self.files = []
+        self.display = None
+        self.game = None
         self.root = tempfile.mkdtemp(prefix="seulgigotgan_e2e_")
         case.addCleanup(self.close)
         self.app = os.path.join(self.root, "app")
@@ -214,61 +209,21 @@ class Desktop:
                         SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self._start_display()
-        self._start_window_manager()
+        self.display = Display(self.env, window_manager=True)
+        self.env["DISPLAY"] = self.display.name
         self._start_program()
 
     # Processes
 
-    def _spawn(self, args, name):
-        out = open(os.path.join(self.root, name + ".log"), "wb")
-        self.files.append(out)
-        process = subprocess.Popen(args, env=self.env, cwd=self.root, stdin=subprocess.DEVNULL,
-                                   stdout=out, stderr=subprocess.STDOUT,
-                                   preexec_fn=_die_with_parent)
-        self.processes.append(process)
-        return process
-
-    def _output(self, name):
-        with open(os.path.join(self.root, name + ".log"), "rb") as file:
-            return file.read().decode("utf-8", "replace")
-
-    def _start_display(self):
-        for number in range(90, 190):
-            if (os.path.exists(f"/tmp/.X11-unix/X{number}") or
-                    os.path.exists(f"/tmp/.X{number}-lock")):
-                continue
-            xvfb = self._spawn(["Xvfb", f":{number}", "-screen", "0", "1920x1080x24",
-                                "-nolisten", "tcp", "-noreset"], f"xvfb{number}")
-            socket = f"/tmp/.X11-unix/X{number}"
-            deadline = time.monotonic() + 10
-            while xvfb.poll() is None and not os.path.exists(socket):
-                if time.monotonic() > deadline:
-                    self.case.fail(f"Xvfb :{number} made no socket within 10 s")
-                time.sleep(0.02)
-            if xvfb.poll() is None:
-                self.env["DISPLAY"] = f":{number}"
-                return
-            # Another test took this number between the check and the start.
-            self.processes.remove(xvfb)
-        self.case.fail("no free X display number from 90 to 189")
-
-    def _start_window_manager(self):
-        openbox = self._spawn(["openbox", "--sm-disable"], "openbox")
-        deadline = time.monotonic() + 10
-        while True:
-            probe = subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, timeout=10)
-            if probe.returncode == 0 and b"Openbox" in probe.stdout:
-                return
-            if openbox.poll() is not None:
-                self.case.fail(f"openbox ended at start: {self._output('openbox')}")
-            if time.monotonic() > deadline:
-                self.case.fail("openbox did not take the display within 10 s")
-            time.sleep(0.05)
+    def _output(self):
+        self.game_output.seek(0)
+        return self.game_output.read().decode("utf-8", "replace")
 
     def _start_program(self):
-        self.game = self._spawn([self.program], "program")
+        self.game_output = open(os.path.join(self.root, "program.log"), "w+b")
+        self.game = subprocess.Popen([self.program], env=self.env, cwd=self.root,
+                                     stdin=subprocess.DEVNULL, stdout=self.game_output,
+                                     stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         # Generous: a sanitizer build on a small, busy machine starts slowly.
         deadline = time.monotonic() + START_SECONDS
         self.window = None
@@ -300,7 +255,7 @@ class Desktop:
         status = self.game.poll()
         if status is not None:
             self.case.fail(f"program exited with status {status} {when}; output:\n"
-                           f"{self._output('program')}")
+                           f"{self._output()}")
 
     def close_window(self):
         """Asks for the window to close, as its close button does (WM_DELETE_WINDOW)."""
@@ -311,19 +266,15 @@ class Desktop:
             self.case.fail(f"program did not exit within {EXIT_SECONDS} s after its window was "
                            "closed")
         self.case.assertEqual(status, 0, "exit status after the window was closed; output:\n" +
-                              self._output("program"))
+                              self._output())
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        for file in self.files:
-            file.close()
+        if self.game:
+            stop_process(self.game)
+            self.game_output.close()
+        # Last: the program is not to lose its X server while it runs.
+        if self.display:
+            self.display.stop()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # Input
