@@ -5,8 +5,7 @@
 // and judges none of them; it fails only when it cannot take them.
 
 const fs = require('node:fs');
-const { chromium } = require('playwright-core');
-const { GamePage, startServer } = require('../tests/web/harness');
+const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
 
 const SECONDS = Number(process.argv[2] || 5);
 if (!(SECONDS > 0)) {
@@ -93,7 +92,7 @@ async function run(browser, url) {
 (async () => {
   const server = await startServer();
   try {
-    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+    const browser = await launchBrowser();
     try {
       await run(browser, server.url);
     } finally {

@@ -36,8 +36,11 @@ async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
+// Debian's Chromium, headless; `options` are added to these.
+const BROWSER_OPTIONS = { executablePath: '/usr/bin/chromium', headless: true };
+
 function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true });
+  return chromium.launch(BROWSER_OPTIONS);
 }
 
 // One server and one browser for the tests of the calling file, started before its first test
@@ -174,7 +177,9 @@ async function assertAccessible(page, screen) {
 
 module.exports = {
   assertAccessible,
+  BROWSER_OPTIONS,
   GamePage,
+  launchBrowser,
   rightOption,
   serveGameInBrowser,
   situations,

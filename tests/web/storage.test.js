@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { GamePage, startServer } = require('./harness');
+const { BROWSER_OPTIONS, GamePage, startServer } = require('./harness');
 
 let server;
 let profile;
@@ -23,8 +23,7 @@ after(() => {
 
 function launchProfile() {
   return chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
+    ...BROWSER_OPTIONS,
     viewport: { width: 1280, height: 860 },
     acceptDownloads: true,
   });
