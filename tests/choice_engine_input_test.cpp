@@ -252,6 +252,25 @@ TEST(Pointer, EachPressAnswersTheOptionUnderIt) {
   }
 }
 
+TEST(Pointer, OnlyTheLeftButtonAnswers) {
+  struct Case {
+    MouseButton button;
+    bool answers;
+  };
+  for (const Case c : {Case{MouseButton::Left, true}, Case{MouseButton::Right, false},
+                       Case{MouseButton::Middle, false}}) {
+    for (int option = 0; option < 3; ++option) {
+      GameFixture fixture;
+      fixture.press(Key::Space);
+      const Rect rect = fixture.game->option_rects[option];
+      fixture.frame({MouseButtonDownEvent{c.button, rect.centerx(), rect.centery()}});
+      EXPECT_EQ(fixture.game->state, c.answers ? GameState::FEEDBACK : GameState::PLAYING)
+          << "button " << static_cast<int>(c.button) << " option " << option;
+      EXPECT_EQ(fixture.game->total_trials, c.answers ? 1 : 0);
+    }
+  }
+}
+
 TEST(Pointer, FingerAndMouseBehaveAlike) {
   GameFixture fixture;
   fixture.frame({FingerDownEvent{0.5, 0.5}});
