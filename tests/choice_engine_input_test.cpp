@@ -343,6 +343,27 @@ TEST(WindowClose, NoRowWhereNoSessionIsOpen) {
   }
 }
 
+TEST(WindowClose, OnTheSummaries) {
+  struct Case {
+    GameState state;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      // The level's session stays open on its summary.
+      {GameState::LEVEL_COMPLETE, {"stopped"}},
+      // The game's row was written when the last level ended.
+      {GameState::GAME_COMPLETE, {"completed"}},
+  };
+  for (const auto& c : cases) {
+    GameFixture fixture;
+    drive_to(fixture, c.state);
+    ASSERT_EQ(fixture.game->state, c.state);
+    EXPECT_FALSE(fixture.frame({QuitEvent{}}));
+    EXPECT_EQ(fixture.statuses(), c.statuses) << state_value(c.state);
+    EXPECT_FALSE(fixture.game->session_active);
+  }
+}
+
 TEST(Wheel, ScrollsTheGuideOnly) {
   GameFixture fixture;
   fixture.press(Key::I);
