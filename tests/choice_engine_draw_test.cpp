@@ -81,6 +81,26 @@ TEST(Draw, ScreensByState) {
   EXPECT_EQ(calls.right_lines, (std::vector<std::string>{"점수 1"}));
 }
 
+// Within the first level the two counts are equal, so only a later level tells them apart.
+TEST(Draw, TopBarShowsTheLevelsScoreNotTheGameTotal) {
+  GameFixture fixture;
+  ScreenCalls calls;
+  record_screens(*fixture.game, calls);
+  fixture.press(Key::Space);
+  for (bool right : {true, true, false, true}) {
+    fixture.answer(right);
+  }
+  fixture.press(Key::Space);
+  ASSERT_EQ(fixture.game->total_score, 3);
+  EXPECT_EQ(calls.left_lines, (std::vector<std::string>{"단계 2", "문항 1 / 4"}));
+  EXPECT_EQ(calls.right_lines, (std::vector<std::string>{"점수 0"}));
+
+  fixture.answer(true);
+  ASSERT_EQ(fixture.game->total_score, 4);
+  EXPECT_EQ(calls.left_lines, (std::vector<std::string>{"단계 2", "문항 2 / 4"}));
+  EXPECT_EQ(calls.right_lines, (std::vector<std::string>{"점수 1"}));
+}
+
 TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
   GameFixture fixture;
   ScreenCalls calls;

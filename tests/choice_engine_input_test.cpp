@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "tests/game_fixture.hpp"
 
 namespace seulgi {
@@ -142,6 +145,14 @@ TEST(Keys, FocusStaysDuringFeedbackAndSpaceAnswersTheFocusedOption) {
   EXPECT_EQ(fixture.game->keyboard_focus_index, 2);
 }
 
+// Makes option `index` of the current question the right one, so that the score tells which
+// option an answer chose.
+void make_right(GameFixture& fixture, int index) {
+  LevelManager& levels = fixture.game->level_manager;
+  Trial& trial = levels.trials.at(levels.current_trial_index);
+  trial = Trial(trial.prompt, trial.options.at(index), trial.options);
+}
+
 TEST(Pointer, PressesOnTheEdgesAndInTheGaps) {
   // Three buttons at 1440 x 900: (160, 436, 1120, 126), then 586 and 736.
   struct Case {
@@ -167,14 +178,95 @@ TEST(Pointer, PressesOnTheEdgesAndInTheGaps) {
   for (const auto& c : cases) {
     GameFixture fixture;
     fixture.press(Key::Space);
-    const int correct = fixture.game->level_manager.get_current_trial()->correct_index;
+    if (c.option) {
+      make_right(fixture, *c.option);
+    }
     fixture.frame({MouseButtonDownEvent{MouseButton::Left, c.at.x, c.at.y}});
     if (c.option) {
       EXPECT_EQ(fixture.game->state, GameState::FEEDBACK) << c.at.x << "," << c.at.y;
-      EXPECT_EQ(fixture.game->total_score, *c.option == correct ? 1 : 0);
+      // Right only when the press answered the option under it.
+      EXPECT_EQ(fixture.game->total_score, 1) << c.at.x << "," << c.at.y;
     } else {
       EXPECT_EQ(fixture.game->state, GameState::PLAYING) << c.at.x << "," << c.at.y;
       EXPECT_EQ(fixture.game->total_trials, 0);
+    }
+  }
+}
+
+// A whole game by pointer, each question answered by pressing the centre of one option, by mouse
+// and by finger in turn: the score follows that option against the question's own right one.
+// The options are chosen so that every position is pressed both as the right and as a wrong one.
+TEST(Pointer, EachPressAnswersTheOptionUnderIt) {
+  GameFixture fixture;
+  fixture.press(Key::Space);
+  const ScreenSize screen{fixture.game->screen.width(), fixture.game->screen.height()};
+  std::set<std::tuple<int, int, bool>> pressed;  // option count, option, was it the right one
+  int n = 0;
+  for (int level = 0; level < TOTAL_LEVELS; ++level) {
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question, ++n) {
+      ASSERT_EQ(fixture.game->state, GameState::PLAYING);
+      const int count = static_cast<int>(fixture.game->option_rects.size());
+      const int correct = fixture.game->level_manager.get_current_trial()->correct_index;
+      int option = n % count;
+      if (!pressed.contains({count, correct, true})) {
+        option = correct;
+      } else {
+        for (int k = 0; k < count; ++k) {
+          if (k != correct && !pressed.contains({count, k, false})) {
+            option = k;
+            break;
+          }
+        }
+      }
+      const bool right = option == correct;
+      const Rect rect = fixture.game->option_rects[option];
+      const InputEvent press =
+          n % 2 == 0
+              ? InputEvent{MouseButtonDownEvent{MouseButton::Left, rect.centerx(), rect.centery()}}
+              : InputEvent{FingerDownEvent{(rect.centerx() + 0.5) / screen.width,
+                                           (rect.centery() + 0.5) / screen.height}};
+      const int score_before = fixture.game->total_score;
+      fixture.frame({press});
+      ASSERT_EQ(fixture.game->state, GameState::FEEDBACK) << level << "/" << question;
+      EXPECT_EQ(fixture.game->total_score - score_before, right ? 1 : 0)
+          << "level " << level + 1 << " question " << question + 1 << " option " << option;
+      pressed.insert({count, option, right});
+      while (fixture.game->state == GameState::FEEDBACK) {
+        fixture.game->frame_update();
+      }
+      fixture.frame();
+    }
+    if (fixture.game->state == GameState::LEVEL_COMPLETE) {
+      fixture.press(Key::Space);
+    }
+  }
+  ASSERT_EQ(fixture.game->state, GameState::GAME_COMPLETE);
+  // Every position was pressed both as the right option and as a wrong one.
+  for (int count : {3, 4}) {
+    for (int option = 0; option < count; ++option) {
+      for (bool right : {true, false}) {
+        EXPECT_TRUE(pressed.contains({count, option, right}))
+            << count << " options, option " << option << (right ? " right" : " wrong");
+      }
+    }
+  }
+}
+
+TEST(Pointer, OnlyTheLeftButtonAnswers) {
+  struct Case {
+    MouseButton button;
+    bool answers;
+  };
+  for (const Case c : {Case{MouseButton::Left, true}, Case{MouseButton::Right, false},
+                       Case{MouseButton::Middle, false}}) {
+    for (int option = 0; option < 3; ++option) {
+      GameFixture fixture;
+      fixture.press(Key::Space);
+      const Rect rect = fixture.game->option_rects[option];
+      fixture.frame({MouseButtonDownEvent{c.button, rect.centerx(), rect.centery()}});
+      EXPECT_EQ(fixture.game->state, c.answers ? GameState::FEEDBACK : GameState::PLAYING)
+          << "button " << static_cast<int>(c.button) << " option " << option;
+      EXPECT_EQ(fixture.game->total_trials, c.answers ? 1 : 0);
     }
   }
 }
@@ -248,6 +340,27 @@ TEST(WindowClose, NoRowWhereNoSessionIsOpen) {
     drive_to(fixture, state);
     EXPECT_FALSE(fixture.frame({QuitEvent{}}));
     EXPECT_TRUE(fixture.rows().empty());
+  }
+}
+
+TEST(WindowClose, OnTheSummaries) {
+  struct Case {
+    GameState state;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      // The level's session stays open on its summary.
+      {GameState::LEVEL_COMPLETE, {"stopped"}},
+      // The game's row was written when the last level ended.
+      {GameState::GAME_COMPLETE, {"completed"}},
+  };
+  for (const auto& c : cases) {
+    GameFixture fixture;
+    drive_to(fixture, c.state);
+    ASSERT_EQ(fixture.game->state, c.state);
+    EXPECT_FALSE(fixture.frame({QuitEvent{}}));
+    EXPECT_EQ(fixture.statuses(), c.statuses) << state_value(c.state);
+    EXPECT_FALSE(fixture.game->session_active);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "font_face.hpp"
@@ -67,6 +68,9 @@ class FakeMedia : public Media {
   std::unique_ptr<FrameClock> make_clock() override { return std::make_unique<FakeClock>(); }
   std::optional<InputEvent> poll_event() override {
     if (events.empty()) {
+      if (fail_when_empty) {
+        throw std::runtime_error("media library failed");
+      }
       return std::nullopt;
     }
     InputEvent event = events.front();
@@ -82,6 +86,8 @@ class FakeMedia : public Media {
   FakeWindow& window() { return *window_; }
 
   std::deque<InputEvent> events;
+  // Polling an empty queue throws: a failure inside the frame loop.
+  bool fail_when_empty = false;
   std::vector<int> font_sizes;
   std::string window_caption;
   bool window_resizable = false;

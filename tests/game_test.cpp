@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
+
+#include "tests/game_fixture.hpp"
 
 namespace seulgi {
 
@@ -22,6 +25,40 @@ TEST(Banner, FiveLinesWithThePlatformName) {
     EXPECT_EQ(out.str(), rule + "\n슬기곳간\n생활에서 겪는 일을 어떻게 풀지 골라 보세요.\n" + rule +
                              "\n현재 플랫폼: " + name + "\n");
   }
+}
+
+// The desktop program's life with the real game: however the loop ends, an open session leaves
+// exactly one "stopped" row and the exit status is 0.
+TEST(DesktopGame, AnOpenSessionIsStoppedHoweverTheLoopEnds) {
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> events;
+    bool fails;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"failure in play", {KeyDownEvent{Key::Space, false}}, true, {"stopped"}},
+      {"failure on the menu", {}, true, {}},
+      {"window closed in play", {KeyDownEvent{Key::Space, false}, QuitEvent{}}, false, {"stopped"}},
+  };
+  for (const auto& c : cases) {
+    GameFixture fixture;
+    fixture.media.events.assign(c.events.begin(), c.events.end());
+    fixture.media.fail_when_empty = c.fails;
+    const int status =
+        run_desktop_game(fixture.media, [&fixture] { return std::move(fixture.game); });
+    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(fixture.statuses(), c.statuses) << c.what;
+    EXPECT_GE(fixture.media.quits, 1) << c.what;
+  }
+}
+
+TEST(DesktopGame, AFailureBeforeTheGameExistsEndsWithStatusZero) {
+  FakeMedia media;
+  const int status = run_desktop_game(
+      media, []() -> std::unique_ptr<Game> { throw std::runtime_error("no window"); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(media.quits, 1);
 }
 
 }  // namespace
