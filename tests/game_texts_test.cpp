@@ -7,6 +7,8 @@
 
 #include "game/constants.hpp"
 #include "game/language.hpp"
+#include "tests/game_fixture.hpp"
+#include "web/web_dom_overlay.hpp"
 
 namespace seulgi {
 
@@ -58,6 +60,18 @@ void put_guide(Texts& texts, std::string_view guide) {
   }
 }
 
+// The texts of one of the browser page's dialogs; an empty label means the dialog has no such
+// button.
+void put_dialog(Texts& texts, const std::string& label, const ModalRecord& dialog) {
+  put(texts, label + " kicker", dialog.modalKicker);
+  put(texts, label + " title", dialog.modalTitle);
+  put(texts, label + " body", dialog.modalBody);
+  put(texts, label + " primary", dialog.primaryLabel);
+  if (!dialog.secondaryLabel.empty()) {
+    put(texts, label + " secondary", dialog.secondaryLabel);
+  }
+}
+
 Texts game_texts() {
   Texts texts;
   put(texts, "title", GAME_TITLE);
@@ -76,6 +90,10 @@ Texts game_texts() {
     }
   }
   put_guide(texts, LICENSE_TEXT);
+  const GameFixture fixture("emscripten");
+  put_dialog(texts, "dialog level_complete", _capture_level_complete(*fixture.game));
+  put_dialog(texts, "dialog game_complete", _capture_game_complete());
+  put_dialog(texts, "dialog guide", _capture_license());
   return texts;
 }
 
