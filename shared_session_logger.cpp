@@ -109,7 +109,7 @@ LocalTime local_now() {
     return LocalTime{now.time_since_epoch()};
   }
   const local_days day{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
-                       static_cast<unsigned>(local.tm_mday)};
+                       local.tm_mday};
   return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec} + (now - whole);
 }
 

@@ -40,6 +40,8 @@ class UIRenderer {
   UIRenderer(const UIRenderer&) = delete;
   UIRenderer& operator=(const UIRenderer&) = delete;
 
+  // Not const: the default operations paint through `this` with its faces, whose rendering is not.
+  // NOLINTBEGIN(readability-make-member-function-const)
   void draw_menu() { ops.draw_menu(); }
   void draw_top_bar(const std::vector<std::string>& left_lines,
                     const std::optional<std::string>& center_line = std::nullopt,
@@ -54,6 +56,7 @@ class UIRenderer {
     ops.draw_game_complete(summary_lines);
   }
   void draw_license(int scroll_offset = 0) { ops.draw_license(scroll_offset); }
+  // NOLINTEND(readability-make-member-function-const)
 
   Surface& screen;
   const LanguageManager& lang;

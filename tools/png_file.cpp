@@ -32,9 +32,10 @@ bool write_png(const std::filesystem::path& path, const Surface& surface) {
   for (int y = 0; y < surface.height(); ++y) {
     for (int x = 0; x < surface.width(); ++x) {
       const Color c = surface.get_pixel(x, y);
-      row[3 * x] = c.r;
-      row[3 * x + 1] = c.g;
-      row[3 * x + 2] = c.b;
+      const std::size_t at = static_cast<std::size_t>(x) * 3;
+      row[at] = c.r;
+      row[at + 1] = c.g;
+      row[at + 2] = c.b;
     }
     png_write_row(png, row.data());
   }

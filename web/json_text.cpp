@@ -122,7 +122,7 @@ std::string _json_double(double number) {
   if (exponent < 0) {
     return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
   }
-  const auto integer_digits = static_cast<std::size_t>(exponent + 1);
+  const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
   if (digits.size() <= integer_digits) {
     return sign + digits + std::string(integer_digits - digits.size(), '0') + ".0";
   }
