@@ -47,7 +47,7 @@ class LoadUiFont : public ::testing::Test {
   }
 
   // A lookup that counts its calls and answers with `answer`.
-  FontSearch search(std::optional<SystemFontFile> answer) {
+  FontSearch search(const std::optional<SystemFontFile>& answer) {
     return FontSearch{base_, [this, answer](std::string_view name) {
                         asked_.emplace_back(name);
                         return answer;

@@ -108,7 +108,7 @@ TEST(FrameRecorder, TheBrowserGameLooksTheSameThroughTheRecorder) {
   FrameRecorder recorder(recorded.game->screen);
   int frames = 0;
   int drawn = 0;
-  const auto step = [&](std::vector<InputEvent> events) {
+  const auto step = [&](const std::vector<InputEvent>& events) {
     direct.frame(events);
     recorded.frame(events);
     drawn += recorder.finish_frame() ? 1 : 0;

@@ -92,16 +92,16 @@ class GameFixture {
   }
 
   // One pass of the frame loop with `events` queued first; false once the window was closed.
-  bool frame(std::vector<InputEvent> events = {}) {
-    for (auto& event : events) {
+  bool frame(const std::vector<InputEvent>& events = {}) {
+    for (const auto& event : events) {
       media.events.push_back(event);
     }
     return game->run_frame();
   }
 
   // Input and update without drawing, for tests that only follow the game flow.
-  bool tick(std::vector<InputEvent> events = {}) {
-    for (auto& event : events) {
+  bool tick(const std::vector<InputEvent>& events = {}) {
+    for (const auto& event : events) {
       media.events.push_back(event);
     }
     const bool running = game->handle_events();

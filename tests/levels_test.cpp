@@ -39,7 +39,7 @@ double chi_square_uniform(const std::vector<long>& counts) {
 }
 
 // Index of `order` among the permutations of its sorted values, in lexicographic order.
-std::size_t permutation_rank(std::vector<std::size_t> order) {
+std::size_t permutation_rank(const std::vector<std::size_t>& order) {
   std::vector<std::size_t> sorted = order;
   std::sort(sorted.begin(), sorted.end());
   std::size_t rank = 0;
@@ -88,7 +88,7 @@ TEST(LevelManager, EveryLevelAsksFourDifferentSituationsWithValidOptions) {
       levels.start_level(level);
       const std::size_t option_count = level <= 9 ? 3 : 4;
       ASSERT_EQ(levels.trials.size(), 4u);
-      ASSERT_EQ(levels.get_current_trial(), &levels.trials[0]);
+      ASSERT_EQ(levels.get_current_trial(), levels.trials.data());
       std::set<std::size_t> asked;
       for (const Trial& trial : levels.trials) {
         const std::size_t s = situation_of(trial);
@@ -144,7 +144,7 @@ TEST(LevelManager, GivenSituationsListTheirTexts) {
                                     "아플 때만 먹는다"};
   int wrong_shown = 0;
   for (const std::string& option : medicine->options) {
-    wrong_shown += wrong.count(option) ? 1 : 0;
+    wrong_shown += wrong.contains(option) ? 1 : 0;
   }
   EXPECT_EQ(wrong_shown, 2);
 }
@@ -160,7 +160,7 @@ TEST(LevelManager, ConsecutiveLevelsMayShareSituations) {
       current.insert(situation_of(trial));
     }
     for (const std::size_t s : current) {
-      shared = shared || previous.count(s) > 0;
+      shared = shared || previous.contains(s);
     }
     previous = current;
   }
@@ -251,7 +251,7 @@ TEST(LevelManager, TrialsMoveForwardAndStopAtTheFourth) {
 
   levels.start_level(5);
   EXPECT_EQ(levels.get_level_info(), (LevelInfo{6, 1, 4, 0}));
-  EXPECT_EQ(levels.get_current_trial(), &levels.trials[0]);
+  EXPECT_EQ(levels.get_current_trial(), levels.trials.data());
 }
 
 // The draws below use a fixed seed, so each statistic is reproducible; the bounds are the

@@ -138,7 +138,7 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
   for (const auto& c : cases) {
     SDL_Event event = c.event;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    if (c.expected) {
+    if (c.expected != nullptr) {
       expected.emplace_back(c.expected);
     }
   }
@@ -209,7 +209,9 @@ TEST_F(SdlMediaTest, DrawnPixelsReachTheWindow) {
   paint_everything(surface, {252, 250, 244});
   window->present();
   SDL_Surface* shown = SDL_GetWindowSurface(dynamic_cast<SdlWindow&>(*window).sdl_window());
-  Uint8 r = 0, g = 0, b = 0;
+  Uint8 r = 0;
+  Uint8 g = 0;
+  Uint8 b = 0;
   SDL_GetRGB(static_cast<Uint32*>(shown->pixels)[shown->w * 10 + 10], shown->format, &r, &g, &b);
   EXPECT_EQ((Color{r, g, b}), (Color{252, 250, 244}));
 }
@@ -268,8 +270,8 @@ TEST_F(SdlMediaTest, FrameClockKeepsSixtyTicksASecond) {
   for (int i = 0; i < TICKS; ++i) {
     clock->tick(60);
   }
-  const double seconds =
-      static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
   const double period_ms = seconds * 1000.0 / TICKS;
   std::cout << "average frame period over " << TICKS << " ticks: " << period_ms << " ms\n";
   RecordProperty("average_period_ms", std::to_string(period_ms));
@@ -287,7 +289,7 @@ TEST_F(SdlMediaTest, FrameClockDoesNotRaceToCatchUpAfterAStall) {
     clock->tick(60);
   }
   const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                    SDL_GetPerformanceFrequency();
+                    static_cast<double>(SDL_GetPerformanceFrequency());
   // Six periods are 100 ms; catching up on the stall would return at once.
   EXPECT_GT(ms, 60.0);
 }

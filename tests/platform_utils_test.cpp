@@ -69,7 +69,7 @@ class AudioDriverVariable : public ::testing::Test {
   }
   static std::optional<std::string> current() {
     const char* value = std::getenv(NAME);
-    return value ? std::optional<std::string>(value) : std::nullopt;
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
   }
   static constexpr const char* NAME = "SDL_AUDIODRIVER";
   std::optional<std::string> saved_;

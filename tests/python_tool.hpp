@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace seulgi {
 
 // Runs one of the tests' Python tools (tests/tools/`tool`) with `args`, no shell between, and
@@ -21,6 +19,7 @@ inline std::optional<std::string> run_python_tool(std::string_view tool,
                                  SEULGI_SOURCE_DIR "/tests/tools/" + std::string(tool)};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) {
     argv.push_back(word.data());
   }

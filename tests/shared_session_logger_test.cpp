@@ -602,7 +602,7 @@ TEST(LocalNow, IsTheSystemClockInLocalTime) {
   // A zone given by rule, nine hours east of UTC, needs no zone database.
   const char* old_zone = std::getenv("TZ");
   const std::optional<std::string> saved =
-      old_zone ? std::optional<std::string>(old_zone) : std::nullopt;
+      old_zone != nullptr ? std::optional<std::string>(old_zone) : std::nullopt;
   ::setenv("TZ", "KST-9", 1);
   ::tzset();
   const auto system = std::chrono::system_clock::now();

@@ -311,7 +311,7 @@ TEST(PixelLayout, ChannelsLandWhereTheLayoutSays) {
 
 TEST(Surface, ViewDrawsIntoBorrowedPixelsWithItsPitch) {
   // Rows of 6 pixels of which the view uses 4; the spare pixels must stay untouched.
-  std::vector<std::uint32_t> pixels(6 * 3, 0xDEADBEEF);
+  std::vector<std::uint32_t> pixels(std::size_t{6} * 3, 0xDEADBEEF);
   Surface view(pixels.data(), 4, 3, 6 * 4, XRGB8888);
   EXPECT_EQ(view.width(), 4);
   EXPECT_EQ(view.height(), 3);
@@ -322,7 +322,7 @@ TEST(Surface, ViewDrawsIntoBorrowedPixelsWithItsPitch) {
     }
   }
 
-  std::vector<std::uint32_t> resized(5 * 2, 0);
+  std::vector<std::uint32_t> resized(std::size_t{5} * 2, 0);
   view.rebind(resized.data(), 5, 2, 5 * 4, RGBA8888_BYTES);
   EXPECT_EQ(view.width(), 5);
   EXPECT_EQ(view.layout(), RGBA8888_BYTES);

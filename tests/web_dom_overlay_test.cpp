@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -52,12 +53,7 @@ std::vector<std::string> python_examples() {
 }
 
 bool ascii_only(const std::string& text) {
-  for (unsigned char c : text) {
-    if (c > 127) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(text, [](unsigned char c) { return c <= 127; });
 }
 
 enum class Start { menu, playing, feedback, level_complete, game_complete, license };
