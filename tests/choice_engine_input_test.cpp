@@ -231,10 +231,7 @@ TEST(Pointer, EachPressAnswersTheOptionUnderIt) {
       EXPECT_EQ(fixture.game->total_score - score_before, right ? 1 : 0)
           << "level " << level + 1 << " question " << question + 1 << " option " << option;
       pressed.insert({count, option, right});
-      while (fixture.game->state == GameState::FEEDBACK) {
-        fixture.game->frame_update();
-      }
-      fixture.frame();
+      fixture.finish_feedback();
     }
     if (fixture.game->state == GameState::LEVEL_COMPLETE) {
       fixture.press(Key::Space);

@@ -117,12 +117,16 @@ class GameFixture {
     frame();
   }
 
-  // Answers the current question in a whole frame; the feedback's countdown runs in updates
-  // without drawing, and the frame after it is drawn.
+  // Answers the current question in a whole frame and lets the feedback run out.
   void answer(bool right) {
     const Trial& trial = *game->level_manager.get_current_trial();
     game->keyboard_focus_index = right ? trial.correct_index : (trial.correct_index == 0 ? 1 : 0);
     press(Key::Space);
+    finish_feedback();
+  }
+
+  // Lets the feedback message count down in updates without drawing, then draws the frame after.
+  void finish_feedback() {
     while (game->state == GameState::FEEDBACK) {
       game->frame_update();
     }
