@@ -1,6 +1,8 @@
 #include "senior_helpers.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace seulgi {
 
@@ -19,7 +21,105 @@ std::vector<std::string_view> _split_words(std::string_view text) {
   return words;
 }
 
+// Room a label keeps from its button's edges: the 3-pixel outline and a little air.
+constexpr int LABEL_INSET_X = 14;
+constexpr int LABEL_INSET_Y = 4;
+
+struct PlacedLine {
+  std::shared_ptr<const TextImage> image;
+  int x = 0;
+  int y = 0;
+};
+
+enum class Fit { required, best_effort };
+
+// `lines` in `font` inside `box`, or nothing when they must fit and do not. One line keeps its
+// image centred on the box; several lines stand their ink a sixth of the size apart, centred as
+// a block.
+std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::string>& lines,
+                                                    FontFace& font, Color color, Rect box,
+                                                    Fit fit = Fit::required) {
+  const bool must_fit = fit == Fit::required;
+  std::vector<PlacedLine> placed;
+  InkRows band;
+  for (const auto& line : lines) {
+    if (must_fit && font.measure(line) > box.w) {
+      return std::nullopt;
+    }
+    auto image = font.render(line, color);
+    band.cover(ink_rows(*image));
+    placed.push_back({std::move(image), 0, 0});
+  }
+  if (placed.size() == 1) {
+    PlacedLine& only = placed.front();
+    only.x = box.centerx() - only.image->width / 2;
+    only.y = box.centery() - only.image->height / 2;
+    if (must_fit && band.height() > 0 &&
+        (only.y + band.first < box.y || only.y + band.last >= box.bottom())) {
+      return std::nullopt;
+    }
+    return placed;
+  }
+  const int step = band.height() + std::max(2, font.size() / 6);
+  const int block = static_cast<int>(placed.size() - 1) * step + band.height();
+  if (must_fit && block > box.h) {
+    return std::nullopt;
+  }
+  int y = box.y + (box.h - block) / 2 - band.first;
+  for (PlacedLine& line : placed) {
+    line.x = box.centerx() - line.image->width / 2;
+    line.y = y;
+    y += step;
+  }
+  return placed;
+}
+
+std::vector<PlacedLine> _set_label(std::string_view label, Rect box, FaceFamily& faces,
+                                   Color color) {
+  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+    FontFace& font = faces.at(size);
+    if (auto one = _place_lines({std::string(label)}, font, color, box)) {
+      return *one;
+    }
+    const auto lines = wrap_text(label, font, box.w);
+    if (lines.size() == 2) {
+      if (auto two = _place_lines(lines, font, color, box)) {
+        return *two;
+      }
+    }
+  }
+  // Fits nowhere: the smallest face, wrapped, set as if it fitted.
+  FontFace& smallest = faces.at(faces.smallest_size());
+  return *_place_lines(wrap_text(label, smallest, box.w), smallest, color, box, Fit::best_effort);
+}
+
 }  // namespace
+
+void InkRows::cover(const InkRows& other) {
+  if (other.height() <= 0) {
+    return;
+  }
+  if (height() <= 0) {
+    *this = other;
+    return;
+  }
+  first = std::min(first, other.first);
+  last = std::max(last, other.last);
+}
+
+InkRows ink_rows(const TextImage& image) {
+  InkRows rows;
+  for (int y = 0; y < image.height; ++y) {
+    const auto begin = image.alpha.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+    if (std::any_of(begin, begin + image.width, [](std::uint8_t a) { return a != 0; })) {
+      if (rows.height() <= 0) {
+        rows.first = y;
+      }
+      rows.last = y;
+    }
+  }
+  return rows;
+}
 
 void draw_panel(Surface& screen, Rect rect, Color fill_color, Color border_color, int radius,
                 int border_width) {
@@ -27,14 +127,16 @@ void draw_panel(Surface& screen, Rect rect, Color fill_color, Color border_color
   outline_rounded_rect(screen, rect, radius, border_width, border_color);
 }
 
-void draw_button(Surface& screen, Rect rect, std::string_view label, FontFace& font,
+void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily& faces,
                  Color fill_color, Color border_color, Color text_color) {
   draw_panel(screen, rect, fill_color, border_color, 18, 3);
   if (label.empty()) {
     return;
   }
-  const auto image = font.render(label, text_color);
-  blit_text(screen, *image, rect.centerx() - image->width / 2, rect.centery() - image->height / 2);
+  const Rect box = rect.inflate(-2 * LABEL_INSET_X, -2 * LABEL_INSET_Y);
+  for (const PlacedLine& line : _set_label(label, box, faces, text_color)) {
+    blit_text(screen, *line.image, line.x, line.y);
+  }
 }
 
 std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, int max_width) {

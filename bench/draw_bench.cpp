@@ -88,9 +88,10 @@ BENCHMARK(BM_BoardPanel);
 void BM_FourButtons(benchmark::State& state) {
   Surface screen(W, H);
   NoTextFace face;
+  FaceFamily faces(face, face, nullptr);
   for (auto _ : state) {
     for (const Rect& button : BUTTONS) {
-      draw_button(screen, button, "", face, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+      draw_button(screen, button, "", faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
     }
     benchmark::ClobberMemory();
   }

@@ -22,6 +22,19 @@ std::unique_ptr<Window> prepare_and_open_window(const Platform& platform, Media&
                            caption);
 }
 
+// The play screen's frame: the board's top, its full height and inner padding, the space
+// between it and the first button, and the room kept free under the last button.
+constexpr int BOARD_TOP = 130;
+constexpr int BOARD_HEIGHT = 280;
+constexpr int BOARD_PADDING = 28;
+constexpr int OPTIONS_BELOW_BOARD = 26;
+constexpr int SCREEN_MARGIN = 8;
+// Buttons keep this height while the board can give up room, and never shrink below the
+// smaller one; gaps never below the smallest.
+constexpr int MIN_FULL_BUTTON = 88;
+constexpr int MIN_BUTTON = 64;
+constexpr int MIN_GAP = 8;
+
 }  // namespace
 
 bool is_play_state(GameState state) {
@@ -219,14 +232,31 @@ void ChoiceGame::_layout(int option_count) {
   const int columns = settings.OPTION_COLUMNS;
   const int board_width = std::min(1120, width - 80);
   const int board_left = (width - board_width) / 2;
-  board_rect = {board_left, 130, board_width, 280};
-  prompt_rect = {board_left + 28, 158, board_width - 56, 224};
   const int rows = std::max(1, (option_count + columns - 1) / columns);
-  constexpr int gap = 24;
+  int gap = 24;
   const int button_width = (board_width - gap * (columns - 1)) / columns;
+  int board_height = BOARD_HEIGHT;
   const int room = height - 410 - 64;
-  const int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
-  constexpr int top = 410 + 26;
+  int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
+  const int lowest = height - SCREEN_MARGIN;
+  if (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD + rows * button_height + gap * (rows - 1) >
+      lowest) {
+    // The buttons would run past the bottom edge. The board gives up the room its question does
+    // not use first, so that the buttons keep their 88 pixels; only below that do the buttons and
+    // then the gaps shrink, never under the smallest button an unsure finger hits well.
+    const int wanted = rows * MIN_FULL_BUTTON + gap * (rows - 1);
+    board_height = std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP,
+                              _question_board_height(), BOARD_HEIGHT);
+    const int buttons_room = lowest - (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD);
+    button_height = std::min(MIN_FULL_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
+    if (button_height < MIN_BUTTON && rows > 1) {
+      gap = std::max(MIN_GAP, (buttons_room - rows * MIN_BUTTON) / (rows - 1));
+      button_height = std::max(MIN_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
+    }
+  }
+  board_rect = {board_left, BOARD_TOP, board_width, board_height};
+  prompt_rect = board_rect.inflate(-2 * BOARD_PADDING, -2 * BOARD_PADDING);
+  const int top = BOARD_TOP + board_height + OPTIONS_BELOW_BOARD;
   option_rects.clear();
   for (int i = 0; i < option_count; ++i) {
     const int row = i / columns;
@@ -234,6 +264,18 @@ void ChoiceGame::_layout(int option_count) {
     option_rects.push_back({board_left + column * (button_width + gap),
                             top + row * (button_height + gap), button_width, button_height});
   }
+}
+
+int ChoiceGame::_question_board_height() const {
+  // Two lines of the question, or as many as the current one wraps to, in the medium face.
+  const Trial* trial = level_manager.get_current_trial();
+  FontFace& font = *ui_renderer.font_medium;
+  const int text_width = std::min(1120, display.SCREEN_WIDTH - 80) - 2 * BOARD_PADDING;
+  const std::size_t wrapped =
+      trial != nullptr ? wrap_text(trial->prompt, font, text_width).size() : 0;
+  const int lines = std::max(2, static_cast<int>(wrapped));
+  constexpr int line_gap = 8;
+  return lines * (font.line_skip() + line_gap) - line_gap + 2 * BOARD_PADDING;
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -361,13 +403,12 @@ void ChoiceGame::_draw_gameplay() {
       std::vector<std::string>{language_manager.get_text("score") + " " +
                                std::to_string(info.score)});
   draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
-  FontFace& font = *ui_renderer.font_medium;
-  _draw_center_text(prompt_rect, trial->prompt, font, display.FONT_SIZE_MEDIUM);
+  _draw_center_text(prompt_rect, trial->prompt, *ui_renderer.font_medium, display.FONT_SIZE_MEDIUM);
   const ContentBlockStyle option_style{display.FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15};
   for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
     const std::string& option = trial->options[i];
     draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
-                font, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+                ui_renderer.label_faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }
   if (!option_rects.empty()) {

@@ -78,6 +78,7 @@ class ChoiceGame {
   void start_level(int level_index);
   void _prepare_trial();
   void _layout(int option_count);
+  int _question_board_height() const;
   void _set_feedback(std::string_view message_key, Color color);
   void _handle_choice(int option_index);
   void _advance_after_feedback();

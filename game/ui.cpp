@@ -1,14 +1,25 @@
 #include "game/ui.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
+
+#include "senior_helpers.hpp"
 
 namespace seulgi {
 
 namespace {
 
-// Guide lines stand at least this far apart, and further when the small face needs more room.
-constexpr int GUIDE_LINE_STEP = 24;
+constexpr int SIDE_LINE_TOP = 30;
+constexpr int SIDE_LINE_STEP = 30;
+constexpr int GUIDE_LEFT = 42;
+constexpr int GUIDE_FIRST_TOP = 110;
+constexpr int GUIDE_BAND_TOP = 80;
+constexpr int GUIDE_MIN_LINE_STEP = 24;
+
+Rect _header_rect(int screen_width) {
+  return {20, 16, screen_width - 40, 96};
+}
 
 void _draw_at(Surface& screen, FontFace& font, std::string_view text, Color color, int x, int y) {
   const auto image = font.render(text, color);
@@ -42,6 +53,7 @@ UIRenderer::UIRenderer(Surface& screen, const LanguageManager& lang, const Displ
       font_large(load_font(display.FONT_SIZE_LARGE)),
       font_medium(load_font(display.FONT_SIZE_MEDIUM)),
       font_small(load_font(display.FONT_SIZE_SMALL)),
+      label_faces(*font_medium, *font_small, load_font),
       ops{
           .draw_menu = [this] { _paint_menu(); },
           .draw_top_bar =
@@ -78,25 +90,47 @@ void UIRenderer::_paint_top_bar(const std::vector<std::string>& left_lines,
                                 const std::optional<std::string>& center_line,
                                 const std::optional<std::vector<std::string>>& right_lines) {
   const int w = display_.SCREEN_WIDTH;
-  const Rect header{20, 16, w - 40, 96};
+  const Rect header = _header_rect(w);
   fill_rounded_rect(screen, header, 18, COLORS.WHITE);
   outline_rounded_rect(screen, header, 18, 2, COLORS.PANEL_BORDER);
-  int y = 30;
-  for (const auto& line : left_lines) {
-    _draw_at(screen, *font_small, line, COLORS.BLACK, 40, y);
-    y += 30;
+  static const std::vector<std::string> NO_LINES;
+  const std::vector<std::string>& right = right_lines ? *right_lines : NO_LINES;
+  const std::vector<int> tops = _side_line_tops(left_lines, right);
+  for (std::size_t i = 0; i < left_lines.size(); ++i) {
+    _draw_at(screen, *font_small, left_lines[i], COLORS.BLACK, 40, tops[i]);
   }
   if (center_line && !center_line->empty()) {
     _draw_centered(screen, *font_medium, *center_line, COLORS.HEADER, w / 2, 54);
   }
-  if (right_lines) {
-    y = 30;
-    for (const auto& line : *right_lines) {
-      const auto image = font_small->render(line, COLORS.BLACK);
-      blit_text(screen, *image, w - 40 - image->width, y);
-      y += 30;
+  for (std::size_t i = 0; i < right.size(); ++i) {
+    const auto image = font_small->render(right[i], COLORS.BLACK);
+    blit_text(screen, *image, w - 40 - image->width, tops[i]);
+  }
+}
+
+std::vector<int> UIRenderer::_side_line_tops(const std::vector<std::string>& left_lines,
+                                             const std::vector<std::string>& right_lines) {
+  // 30 pixels apart from a top of 30 while the lines' ink keeps a gap; a face that needs more
+  // room gets it, with the column's ink centred in the header instead.
+  const std::size_t count = std::max(left_lines.size(), right_lines.size());
+  InkRows band;
+  for (const auto* lines : {&left_lines, &right_lines}) {
+    for (const auto& line : *lines) {
+      band.cover(ink_rows(*font_small->render(line, COLORS.BLACK)));
     }
   }
+  const int step = std::max(SIDE_LINE_STEP, band.height() + std::max(3, font_small->size() / 8));
+  int top = SIDE_LINE_TOP;
+  if (count > 1 && step > SIDE_LINE_STEP) {
+    const Rect header = _header_rect(display_.SCREEN_WIDTH);
+    const int block = static_cast<int>(count - 1) * step + band.height();
+    top = header.y + (header.h - block) / 2 - band.first;
+  }
+  std::vector<int> tops;
+  for (std::size_t i = 0; i < count; ++i) {
+    tops.push_back(top + static_cast<int>(i) * step);
+  }
+  return tops;
 }
 
 void UIRenderer::_paint_feedback(const std::string& text, Color color) {
@@ -140,22 +174,56 @@ void UIRenderer::_paint_license(int scroll_offset) {
   const int cx = display_.SCREEN_WIDTH / 2;
   const int h = display_.SCREEN_HEIGHT;
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);
-  const std::string text = lang.get_license_text();
-  // Lines a fixed 24 pixels apart would overlap in any face larger than that, so the step is the
-  // face's own line spacing when that is larger. A line is drawn when its whole slot lies in the
-  // band between the title and the hint: its top at 80 or below, its slot ending by H - 36
-  // (with the 24-pixel step: its top at H - 60 at most). Wide arithmetic: the offset has no
-  // upper limit.
-  const int step = std::max(GUIDE_LINE_STEP, font_small->line_skip());
-  long long y = 110 - static_cast<long long>(scroll_offset) * step;
-  for (const std::string_view line : _split_lines(text)) {
-    if (80 <= y && y + step <= h - 36) {
-      _draw_at(screen, *font_small, line.empty() ? std::string_view(" ") : line, COLORS.BLACK, 42,
-               static_cast<int>(y));
+  const auto rows = _guide_rows(lang.get_license_text());
+  const auto hint = font_small->render(lang.get_text("press_esc"), COLORS.DARK_GRAY);
+  const int hint_top = h - 26 - hint->height / 2;
+  std::vector<std::shared_ptr<const TextImage>> images;
+  InkRows band;
+  for (const GuideRow& row : rows) {
+    images.push_back(font_small->render(row.text, COLORS.BLACK));
+    band.cover(ink_rows(*images.back()));
+  }
+  // The rows share the room between the first row's top and the hint, so that every row shows
+  // at offset 0, unless their ink would then come closer than a small gap: the rows below the
+  // hint are then reached by scrolling. Each offset unit scrolls by one row. A row is drawn when
+  // its top is in the band below the title and its ink ends that gap above the hint's ink. Wide
+  // arithmetic: the offset has no upper limit.
+  const int gap = std::max(3, font_small->size() / 8);
+  const int ink_end = hint_top + ink_rows(*hint).first - gap;
+  const int gaps = std::max(1, static_cast<int>(rows.size()) - 1);
+  const int shared = (ink_end - GUIDE_FIRST_TOP - band.last - 1) / gaps;
+  const int step = std::max({GUIDE_MIN_LINE_STEP, band.height() + gap, shared});
+  long long y = GUIDE_FIRST_TOP - static_cast<long long>(scroll_offset) * step;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (GUIDE_BAND_TOP <= y && y + band.last < ink_end) {
+      blit_text(screen, *images[i], rows[i].x, static_cast<int>(y));
     }
     y += step;
   }
-  _draw_centered(screen, *font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
+  blit_text(screen, *hint, cx - hint->width / 2, hint_top);
+}
+
+std::vector<UIRenderer::GuideRow> UIRenderer::_guide_rows(std::string_view text) {
+  // A line wider than the screen wraps; the rows it continues on stand under its text, past
+  // a leading "- ".
+  const int room = display_.SCREEN_WIDTH - 2 * GUIDE_LEFT;
+  std::vector<GuideRow> rows;
+  for (const std::string_view line : _split_lines(text)) {
+    if (line.empty()) {
+      rows.push_back({" ", GUIDE_LEFT});
+      continue;
+    }
+    if (font_small->measure(line) <= room) {
+      rows.push_back({std::string(line), GUIDE_LEFT});
+      continue;
+    }
+    const int indent = line.starts_with("- ") ? font_small->measure("- ") : 0;
+    const auto wrapped = wrap_text(line, *font_small, room - indent);
+    for (std::size_t i = 0; i < wrapped.size(); ++i) {
+      rows.push_back({wrapped[i], i == 0 ? GUIDE_LEFT : GUIDE_LEFT + indent});
+    }
+  }
+  return rows;
 }
 
 }  // namespace seulgi

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "face_family.hpp"
 #include "font_face.hpp"
 #include "game/constants.hpp"
 #include "game/language.hpp"
@@ -63,6 +64,9 @@ class UIRenderer {
   std::unique_ptr<FontFace> font_large;
   std::unique_ptr<FontFace> font_medium;
   std::unique_ptr<FontFace> font_small;
+  // The answer labels: the medium face, and each size down to the small one for labels that
+  // would not fit their buttons.
+  FaceFamily label_faces;
   ScreenOperations ops;
 
  private:
@@ -85,6 +89,14 @@ class UIRenderer {
     int hint_dy;
   };
   void _paint_summary(const SummaryLayout& layout, const std::vector<std::string>& summary_lines);
+  struct GuideRow {
+    std::string text;
+    int x;
+  };
+  std::vector<GuideRow> _guide_rows(std::string_view text);
+  // Tops of the top bar's side lines, the same for the left and the right column.
+  std::vector<int> _side_line_tops(const std::vector<std::string>& left_lines,
+                                   const std::vector<std::string>& right_lines);
 
   DisplaySettings display_;
 };

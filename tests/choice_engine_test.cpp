@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
+#include "tests/pixel_probe.hpp"
 
 namespace seulgi {
 
@@ -10,15 +12,26 @@ namespace {
 
 using Rects = std::vector<Rect>;
 
-TEST(Layout, WorkedExample) {
-  struct Case {
-    ScreenSize screen;
-    int options;
-    Rect board;
-    Rect prompt;
-    Rects buttons;
-  };
-  const Case cases[] = {
+struct LayoutCase {
+  ScreenSize screen;
+  int options;
+  Rect board;
+  Rect prompt;
+  Rects buttons;
+};
+
+void expect_layout(const LayoutCase& c, const FixtureSetup& setup) {
+  GameFixture fixture(setup);
+  fixture.game->_layout(c.options);
+  SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height << ", " << c.options
+                                  << " options");
+  EXPECT_EQ(fixture.game->board_rect, c.board);
+  EXPECT_EQ(fixture.game->prompt_rect, c.prompt);
+  EXPECT_EQ(fixture.game->option_rects, c.buttons);
+}
+
+TEST(Layout, WhereTheColumnFitsTheScreen) {
+  const LayoutCase cases[] = {
       {{1440, 900},
        3,
        {160, 130, 1120, 280},
@@ -29,32 +42,78 @@ TEST(Layout, WorkedExample) {
        {160, 130, 1120, 280},
        {188, 158, 1064, 224},
        {{160, 436, 1120, 88}, {160, 548, 1120, 88}, {160, 660, 1120, 88}, {160, 772, 1120, 88}}},
-      {{1100, 740},
+      {{1100, 800},
        3,
        {40, 130, 1020, 280},
        {68, 158, 964, 224},
-       {{40, 436, 1020, 88}, {40, 548, 1020, 88}, {40, 660, 1020, 88}}},
-      {{1100, 740},
-       4,
-       {40, 130, 1020, 280},
-       {68, 158, 964, 224},
-       {{40, 436, 1020, 88}, {40, 548, 1020, 88}, {40, 660, 1020, 88}, {40, 772, 1020, 88}}},
+       {{40, 436, 1020, 92}, {40, 552, 1020, 92}, {40, 668, 1020, 92}}},
   };
   for (const auto& c : cases) {
-    GameFixture fixture("linux", c.screen);
-    fixture.game->_layout(c.options);
-    EXPECT_EQ(fixture.game->board_rect, c.board);
-    EXPECT_EQ(fixture.game->prompt_rect, c.prompt);
-    EXPECT_EQ(fixture.game->option_rects, c.buttons) << c.screen.width << " " << c.options;
+    expect_layout(c, {.screen = c.screen});
   }
 }
 
-TEST(Layout, FourOptionButtonsAre88HighAtEveryHeight) {
-  for (int h = 740; h <= 900; h += 4) {
-    GameFixture fixture("linux", {1440, h});
-    fixture.game->_layout(4);
-    for (const Rect& r : fixture.game->option_rects) {
-      EXPECT_EQ(r.h, 88) << h;
+// Where the column would run past the bottom edge, the board gives up the room its two lines of
+// question do not use (with the built-in face), then the buttons shrink from 88.
+TEST(Layout, OnShortScreensTheBoardMakesRoomForTheButtons) {
+  const LayoutCase cases[] = {
+      {{1100, 740},
+       3,
+       {40, 130, 1020, 264},
+       {68, 158, 964, 208},
+       {{40, 420, 1020, 88}, {40, 532, 1020, 88}, {40, 644, 1020, 88}}},
+      {{1100, 740},
+       4,
+       {40, 130, 1020, 180},
+       {68, 158, 964, 124},
+       {{40, 336, 1020, 81}, {40, 441, 1020, 81}, {40, 546, 1020, 81}, {40, 651, 1020, 81}}},
+      {{1306, 740},
+       4,
+       {93, 130, 1120, 180},
+       {121, 158, 1064, 124},
+       {{93, 336, 1120, 81}, {93, 441, 1120, 81}, {93, 546, 1120, 81}, {93, 651, 1120, 81}}},
+      {{1440, 810},
+       4,
+       {160, 130, 1120, 222},
+       {188, 158, 1064, 166},
+       {{160, 378, 1120, 88}, {160, 490, 1120, 88}, {160, 602, 1120, 88}, {160, 714, 1120, 88}}},
+  };
+  for (const auto& c : cases) {
+    expect_layout(c, {.screen = c.screen, .faces = builtin_face});
+  }
+}
+
+// Every screen the game can have: each button wholly inside the window with 8 pixels to spare,
+// at least 64 tall, apart from its neighbours; and where the column already fitted, it stands as
+// it did.
+TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
+  for (int height = 740; height <= 900; height += 2) {
+    for (const int width : {1100, 1306, 1440}) {
+      for (const int options : {3, 4}) {
+        GameFixture fixture({.screen = {width, height}, .faces = builtin_face});
+        ChoiceGame& game = *fixture.game;
+        game._layout(options);
+        SCOPED_TRACE(testing::Message() << width << "x" << height << ", " << options);
+        ASSERT_EQ(game.option_rects.size(), static_cast<std::size_t>(options));
+        const Rect reach{8, 8, width - 16, height - 16};
+        for (std::size_t i = 0; i < game.option_rects.size(); ++i) {
+          const Rect& r = game.option_rects[i];
+          EXPECT_TRUE(reach.contains(r.x, r.y) && r.right() <= reach.right() &&
+                      r.bottom() <= reach.bottom())
+              << to_text(r);
+          EXPECT_GE(r.h, 64);
+          EXPECT_GE(r.y, game.board_rect.bottom() + 26);
+          if (i > 0) {
+            EXPECT_GE(r.y - game.option_rects[i - 1].bottom(), 8);
+          }
+        }
+        const int part_height =
+            std::max(88, std::min(126, (height - 474 - 24 * (options - 1)) / options));
+        if (436 + options * part_height + 24 * (options - 1) <= height - 8) {
+          EXPECT_EQ(game.board_rect.h, 280);
+          EXPECT_EQ(game.option_rects.front().h, part_height);
+        }
+      }
     }
   }
 }

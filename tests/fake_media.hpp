@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,9 @@ class FakeMedia : public Media {
   }
   std::unique_ptr<FontFace> load_font(int size) override {
     font_sizes.push_back(size);
+    if (face_loader) {
+      return face_loader(size);
+    }
     return std::make_unique<FakeFace>(size);
   }
   void quit() override { ++quits; }
@@ -86,6 +90,8 @@ class FakeMedia : public Media {
   FakeWindow& window() { return *window_; }
 
   std::deque<InputEvent> events;
+  // Opens the faces instead of the fake ones (a real face, for tests that read real ink).
+  std::function<std::unique_ptr<FontFace>(int size)> face_loader;
   // Polling an empty queue throws: a failure inside the frame loop.
   bool fail_when_empty = false;
   std::vector<int> font_sizes;

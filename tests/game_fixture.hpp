@@ -62,6 +62,8 @@ struct FixtureSetup {
   // Hands the game the recording page and installs the browser overlay, as the browser entry
   // does (on another platform the installation changes nothing).
   bool overlay = false;
+  // Faces for the game instead of the fake ones.
+  std::function<std::unique_ptr<FontFace>(int size)> faces;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -69,6 +71,7 @@ struct FixtureSetup {
 class GameFixture {
  public:
   explicit GameFixture(const FixtureSetup& setup) : log_dir_(make_log_dir()) {
+    media.face_loader = setup.faces;
     game = make_game({
         .platform = Platform(setup.platform),
         .screen = setup.screen,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,28 +114,68 @@ TEST(DrawWrappedText, EmptyTextDrawsNothing) {
   }
 }
 
-TEST(DrawButton, LabelIsCentredWithTheOddPixelToTheRight) {
-  // Centre (10 + 101 / 2, 10 + 41 / 2) = (60, 30); a label of width w starts w / 2 to the left.
-  const Rect rect{10, 10, 101, 41};
-  const std::pair<std::string, Rect> cases[] = {
-      {"abc", {50, 26, 21, 9}},
-      {"ab", {53, 26, 14, 9}},
-      {"abcdefghijklmnopq", {1, 26, 119, 9}},  // wider than the button: not clipped
+// Faces from 10 pixels down to 6: a character is `size` pixels wide and a line's image (all
+// ink) is `size` + 4 tall.
+class BlockFamily {
+ public:
+  explicit BlockFamily(std::vector<RenderCall>* log = nullptr)
+      : largest_(metrics(10), log),
+        smallest_(metrics(6), log),
+        family_(largest_, smallest_,
+                [log](int size) { return std::make_unique<BlockFace>(metrics(size), log); }) {}
+  FaceFamily& faces() { return family_; }
+
+ private:
+  static BlockMetrics metrics(int size) {
+    return {.size = size, .char_width = size, .image_height = size + 4, .line_skip = size + 8};
+  }
+  BlockFace largest_;
+  BlockFace smallest_;
+  FaceFamily family_;
+};
+
+struct LabelCase {
+  const char* name;
+  Rect button;  // the label's room is 14 pixels in from either side, 4 from top and bottom
+  std::string label;
+  std::vector<Rect> ink;
+  int size;  // of every line drawn
+};
+
+TEST(DrawButton, LabelTakesTheLargestSettingThatFitsItsButton) {
+  // clang-format off
+  const LabelCase cases[] = {
+      // Centre (64, 20): an image of width w starts w / 2 to the left, the odd pixel to the right.
+      {"one line, as it is", {0, 0, 128, 40}, "abc", {{49, 13, 30, 14}}, 10},
+      {"odd width", {0, 0, 128, 40}, "ab", {{54, 13, 20, 14}}, 10},
+      {"exactly the room's width", {0, 0, 128, 40}, "abcdefghij", {{14, 13, 100, 14}}, 10},
+      // 110 pixels do not fit 100: two lines, their ink 2 pixels apart, the block centred.
+      {"wraps onto two lines", {0, 0, 128, 40}, "aaaaa bbbbb", {{39, 5, 50, 14}, {39, 21, 50, 14}}, 10},
+      // Two lines take 30 of only 22 rows, so the label shrinks: at 9 pixels one line fits.
+      {"smaller when two lines are too tall", {0, 0, 128, 30}, "aaaaa bbbbb", {{15, 9, 99, 13}}, 9},
+      {"two lines in a smaller size", {0, 0, 128, 36}, "aaaaaaa bbbbbbb", {{33, 4, 63, 13}, {33, 19, 63, 13}}, 9},
+      // A word wider than the room even at the smallest size: drawn there, centred, uncut.
+      {"fits nowhere", {0, 0, 128, 40}, "aaaaaaaaaaaaaaaaaaaa", {{4, 15, 120, 10}}, 6},
   };
-  for (const auto& [label, expected] : cases) {
-    BlockFace face(METRICS);
-    Surface surface = blank(130, 60);
-    draw_button(surface, rect, label, face, FILL, BORDER, INK);
-    EXPECT_EQ(boxes_text(surface, INK), to_text(expected)) << label;
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RenderCall> log;
+    BlockFamily family(&log);
+    Surface surface = blank(c.button.w, c.button.h);
+    draw_button(surface, c.button, c.label, family.faces(), FILL, BORDER, INK);
+    EXPECT_EQ(boxes_text(surface, INK), to_text(c.ink));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().size, c.size);
   }
 }
 
 TEST(DrawButton, EmptyLabelLeavesThePanelAloneWithRadius18AndOutline3) {
   const Rect rect{10, 10, 101, 61};
   std::vector<RenderCall> log;
-  BlockFace face(METRICS, &log);
+  BlockFamily family(&log);
   Surface button = blank(130, 80);
-  draw_button(button, rect, "", face, FILL, BORDER, INK);
+  draw_button(button, rect, "", family.faces(), FILL, BORDER, INK);
   Surface panel = blank(130, 80);
   draw_panel(panel, rect, FILL, BORDER, 18, 3);
   EXPECT_EQ(first_difference(button, panel), "");

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,8 +69,8 @@ class Screens : public testing::Test {
         std::make_unique<UIRenderer>(*surface_, lang_, display, [this, small_size](int font_size) {
           loaded_.push_back(font_size);
           BlockMetrics metrics = metrics_for(font_size);
-          if (small_line_skip_ && font_size == small_size) {
-            metrics.line_skip = *small_line_skip_;
+          if (small_image_height_ && font_size == small_size) {
+            metrics.image_height = *small_image_height_;
           }
           return std::make_unique<BlockFace>(metrics, &log_);
         });
@@ -79,7 +81,7 @@ class Screens : public testing::Test {
   std::string text(std::string_view key) const { return lang_.get_text(key); }
 
   LanguageManager lang_;
-  std::optional<int> small_line_skip_;
+  std::optional<int> small_image_height_;
   std::vector<int> loaded_;
   std::vector<RenderCall> log_;
   std::unique_ptr<Surface> surface_;
@@ -247,57 +249,111 @@ TEST_F(Screens, SummariesOverAWhiteLayer) {
 
 struct GuideCase {
   int height;
-  int small_line_skip;  // up to 24 the lines stand 24 pixels apart, else this far
+  std::optional<int> small_image_height;  // else the small face's own (7 at 900, 5 at 740)
   int offset;
   int first_line;  // -1: no line drawn
   int last_line;
-  int first_top;
+  int step;  // the room from the first top (110) to the hint, shared by the 16 lines
 };
 
-TEST_F(Screens, GuideLinesAreDrawnOnlyWithinTheBand) {
+TEST_F(Screens, GuideShowsEveryLineAtOffsetZeroAndScrollsByLines) {
+  constexpr int no_line = -1;
   const GuideCase cases[] = {
-      {900, 20, 0, 0, 15, 110},
-      {740, 20, 0, 0, 15, 110},
-      {900, 20, 1, 0, 15, 86},
-      {900, 20, 2, 1, 15, 86},
-      {900, 20, 16, 15, 15, 86},
-      {900, 20, 17, -1, -1, 0},
-      {746, 24, -10, 0, 14, 350},  // line 14 at 686 = H - 60 is drawn, 15 at 710 is not
-      // A face that needs more room than 24 pixels: no two lines overlap, and every
-      // line still fits above the hint at offset 0 on the largest and smallest screens.
-      {900, 42, 0, 0, 15, 110},
-      {740, 35, 0, 0, 15, 110},
-      {900, 42, 1, 1, 15, 110},  // the first line's slot would start at 68
-      {900, 42, 3, 3, 15, 110},
-      {900, 42, 17, -1, -1, 0},
-      {746, 35, -10, 0, 6, 460},  // line 6's slot ends at 705, line 7's at 740 > H - 36
+      // The room ends 4 (34 / 8) above the hint's top, 900 - 26 - 7 / 2: (867 - 110 - 7) / 15.
+      {900, {}, 0, 0, 15, 50},
+      {740, {}, 0, 0, 15, 39},  // (709 - 110 - 5) / 15
+      {900, {}, 1, 1, 15, 50},  // the first line's top, 60, is above the band
+      {900, {}, 15, 15, 15, 50},
+      {900, {}, 16, no_line, no_line, 50},
+      {900, {}, INT_MAX, no_line, no_line, 50},
+      // Ink 40 rows tall: at 900 the lines still share the room, (850 - 110 - 40) / 15; at 740
+      // sharing it would bring them closer than 40 + 3, so they keep that step and the last
+      // three are reached by scrolling.
+      {900, 40, 0, 0, 15, 46},
+      {740, 40, 0, 0, 12, 43},
+      {740, 40, 3, 3, 15, 43},
+      {900, 40, 2, 2, 15, 46},
   };
   const auto lines = guide_lines();
   ASSERT_EQ(lines.size(), 16u);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "H " << c.height << " offset " << c.offset);
     const DisplaySettings display = DisplaySettings::for_screen({1440, c.height});
-    small_line_skip_ = c.small_line_skip;
+    small_image_height_ = c.small_image_height;
     build(display).draw_license(c.offset);
-    const int step = std::max(24, c.small_line_skip);
     const int small = display.FONT_SIZE_SMALL;
+    const int image_height = c.small_image_height.value_or(metrics_for(small).image_height);
 
     std::vector<Rect> black = {centred(display.FONT_SIZE_LARGE, text("license_title"), 720, 54)};
-    std::vector<RenderCall> small_calls;
+    std::vector<RenderCall> drawn;
     for (int k = c.first_line; k >= 0 && k <= c.last_line; ++k) {
       const std::string shown = lines[k].empty() ? " " : lines[k];
-      black.push_back(placed(small, shown, 42, c.first_top + step * (k - c.first_line)));
-      small_calls.push_back({small, shown, COLORS.BLACK});
+      const Rect box = placed(small, shown, 42, 110 + c.step * (k - c.first_line));
+      black.push_back({box.x, box.y, box.w, image_height});
+      drawn.push_back({small, shown, COLORS.BLACK});
     }
-    small_calls.push_back({small, text("press_esc"), COLORS.DARK_GRAY});
     EXPECT_EQ(boxes(COLORS.BLACK), to_text(black));
+    const Rect hint = centred(small, text("press_esc"), 720, c.height - 26);
     EXPECT_EQ(boxes(COLORS.DARK_GRAY),
-              to_text(centred(small, text("press_esc"), 720, c.height - 26)));
-    std::vector<RenderCall> small_log;
-    std::copy_if(log_.begin(), log_.end(), std::back_inserter(small_log),
-                 [&](const RenderCall& call) { return call.size == small; });
-    EXPECT_EQ(small_log, small_calls);
+              to_text(Rect{hint.x, c.height - 26 - image_height / 2, hint.w, image_height}));
+    if (c.first_line == 0 && c.last_line == 15) {
+      std::vector<RenderCall> rendered;
+      std::copy_if(log_.begin(), log_.end(), std::back_inserter(rendered),
+                   [&](const RenderCall& call) { return call.color == COLORS.BLACK; });
+      rendered.erase(rendered.begin());  // the title
+      EXPECT_EQ(rendered, drawn);
+    }
   }
+}
+
+// On a screen narrower than a guide line, the line wraps inside the screen's margins; a list
+// item's further rows stand under its text, past the "- ".
+TEST_F(Screens, GuideLinesWiderThanTheScreenWrap) {
+  DisplaySettings display = DisplaySettings::for_screen({1440, 900});
+  display.SCREEN_WIDTH = 200;  // room for 116 pixels, 38 characters of 3 pixels
+  build(display).draw_license(0);
+  std::vector<Rect> rows = boxes_of(*surface_, COLORS.BLACK);
+  rows.erase(rows.begin());  // the title
+  EXPECT_GT(rows.size(), 16u);
+  bool continued = false;
+  for (const Rect& row : rows) {
+    EXPECT_GE(row.x, 42) << to_text(row);
+    EXPECT_LE(row.right(), 158) << to_text(row);
+    continued = continued || row.x == 42 + 6;
+  }
+  EXPECT_TRUE(continued);
+  std::string shown;
+  for (const RenderCall& call : log_) {
+    if (call.color == COLORS.BLACK && call.size == display.FONT_SIZE_SMALL && call.text != " ") {
+      shown += (shown.empty() ? "" : " ") + call.text;
+    }
+  }
+  std::string words;
+  std::istringstream in{std::string(LICENSE_TEXT)};
+  for (std::string word; in >> word;) {
+    words += (words.empty() ? "" : " ") + word;
+  }
+  std::string shown_words;
+  std::istringstream shown_in(shown);
+  for (std::string word; shown_in >> word;) {
+    shown_words += (shown_words.empty() ? "" : " ") + word;
+  }
+  EXPECT_EQ(shown_words, words);
+}
+
+// Side lines whose ink would run together 30 pixels apart stand further apart, the pair centred
+// in the header, and the right column keeps level with the left.
+TEST_F(Screens, TopBarSideLinesKeepTheirInkApart) {
+  small_image_height_ = 40;
+  build(FULL).draw_top_bar({"단계 3", "문항 2 / 4"}, std::nullopt,
+                           std::vector<std::string>{"점수 2"});
+  // Ink 40 rows tall, 4 apart (34 / 8): 84 rows, centred in the header's 96 from 16.
+  const Rect level = placed(34, "단계 3", 40, 22);
+  const Rect question = placed(34, "문항 2 / 4", 40, 66);
+  const Rect score = placed(34, "점수 2", 0, 22);
+  EXPECT_EQ(boxes(COLORS.BLACK), to_text(std::vector<Rect>{{level.x, 22, level.w, 40},
+                                                           {1400 - score.w, 22, score.w, 40},
+                                                           {question.x, 66, question.w, 40}}));
 }
 
 // The six operations, each replaced on its own: the forwarding call lands in the replacement
