@@ -8,26 +8,31 @@
 
 namespace seulgi {
 
-// One face at every size from its smallest to its largest, for texts that shrink until they fit.
-// The two end faces are lent by their owner; the sizes between open on first use and stay open.
+// One face at every size from its largest down to a smallest, for texts that shrink until they
+// fit. The largest face, and any other lent to it, belong to their owner; the other sizes open
+// on first use and stay open.
 class FaceFamily {
  public:
   using Loader = std::function<std::unique_ptr<FontFace>(int size)>;
 
-  FaceFamily(FontFace& largest, FontFace& smallest, Loader load);
+  FaceFamily(FontFace& largest, int smallest_size, Loader load);
+
+  // Uses `face` for its size instead of opening that size again.
+  void lend(FontFace& face);
 
   int largest_size() const { return largest_->size(); }
-  int smallest_size() const { return smallest_->size(); }
+  int smallest_size() const { return smallest_size_; }
   // The face at `size`, held within the family's sizes. A size that cannot be opened gives the
-  // next smaller face that can.
+  // next smaller one that can, and the largest face when none can.
   FontFace& at(int size);
 
  private:
   std::unique_ptr<FontFace> _open(int size) const;
 
   FontFace* largest_;
-  FontFace* smallest_;
+  int smallest_size_;
   Loader load_;
+  std::map<int, FontFace*> faces_;
   std::map<int, std::unique_ptr<FontFace>> opened_;
 };
 

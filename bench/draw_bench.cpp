@@ -88,7 +88,7 @@ BENCHMARK(BM_BoardPanel);
 void BM_FourButtons(benchmark::State& state) {
   Surface screen(W, H);
   NoTextFace face;
-  FaceFamily faces(face, face, nullptr);
+  FaceFamily faces(face, face.size(), nullptr);
   for (auto _ : state) {
     for (const Rect& button : BUTTONS) {
       draw_button(screen, button, "", faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);

@@ -21,7 +21,7 @@ DisplaySettings DisplaySettings::for_screen(ScreenSize size) {
   // H * 0.075 rounded down equals H * 75 / 1000 for every height that can occur.
   const int h = size.height;
   return {size.width, size.height, std::max(52, h * 75 / 1000), std::max(38, h * 55 / 1000),
-          std::max(28, h * 38 / 1000)};
+          std::max(SMALLEST_FONT_SIZE, h * 38 / 1000)};
 }
 
 LevelConfig get_level_config(int level_index) {

@@ -24,6 +24,9 @@ using DesktopSizeQuery = std::function<std::optional<ScreenSize>()>;
 // within 1100..1440 by 740..900; a display that cannot be asked gives 1440 x 900.
 ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_size);
 
+// The small face on the smallest screen; no text is set smaller to make it fit.
+inline constexpr int SMALLEST_FONT_SIZE = 28;
+
 // Fixed once at start-up from the screen size.
 struct DisplaySettings {
   int SCREEN_WIDTH = 1440;

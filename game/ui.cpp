@@ -21,6 +21,11 @@ Rect _header_rect(int screen_width) {
   return {20, 16, screen_width - 40, 96};
 }
 
+// The least room kept between two lines' ink in a face of `size`.
+int _ink_gap(int size) {
+  return std::max(3, size / 8);
+}
+
 void _draw_at(Surface& screen, FontFace& font, std::string_view text, Color color, int x, int y) {
   const auto image = font.render(text, color);
   blit_text(screen, *image, x, y);
@@ -53,7 +58,8 @@ UIRenderer::UIRenderer(Surface& screen, const LanguageManager& lang, const Displ
       font_large(load_font(display.FONT_SIZE_LARGE)),
       font_medium(load_font(display.FONT_SIZE_MEDIUM)),
       font_small(load_font(display.FONT_SIZE_SMALL)),
-      label_faces(*font_medium, *font_small, load_font),
+      label_faces(*font_medium, display.FONT_SIZE_SMALL, load_font),
+      guide_faces(*font_small, SMALLEST_FONT_SIZE, load_font),
       ops{
           .draw_menu = [this] { _paint_menu(); },
           .draw_top_bar =
@@ -74,7 +80,9 @@ UIRenderer::UIRenderer(Surface& screen, const LanguageManager& lang, const Displ
               },
           .draw_license = [this](int scroll_offset) { _paint_license(scroll_offset); },
       },
-      display_(display) {}
+      display_(display) {
+  label_faces.lend(*font_small);
+}
 
 void UIRenderer::_paint_menu() {
   const int cx = display_.SCREEN_WIDTH / 2;
@@ -119,7 +127,7 @@ std::vector<int> UIRenderer::_side_line_tops(const std::vector<std::string>& lef
       band.cover(ink_rows(*font_small->render(line, COLORS.BLACK)));
     }
   }
-  const int step = std::max(SIDE_LINE_STEP, band.height() + std::max(3, font_small->size() / 8));
+  const int step = std::max(SIDE_LINE_STEP, band.height() + _ink_gap(font_small->size()));
   int top = SIDE_LINE_TOP;
   if (count > 1 && step > SIDE_LINE_STEP) {
     const Rect header = _header_rect(display_.SCREEN_WIDTH);
@@ -174,56 +182,67 @@ void UIRenderer::_paint_license(int scroll_offset) {
   const int cx = display_.SCREEN_WIDTH / 2;
   const int h = display_.SCREEN_HEIGHT;
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);
-  const auto rows = _guide_rows(lang.get_license_text());
   const auto hint = font_small->render(lang.get_text("press_esc"), COLORS.DARK_GRAY);
   const int hint_top = h - 26 - hint->height / 2;
-  std::vector<std::shared_ptr<const TextImage>> images;
-  InkRows band;
-  for (const GuideRow& row : rows) {
-    images.push_back(font_small->render(row.text, COLORS.BLACK));
-    band.cover(ink_rows(*images.back()));
-  }
-  // The rows share the room between the first row's top and the hint, so that every row shows
-  // at offset 0, unless their ink would then come closer than a small gap: the rows below the
-  // hint are then reached by scrolling. Each offset unit scrolls by one row. A row is drawn when
-  // its top is in the band below the title and its ink ends that gap above the hint's ink. Wide
-  // arithmetic: the offset has no upper limit.
-  const int gap = std::max(3, font_small->size() / 8);
-  const int ink_end = hint_top + ink_rows(*hint).first - gap;
-  const int gaps = std::max(1, static_cast<int>(rows.size()) - 1);
-  const int shared = (ink_end - GUIDE_FIRST_TOP - band.last - 1) / gaps;
-  const int step = std::max({GUIDE_MIN_LINE_STEP, band.height() + gap, shared});
-  long long y = GUIDE_FIRST_TOP - static_cast<long long>(scroll_offset) * step;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (GUIDE_BAND_TOP <= y && y + band.last < ink_end) {
-      blit_text(screen, *images[i], rows[i].x, static_cast<int>(y));
+  // A row is drawn when its top is in the band below the title and its ink ends a small gap
+  // above the hint's ink. Each offset unit scrolls by one row; wide arithmetic, as the offset has
+  // no upper limit.
+  const int ink_end = hint_top + ink_rows(*hint).first - _ink_gap(font_small->size());
+  const GuideSetting guide = _set_guide(lang.get_license_text(), ink_end);
+  long long y = GUIDE_FIRST_TOP - static_cast<long long>(scroll_offset) * guide.step;
+  for (std::size_t i = 0; i < guide.rows.size(); ++i) {
+    if (GUIDE_BAND_TOP <= y && y + guide.band.last < ink_end) {
+      blit_text(screen, *guide.images[i], guide.rows[i].x, static_cast<int>(y));
     }
-    y += step;
+    y += guide.step;
   }
   blit_text(screen, *hint, cx - hint->width / 2, hint_top);
 }
 
-std::vector<UIRenderer::GuideRow> UIRenderer::_guide_rows(std::string_view text) {
-  // A line wider than the screen wraps; the rows it continues on stand under its text, past
-  // a leading "- ".
-  const int room = display_.SCREEN_WIDTH - 2 * GUIDE_LEFT;
-  std::vector<GuideRow> rows;
-  for (const std::string_view line : _split_lines(text)) {
-    if (line.empty()) {
-      rows.push_back({" ", GUIDE_LEFT});
-      continue;
-    }
-    if (font_small->measure(line) <= room) {
-      rows.push_back({std::string(line), GUIDE_LEFT});
-      continue;
-    }
-    const int indent = line.starts_with("- ") ? font_small->measure("- ") : 0;
-    const auto wrapped = wrap_text(line, *font_small, room - indent);
-    for (std::size_t i = 0; i < wrapped.size(); ++i) {
-      rows.push_back({wrapped[i], i == 0 ? GUIDE_LEFT : GUIDE_LEFT + indent});
+UIRenderer::GuideSetting UIRenderer::_set_guide(std::string_view text, int ink_end) {
+  // The small face when every row shows in it, else the largest smaller face that shows them all
+  // (a screen too narrow for the lines wraps them into more rows); in none, the smallest, and the
+  // rows below the hint are reached by scrolling.
+  for (int size = guide_faces.largest_size(); size > guide_faces.smallest_size(); --size) {
+    GuideSetting guide = _set_guide_in(text, guide_faces.at(size), ink_end);
+    if (guide.all_shown) {
+      return guide;
     }
   }
-  return rows;
+  return _set_guide_in(text, guide_faces.at(guide_faces.smallest_size()), ink_end);
+}
+
+UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFace& font,
+                                                   int ink_end) {
+  GuideSetting guide;
+  // A line wider than the screen wraps; the rows it continues on stand under its text, past a
+  // leading "- ".
+  const int room = display_.SCREEN_WIDTH - 2 * GUIDE_LEFT;
+  for (const std::string_view line : _split_lines(text)) {
+    if (line.empty()) {
+      guide.rows.push_back({" ", GUIDE_LEFT});
+    } else if (font.measure(line) <= room) {
+      guide.rows.push_back({std::string(line), GUIDE_LEFT});
+    } else {
+      const int indent = line.starts_with("- ") ? font.measure("- ") : 0;
+      const auto wrapped = wrap_text(line, font, room - indent);
+      for (std::size_t i = 0; i < wrapped.size(); ++i) {
+        guide.rows.push_back({wrapped[i], i == 0 ? GUIDE_LEFT : GUIDE_LEFT + indent});
+      }
+    }
+  }
+  for (const GuideRow& row : guide.rows) {
+    guide.images.push_back(font.render(row.text, COLORS.BLACK));
+    guide.band.cover(ink_rows(*guide.images.back()));
+  }
+  // The rows share the room between the first row's top and the hint, unless their ink would
+  // then come closer than the gap.
+  const int gaps = std::max(1, static_cast<int>(guide.rows.size()) - 1);
+  const int shared = (ink_end - GUIDE_FIRST_TOP - guide.band.last - 1) / gaps;
+  const int least = guide.band.height() + _ink_gap(font.size());
+  guide.all_shown = shared >= least;
+  guide.step = std::max({GUIDE_MIN_LINE_STEP, least, shared});
+  return guide;
 }
 
 }  // namespace seulgi

@@ -11,6 +11,7 @@
 #include "font_face.hpp"
 #include "game/constants.hpp"
 #include "game/language.hpp"
+#include "senior_helpers.hpp"
 #include "surface.hpp"
 
 namespace seulgi {
@@ -67,6 +68,8 @@ class UIRenderer {
   // The answer labels: the medium face, and each size down to the small one for labels that
   // would not fit their buttons.
   FaceFamily label_faces;
+  // The guide's lines: the small face, and smaller ones for a screen too narrow and tall.
+  FaceFamily guide_faces;
   ScreenOperations ops;
 
  private:
@@ -93,7 +96,16 @@ class UIRenderer {
     std::string text;
     int x;
   };
-  std::vector<GuideRow> _guide_rows(std::string_view text);
+  struct GuideSetting {
+    std::vector<GuideRow> rows;
+    std::vector<std::shared_ptr<const TextImage>> images;
+    InkRows band;  // ink rows of every row's image together
+    int step = 0;
+    bool all_shown = false;  // every row shows at offset 0
+  };
+  // The guide's rows in the largest face that shows them all above `ink_end`.
+  GuideSetting _set_guide(std::string_view text, int ink_end);
+  GuideSetting _set_guide_in(std::string_view text, FontFace& font, int ink_end);
   // Tops of the top bar's side lines, the same for the left and the right column.
   std::vector<int> _side_line_tops(const std::vector<std::string>& left_lines,
                                    const std::vector<std::string>& right_lines);

@@ -89,9 +89,9 @@ TEST(Layout, OnShortScreensTheBoardMakesRoomForTheButtons) {
 TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
   for (int height = 740; height <= 900; height += 2) {
     for (const int width : {1100, 1306, 1440}) {
+      GameFixture fixture({.screen = {width, height}, .faces = builtin_face});
+      ChoiceGame& game = *fixture.game;
       for (const int options : {3, 4}) {
-        GameFixture fixture({.screen = {width, height}, .faces = builtin_face});
-        ChoiceGame& game = *fixture.game;
         game._layout(options);
         SCOPED_TRACE(testing::Message() << width << "x" << height << ", " << options);
         ASSERT_EQ(game.option_rects.size(), static_cast<std::size_t>(options));

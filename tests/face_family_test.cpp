@@ -22,10 +22,11 @@ TEST(FaceFamily, LendsTheEndsAndOpensTheSizesBetweenOnce) {
   BlockFace large(metrics(49));
   BlockFace small(metrics(34));
   std::vector<int> opened;
-  FaceFamily family(large, small, [&opened](int size) {
+  FaceFamily family(large, 34, [&opened](int size) {
     opened.push_back(size);
     return std::make_unique<BlockFace>(metrics(size));
   });
+  family.lend(small);
   EXPECT_EQ(family.largest_size(), 49);
   EXPECT_EQ(family.smallest_size(), 34);
   EXPECT_EQ(&family.at(49), &large);
@@ -40,8 +41,7 @@ TEST(FaceFamily, LendsTheEndsAndOpensTheSizesBetweenOnce) {
 
 TEST(FaceFamily, ASizeThatCannotOpenGivesTheNextSmallerThatCan) {
   BlockFace large(metrics(12));
-  BlockFace small(metrics(8));
-  FaceFamily family(large, small, [](int size) -> std::unique_ptr<FontFace> {
+  FaceFamily family(large, 8, [](int size) -> std::unique_ptr<FontFace> {
     if (size == 11) {
       throw std::runtime_error("damaged face");
     }
@@ -53,8 +53,8 @@ TEST(FaceFamily, ASizeThatCannotOpenGivesTheNextSmallerThatCan) {
   EXPECT_EQ(family.at(11).size(), 9);
   EXPECT_EQ(family.at(10).size(), 9);
 
-  FaceFamily without_loader(large, small, nullptr);
-  EXPECT_EQ(&without_loader.at(10), &small);
+  FaceFamily without_loader(large, 8, nullptr);
+  EXPECT_EQ(&without_loader.at(10), &large);
 }
 
 }  // namespace seulgi

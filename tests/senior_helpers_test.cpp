@@ -121,8 +121,10 @@ class BlockFamily {
   explicit BlockFamily(std::vector<RenderCall>* log = nullptr)
       : largest_(metrics(10), log),
         smallest_(metrics(6), log),
-        family_(largest_, smallest_,
-                [log](int size) { return std::make_unique<BlockFace>(metrics(size), log); }) {}
+        family_(largest_, 6,
+                [log](int size) { return std::make_unique<BlockFace>(metrics(size), log); }) {
+    family_.lend(smallest_);
+  }
   FaceFamily& faces() { return family_; }
 
  private:
