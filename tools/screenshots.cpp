@@ -1,5 +1,6 @@
 // Writes a PNG of every screen of the desktop game at the largest and the smallest logical
-// screen, drawn headless under SDL's dummy video driver with the real fonts.
+// screen, at a 1366x768 laptop's (1306x740) and at a narrow, tall one (1100x900), drawn headless
+// under SDL's dummy video driver with the real fonts.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path log_dir = std::filesystem::temp_directory_path() /
                                         ("seulgigotgan_screenshots_" + std::to_string(getpid()));
   bool ok = true;
-  for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+  for (ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1306, 740}, ScreenSize{1100, 900},
+                          ScreenSize{1100, 740}}) {
     Shooter shooter(size, out_dir, log_dir);
     ok = shooter.run_all() && ok;
   }
