@@ -117,7 +117,7 @@ void UIRenderer::_paint_top_bar(const std::vector<std::string>& left_lines,
 }
 
 std::vector<int> UIRenderer::_side_line_tops(const std::vector<std::string>& left_lines,
-                                             const std::vector<std::string>& right_lines) {
+                                             const std::vector<std::string>& right_lines) const {
   // 30 pixels apart from a top of 30 while the lines' ink keeps a gap; a face that needs more
   // room gets it, with the column's ink centred in the header instead.
   const std::size_t count = std::max(left_lines.size(), right_lines.size());
@@ -213,7 +213,7 @@ UIRenderer::GuideSetting UIRenderer::_set_guide(std::string_view text, int ink_e
 }
 
 UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFace& font,
-                                                   int ink_end) {
+                                                   int ink_end) const {
   GuideSetting guide;
   // A line wider than the screen wraps; the rows it continues on stand under its text, past a
   // leading "- ".

@@ -105,10 +105,10 @@ class UIRenderer {
   };
   // The guide's rows in the largest face that shows them all above `ink_end`.
   GuideSetting _set_guide(std::string_view text, int ink_end);
-  GuideSetting _set_guide_in(std::string_view text, FontFace& font, int ink_end);
+  GuideSetting _set_guide_in(std::string_view text, FontFace& font, int ink_end) const;
   // Tops of the top bar's side lines, the same for the left and the right column.
   std::vector<int> _side_line_tops(const std::vector<std::string>& left_lines,
-                                   const std::vector<std::string>& right_lines);
+                                   const std::vector<std::string>& right_lines) const;
 
   DisplaySettings display_;
 };

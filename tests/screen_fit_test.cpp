@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -161,7 +162,10 @@ class ScreenFit {
       }
       InkedText ink{*text, {}, {}};
       const TextImage& image = *command.image;
-      int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+      int left = INT_MAX;
+      int top = INT_MAX;
+      int right = INT_MIN;
+      int bottom = INT_MIN;
       for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
           if (image.alpha[static_cast<std::size_t>(y) * image.width + x] != 0) {
