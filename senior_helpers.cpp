@@ -21,9 +21,10 @@ std::vector<std::string_view> _split_words(std::string_view text) {
   return words;
 }
 
-// Room a label keeps from its button's edges: the 3-pixel outline and a little air.
+// Room a label keeps from its button's edges, the 3-pixel outline included (as the browser
+// build's text boxes pad theirs).
 constexpr int LABEL_INSET_X = 14;
-constexpr int LABEL_INSET_Y = 4;
+constexpr int LABEL_INSET_Y = 8;
 
 struct PlacedLine {
   std::shared_ptr<const TextImage> image;
@@ -34,8 +35,9 @@ struct PlacedLine {
 enum class Fit { required, best_effort };
 
 // `lines` in `font` inside `box`, or nothing when they must fit and do not. One line keeps its
-// image centred on the box; several lines stand their ink a sixth of the size apart, centred as
-// a block.
+// image centred on the box. Several lines stand their ink a quarter of the size apart, centred
+// as a block, and fit only with that much room above and below too: a label that barely misses
+// one line reads better a little smaller than crammed onto two.
 std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::string>& lines,
                                                     FontFace& font, Color color, Rect box,
                                                     Fit fit = Fit::required) {
@@ -60,9 +62,10 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
     }
     return placed;
   }
-  const int step = band.height() + std::max(2, font.size() / 6);
+  const int air = std::max(2, font.size() / 4);
+  const int step = band.height() + air;
   const int block = static_cast<int>(placed.size() - 1) * step + band.height();
-  if (must_fit && block > box.h) {
+  if (must_fit && block + 2 * air > box.h) {
     return std::nullopt;
   }
   int y = box.y + (box.h - block) / 2 - band.first;

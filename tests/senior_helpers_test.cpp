@@ -138,7 +138,7 @@ class BlockFamily {
 
 struct LabelCase {
   const char* name;
-  Rect button;  // the label's room is 14 pixels in from either side, 4 from top and bottom
+  Rect button;  // the label's room is 14 pixels in from either side, 8 from top and bottom
   std::string label;
   std::vector<Rect> ink;
   int size;  // of every line drawn
@@ -151,11 +151,12 @@ TEST(DrawButton, LabelTakesTheLargestSettingThatFitsItsButton) {
       {"one line, as it is", {0, 0, 128, 40}, "abc", {{49, 13, 30, 14}}, 10},
       {"odd width", {0, 0, 128, 40}, "ab", {{54, 13, 20, 14}}, 10},
       {"exactly the room's width", {0, 0, 128, 40}, "abcdefghij", {{14, 13, 100, 14}}, 10},
-      // 110 pixels do not fit 100: two lines, their ink 2 pixels apart, the block centred.
-      {"wraps onto two lines", {0, 0, 128, 40}, "aaaaa bbbbb", {{39, 5, 50, 14}, {39, 21, 50, 14}}, 10},
-      // Two lines take 30 of only 22 rows, so the label shrinks: at 9 pixels one line fits.
-      {"smaller when two lines are too tall", {0, 0, 128, 30}, "aaaaa bbbbb", {{15, 9, 99, 13}}, 9},
-      {"two lines in a smaller size", {0, 0, 128, 36}, "aaaaaaa bbbbbbb", {{33, 4, 63, 13}, {33, 19, 63, 13}}, 9},
+      // 110 pixels do not fit 100: two lines, their ink 2 pixels apart and 2 from the room's
+      // edges at least (a quarter of the size), the block centred.
+      {"wraps onto two lines", {0, 0, 128, 52}, "aaaaa bbbbb", {{39, 11, 50, 14}, {39, 27, 50, 14}}, 10},
+      // Two lines need 34 of only 24 rows, so the label shrinks: at 9 pixels one line fits.
+      {"smaller when two lines are too tall", {0, 0, 128, 40}, "aaaaa bbbbb", {{15, 14, 99, 13}}, 9},
+      {"two lines in a smaller size", {0, 0, 128, 48}, "aaaaaaa bbbbbbb", {{33, 10, 63, 13}, {33, 25, 63, 13}}, 9},
       // A word wider than the room even at the smallest size: drawn there, centred, uncut.
       {"fits nowhere", {0, 0, 128, 40}, "aaaaaaaaaaaaaaaaaaaa", {{4, 15, 120, 10}}, 6},
   };

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/game.hpp"
 #include "platform/sdl/media_sdl.hpp"
@@ -85,6 +86,20 @@ class Shooter {
       finish_feedback();
     }
     ok = shoot("game_complete") && ok;
+
+    // The first situation's right answer, too wide for a button on one line at 1440 x 900.
+    for (const int level : {0, TOTAL_LEVELS - 1}) {
+      game_->start_level(level);
+      const Situation& situation = SITUATIONS[0];
+      const auto wrong_count = static_cast<std::size_t>(get_level_config(level).option_count - 1);
+      std::vector<std::string> options{std::string(situation.answer)};
+      options.insert(options.end(), situation.wrong.begin(),
+                     situation.wrong.begin() + static_cast<std::ptrdiff_t>(wrong_count));
+      game_->level_manager.trials[0] =
+          Trial(std::string(situation.q), std::string(situation.answer), options);
+      game_->_prepare_trial();
+      ok = shoot(level == 0 ? "long_answer_3_options" : "long_answer_4_options") && ok;
+    }
     game_->_finish_session("stopped");
     return ok;
   }
