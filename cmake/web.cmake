@@ -15,6 +15,17 @@ endif()
 file(GLOB SEULGI_WEB_FONT_FILES CONFIGURE_DEPENDS
   ${SEULGI_WEB_FONT_PACKAGE}/files/noto-sans-kr-*-800-normal.woff2)
 
+# The guide dialog's lines come from the game's own guide text, made into a script at build time.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(SEULGI_WEB_GUIDE ${SEULGI_WEB_DIST}/guide_text.js)
+add_custom_command(OUTPUT ${SEULGI_WEB_GUIDE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SEULGI_WEB_DIST}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/guide_text.py
+          ${CMAKE_SOURCE_DIR}/game/language.hpp ${SEULGI_WEB_GUIDE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/guide_text.py ${CMAKE_SOURCE_DIR}/game/language.hpp
+  VERBATIM)
+add_custom_target(seulgigotgan_guide_text ALL DEPENDS ${SEULGI_WEB_GUIDE})
+
 # Exceptions in wasm itself: the game catches failures at its edges, and an exception that escapes
 # a frame passes on to the page as the frame loop's failure.
 target_compile_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace seulgi {
@@ -41,6 +43,39 @@ TEST(BrowserInput, LeavesKeysWithCtrlAltOrMetaToThePage) {
   EXPECT_FALSE(key_down_for({.code = "ArrowDown", .alt = true}));
   EXPECT_FALSE(key_down_for({.code = "Space", .meta = true}));
   EXPECT_FALSE(key_down_for({.code = "KeyR", .ctrl = true}));
+}
+
+TEST(BrowserInput, LeavesSpaceAndEnterToAFocusedPageButton) {
+  for (const char* code : {"Space", "Enter", "NumpadEnter"}) {
+    EXPECT_FALSE(key_down_for({.code = code, .on_page_control = true})) << code;
+    EXPECT_TRUE(key_down_for({.code = code})) << code;
+  }
+  for (const char* code : {"ArrowDown", "Escape", "KeyI"}) {
+    EXPECT_TRUE(key_down_for({.code = code, .on_page_control = true})) << code;
+  }
+}
+
+TEST(BrowserInput, NormalisesATouchToTheReportedViewportElseToTheCanvas) {
+  const TouchPlace touch{.client_x = 350,
+                         .client_y = 450,
+                         .target_x = 250,
+                         .target_y = 400,
+                         .canvas_width = 1000,
+                         .canvas_height = 800,
+                         .viewport_width = 1400,
+                         .viewport_height = 900};
+  EXPECT_EQ(normalised_touch(touch), std::pair(0.25, 0.5));
+  TouchPlace no_viewport = touch;
+  no_viewport.viewport_height = 0;
+  EXPECT_EQ(normalised_touch(no_viewport), std::pair(0.25, 0.5));
+  no_viewport.client_x = 0;
+  EXPECT_EQ(normalised_touch(no_viewport), std::pair(0.25, 0.5));
+  TouchPlace nothing = no_viewport;
+  nothing.canvas_width = 0;
+  EXPECT_FALSE(normalised_touch(nothing));
+  TouchPlace not_a_number = touch;
+  not_a_number.viewport_width = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(normalised_touch(not_a_number), std::pair(0.25, 0.5));
 }
 
 TEST(BrowserInput, PassesARepeatOnForTheGameToIgnore) {

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "tests/python_tool.hpp"
+
 namespace seulgi {
 
 namespace {
@@ -49,6 +51,11 @@ TEST(LanguageManager, GuideTextHasSixteenLines) {
   }
   EXPECT_TRUE(lines[4].starts_with("  일상생활을")) << lines[4];
   EXPECT_EQ(lines[15], "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.");
+}
+
+// The browser page's guide dialog shows the text of a script made from this source at build time.
+TEST(LanguageManager, PageGuideScriptHoldsTheGuideTextExactly) {
+  EXPECT_EQ(run_python_tool("guide_script_text.py"), std::string(LICENSE_TEXT));
 }
 
 }  // namespace

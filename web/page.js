@@ -6,6 +6,17 @@
 
   var GAME_WIDTH = 1440;
   var GAME_HEIGHT = 900;
+  // The game's small text size on its 1440 x 900 screen: a text block never shrinks below it.
+  var SMALL_TEXT = 34;
+  // Where the game keeps its session folder in IndexedDB (IDBFS names the database after it).
+  var SESSION_DATABASE = '/session_logs';
+  var SESSION_STORE = 'FILE_DATA';
+  var SLOW_LOAD_MS = 15000;
+
+  // The dialogs' small headings arrive in English; the page shows them in Korean.
+  var KICKERS = {'ROUND CLEAR': '단계 완료', 'COMPLETE': '모든 단계 완료', 'GUIDE': '안내'};
+  // The two answer messages, told apart by their text: the payload carries no colour.
+  var FEEDBACK = {'좋은 판단입니다.': 'right', '다시 한 번 생각해 보세요.': 'wrong'};
 
   var element = function (id) {
     return document.getElementById(id);
@@ -16,6 +27,9 @@
   var hud = element('hud');
   var blocks = element('blocks');
   var toast = element('toast');
+  var toastText = element('toast-text');
+  var toastMark = element('toast-mark');
+  var loading = element('loading');
   var blocker = element('blocker');
   var menu = element('menu');
   var modal = element('modal');
@@ -96,10 +110,35 @@
     }));
   };
 
+  // A block's text shrinks a pixel at a time until it fits inside its box's padding, but never
+  // below the small text size; the box is the button the game drew, so text must not cross it.
+  var fitBlock = function (box) {
+    var text = box.firstChild;
+    var size = Number(box.dataset.fontSize);
+    var floor = Math.min(size, SMALL_TEXT);
+    var fits = function () {
+      var style = getComputedStyle(box);
+      var height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      var width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return text.offsetHeight <= height + 0.5 && text.scrollWidth <= width + 0.5;
+    };
+    box.style.fontSize = size + 'px';
+    while (size > floor && !fits()) {
+      size = Math.max(floor, size - 1);
+      box.style.fontSize = size + 'px';
+    }
+  };
+  var fitBlocks = function () {
+    Array.prototype.forEach.call(blocks.children, fitBlock);
+  };
+
   var renderBlocks = function (list) {
     blocks.replaceChildren.apply(blocks, (Array.isArray(list) ? list : []).map(function (block) {
       var box = document.createElement('div');
-      box.textContent = textOf(block.text);
+      var text = document.createElement('span');
+      text.textContent = textOf(block.text);
+      box.appendChild(text);
+      box.dataset.fontSize = String(numberOf(block.fontSize));
       box.style.left = numberOf(block.x) + 'px';
       box.style.top = numberOf(block.y) + 'px';
       box.style.width = numberOf(block.w) + 'px';
@@ -111,6 +150,45 @@
       box.style.color = textOf(block.color);
       return box;
     }));
+    fitBlocks();
+  };
+  if (document.fonts) {
+    document.fonts.addEventListener('loadingdone', fitBlocks);
+    document.fonts.ready.then(fitBlocks);
+  }
+
+  var showToast = function (message) {
+    var kind = FEEDBACK[message] || '';
+    toastText.textContent = message;
+    toast.className = 'toast' + (kind ? ' toast-' + kind : '');
+    toastMark.hidden = kind === '';
+    toast.hidden = message === '';
+  };
+
+  // The guide's lines, from the game's own text (guide_text.js is made from it at build time).
+  var guideLines = function () {
+    var text = typeof window.__seulgiGuideText === 'string' ? window.__seulgiGuideText : '';
+    var lines = text.split('\n');
+    if (lines.length > 0 && lines[lines.length - 1] === '') {
+      lines.pop();
+    }
+    return lines;
+  };
+  var fillGuide = function (show) {
+    var guide = element('modal-guide');
+    guide.hidden = !show;
+    guide.replaceChildren.apply(guide, (show ? guideLines() : []).map(function (line) {
+      var item = document.createElement('p');
+      item.className = line === '' ? 'guide-gap' : 'guide-line';
+      item.textContent = line;
+      return item;
+    }));
+  };
+
+  var scrollToButton = function (button) {
+    if (button.scrollIntoView) {
+      button.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    }
   };
 
   var setButton = function (button, label, action) {
@@ -121,7 +199,9 @@
 
   var showModal = function (state) {
     var wasOpen = !modal.hidden;
-    element('modal-kicker').textContent = textOf(state.modalKicker);
+    var kicker = textOf(state.modalKicker);
+    element('modal-kicker').textContent = KICKERS.hasOwnProperty(kicker) ? KICKERS[kicker] : kicker;
+    fillGuide(kicker === 'GUIDE');
     element('modal-title').textContent = textOf(state.modalTitle);
     element('modal-body').textContent = textOf(state.modalBody);
     fillLines(element('modal-lines'), linesOf(state.modalLines), 'li');
@@ -129,7 +209,9 @@
     setButton(secondary, textOf(state.secondaryLabel), textOf(state.secondaryAction));
     modal.hidden = false;
     if (!wasOpen) {
+      modal.scrollTop = 0;
       primary.focus({preventScroll: true});
+      scrollToButton(primary);
     }
   };
 
@@ -145,6 +227,7 @@
   };
 
   var render = function (state) {
+    loading.hidden = true;
     var menuHadFocus = menu.contains(document.activeElement);
     menu.hidden = !state.menuVisible;
     if (menu.hidden && menuHadFocus) {
@@ -157,7 +240,7 @@
     fillLines(element('hud-right'), linesOf(state.rightLines), 'div');
 
     renderBlocks(state.contentBlocks);
-    toast.textContent = textOf(state.toastText);
+    showToast(textOf(state.toastText));
 
     if (state.modalVisible) {
       showModal(state);
@@ -169,6 +252,17 @@
 
   element('start-button').addEventListener('click', function () {
     queue('start');
+  });
+  // The guide has no action word of its own: the button presses the game's I key, as the menu's
+  // hint tells a keyboard player to.
+  element('guide-button').addEventListener('click', function () {
+    document.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyI', key: 'i', bubbles: true}));
+  });
+  // A button that gets focus (by Tab, or when a dialog opens) is brought into view, also at zoom.
+  document.addEventListener('focusin', function (event) {
+    if (event.target instanceof HTMLButtonElement) {
+      scrollToButton(event.target);
+    }
   });
   [primary, secondary].forEach(function (button) {
     button.addEventListener('click', function () {
@@ -182,7 +276,9 @@
       return !button.hidden;
     });
     if (event.key === 'Escape' && buttons.length === 1) {
+      // The dialog's button answers Esc; the game, which listens on the document, does not too.
       event.preventDefault();
+      event.stopPropagation();
       queue(buttons[0].dataset.action);
     } else if (event.key === 'Tab' && buttons.length > 0) {
       var index = buttons.indexOf(document.activeElement);
@@ -194,30 +290,70 @@
     }
   });
 
-  // The session rows, for a carer to keep: the game's folder lives in the browser's storage.
-  var downloadStatus = element('download-status');
-  element('download-button').addEventListener('click', function () {
-    var module = window.Module;
-    var directory = module && module.sessionLogDirectory;
-    var names = [];
+  // The session rows, for a carer to keep, read from IndexedDB itself: they are there with every
+  // tab's rows, and also when the game's module did not load.
+  var readSessionFiles = function (done) {
+    var request;
     try {
-      names = module.FS.readdir(directory).filter(function (name) {
-        return /_sessions\.csv$/.test(name);
-      });
+      request = indexedDB.open(SESSION_DATABASE);
     } catch (error) {
-      names = [];
-    }
-    if (names.length === 0) {
-      downloadStatus.textContent = '아직 저장된 기록이 없습니다.';
+      done(null, []);
       return;
     }
-    try {
-      names.forEach(function (name) {
-        var data = module.FS.readFile(directory + '/' + name);
-        var url = URL.createObjectURL(new Blob([data], {type: 'text/csv;charset=utf-8'}));
+    // No database yet: nothing was ever stored, and none is made here.
+    request.onupgradeneeded = function () {
+      request.transaction.abort();
+    };
+    request.onerror = function (event) {
+      event.preventDefault();
+      done(request.error && request.error.name === 'AbortError' ? null : request.error, []);
+    };
+    request.onsuccess = function () {
+      var db = request.result;
+      if (!db.objectStoreNames.contains(SESSION_STORE)) {
+        db.close();
+        done(null, []);
+        return;
+      }
+      var found = [];
+      var cursor = db.transaction(SESSION_STORE, 'readonly').objectStore(SESSION_STORE).openCursor();
+      cursor.onsuccess = function () {
+        var entry = cursor.result;
+        if (!entry) {
+          db.close();
+          done(null, found);
+          return;
+        }
+        var name = String(entry.key).split('/').pop();
+        if (/_sessions\.csv$/.test(name) && entry.value && entry.value.contents &&
+            entry.value.contents.length > 0) {
+          found.push({name: name, contents: entry.value.contents});
+        }
+        entry.continue();
+      };
+      cursor.onerror = function () {
+        db.close();
+        done(cursor.error, []);
+      };
+    };
+  };
+
+  var downloadStatus = element('download-status');
+  element('download-button').addEventListener('click', function () {
+    readSessionFiles(function (error, files) {
+      if (error) {
+        downloadStatus.textContent = '기록을 읽지 못했습니다.';
+        return;
+      }
+      if (files.length === 0) {
+        downloadStatus.textContent = '아직 저장된 기록이 없습니다.';
+        return;
+      }
+      files.forEach(function (file) {
+        var url = URL.createObjectURL(new Blob([file.contents], {type: 'text/csv;charset=utf-8'}));
         var link = document.createElement('a');
         link.href = url;
-        link.download = name;
+        link.download = file.name;
         document.body.appendChild(link);
         link.click();
         link.remove();
@@ -225,12 +361,37 @@
           URL.revokeObjectURL(url);
         }, 1000);
       });
-    } catch (error) {
-      downloadStatus.textContent = '기록을 읽지 못했습니다.';
+      downloadStatus.textContent = '기록 파일을 내려받았습니다.';
+    });
+  });
+
+  // Until the game's first state arrives the page says it is loading, and if the module cannot be
+  // had it says so and what to do.
+  var loadingTitle = element('loading-title');
+  var loadingText = element('loading-text');
+  var reloadButton = element('reload-button');
+  var failed = false;
+  reloadButton.addEventListener('click', function () {
+    location.reload();
+  });
+  var showFailure = function () {
+    if (failed) {
       return;
     }
-    downloadStatus.textContent = '기록 파일을 내려받았습니다.';
-  });
+    failed = true;
+    loading.hidden = false;
+    loading.setAttribute('role', 'alert');
+    loadingTitle.textContent = '게임을 불러오지 못했습니다.';
+    loadingText.textContent = '인터넷 연결을 확인한 뒤 아래의 "다시 불러오기" 단추를 눌러 주세요. ' +
+        '그래도 안 되면 브라우저를 껐다가 다시 켜 주세요. 지금까지의 기록은 "기록 내려받기"로 받을 수 있습니다.';
+    reloadButton.hidden = false;
+  };
+  setTimeout(function () {
+    if (!loading.hidden && !failed) {
+      loadingText.textContent = '시간이 조금 더 걸리고 있습니다. 계속 기다리거나 "다시 불러오기" 단추를 눌러 주세요.';
+      reloadButton.hidden = false;
+    }
+  }, SLOW_LOAD_MS);
 
   window.__marloCanvasMetrics = metrics;
   window.__marloGameUi = {
@@ -245,4 +406,17 @@
 
   fitLayer();
   focusCanvas();
+
+  var module = window.Module = window.Module || {};
+  var onAbort = module.onAbort;
+  module.onAbort = function (reason) {
+    showFailure();
+    if (typeof onAbort === 'function') {
+      onAbort(reason);
+    }
+  };
+  var script = document.createElement('script');
+  script.src = 'seulgigotgan.js';
+  script.onerror = showFailure;
+  document.body.appendChild(script);
 })();

@@ -34,6 +34,11 @@ std::optional<KeyDownEvent> key_down_for(const BrowserKeyDown& key) {
   if (!game_key) {
     return std::nullopt;
   }
+  const bool presses_control =
+      *game_key == Key::Space || *game_key == Key::Return || *game_key == Key::KeypadEnter;
+  if (key.on_page_control && presses_control) {
+    return std::nullopt;
+  }
   return KeyDownEvent{.key = *game_key, .repeat = key.repeat};
 }
 
@@ -62,6 +67,17 @@ int wheel_steps(double delta_y) {
     return 1;
   }
   return delta_y > 0 ? -1 : 0;
+}
+
+std::optional<std::pair<double, double>> normalised_touch(const TouchPlace& touch) {
+  const auto usable = [](double extent) { return std::isfinite(extent) && extent > 0; };
+  if (usable(touch.viewport_width) && usable(touch.viewport_height)) {
+    return std::pair{touch.client_x / touch.viewport_width, touch.client_y / touch.viewport_height};
+  }
+  if (usable(touch.canvas_width) && usable(touch.canvas_height)) {
+    return std::pair{touch.target_x / touch.canvas_width, touch.target_y / touch.canvas_height};
+  }
+  return std::nullopt;
 }
 
 }  // namespace seulgi

@@ -41,8 +41,9 @@ EM_JS(void, _page_focus_canvas, (), {
   }
 });
 
-// Kinds: 0 absent, 1 text (UTF-8 in a buffer from malloc at *text), 2 boolean, 3 number.
-EM_JS(int, _page_consume_action, (double* number, char** text), {
+// Kinds: 0 absent, 1 text (UTF-8 in a buffer from malloc at *text, its byte length at *length,
+// so that a NUL inside the text stays part of it), 2 boolean, 3 number.
+EM_JS(int, _page_consume_action, (double* number, char** text, int* length), {
   try {
     var ui = globalThis.__marloGameUi;
     if (!ui || typeof ui.consumeAction !== 'function') {
@@ -68,6 +69,7 @@ EM_JS(int, _page_consume_action, (double* number, char** text), {
     }
     stringToUTF8(s, buffer, size);
     HEAPU32[text >> 2] = buffer;
+    HEAP32[length >> 2] = size - 1;
     return 1;
   } catch (e) {
     return 0;
@@ -120,13 +122,14 @@ void WebHostPage::focus_canvas() {
 PageValue WebHostPage::consume_action() {
   double number = 0;
   char* raw_text = nullptr;
-  const int kind = _page_consume_action(&number, &raw_text);
+  int length = 0;
+  const int kind = _page_consume_action(&number, &raw_text, &length);
   const std::unique_ptr<char, MallocDeleter> text(raw_text);
   PageValue value;
   switch (kind) {
     case 1:
       value.kind = PageValue::Kind::text;
-      value.text = text.get();
+      value.text.assign(text.get(), static_cast<std::size_t>(length));
       break;
     case 2:
       value.kind = PageValue::Kind::boolean;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <string>
 
 #include "platform/web/browser_input.hpp"
@@ -47,6 +48,30 @@ EM_JS(void, _canvas_present, (const unsigned char* pixels, int width, int height
   } catch (e) {
   }
 });
+// Whether focus is on one of the page's own controls, where Space and Enter belong to it.
+EM_JS(int, _focus_on_page_control, (), {
+  try {
+    var focused = document.activeElement;
+    return focused && focused.closest &&
+        focused.closest('button, a[href], input, select, textarea, [contenteditable]') ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// The page's viewport as its metrics report it, or 0 by 0 when they report none.
+EM_JS(void, _page_viewport, (double* size), {
+  HEAPF64[size >> 3] = 0;
+  HEAPF64[(size >> 3) + 1] = 0;
+  try {
+    var m = globalThis.__marloCanvasMetrics;
+    if (m && typeof m.viewportWidth === 'number' && typeof m.viewportHeight === 'number') {
+      HEAPF64[size >> 3] = m.viewportWidth;
+      HEAPF64[(size >> 3) + 1] = m.viewportHeight;
+    }
+  } catch (e) {
+  }
+});
 // clang-format on
 
 namespace {
@@ -64,6 +89,7 @@ EM_BOOL _on_key_down(int, const EmscriptenKeyboardEvent* event, void* user_data)
       .alt = event->altKey != 0,
       .meta = event->metaKey != 0,
       .repeat = event->repeat != 0,
+      .on_page_control = _focus_on_page_control() != 0,
   });
   if (!key) {
     return EM_FALSE;
@@ -91,22 +117,29 @@ EM_BOOL _on_mouse_down(int, const EmscriptenMouseEvent* event, void* user_data) 
   return EM_FALSE;
 }
 
-// Touches are normalised to the canvas's box, as the desktop's are to the window, so that a page
-// without pointer metrics still maps them exactly. Claiming the event keeps the browser from
-// sending an emulated mouse press after it.
+// Touches are normalised to the viewport the page reports, which the pointer mapping scales them
+// back from; a page that reports none gets them normalised to the canvas's box, as the desktop's
+// are to the window. Claiming the event keeps the browser from sending an emulated mouse press
+// after it.
 EM_BOOL _on_touch_start(int, const EmscriptenTouchEvent* event, void* user_data) {
-  double css_width = 0;
-  double css_height = 0;
-  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
+  TouchPlace place;
+  emscripten_get_element_css_size(CANVAS, &place.canvas_width, &place.canvas_height);
+  std::array<double, 2> viewport{};
+  _page_viewport(viewport.data());
+  place.viewport_width = viewport[0];
+  place.viewport_height = viewport[1];
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
-    if (touch.isChanged == 0 || !(css_width > 0) || !(css_height > 0)) {
+    if (touch.isChanged == 0) {
       continue;
     }
-    _media(user_data).push_event(FingerDownEvent{
-        .x = static_cast<double>(touch.targetX) / css_width,
-        .y = static_cast<double>(touch.targetY) / css_height,
-    });
+    place.client_x = static_cast<double>(touch.clientX);
+    place.client_y = static_cast<double>(touch.clientY);
+    place.target_x = static_cast<double>(touch.targetX);
+    place.target_y = static_cast<double>(touch.targetY);
+    if (const auto position = normalised_touch(place)) {
+      _media(user_data).push_event(FingerDownEvent{.x = position->first, .y = position->second});
+    }
   }
   return EM_TRUE;
 }
@@ -144,7 +177,8 @@ void WebMedia::start() {
     return;
   }
   started_ = true;
-  emscripten_set_keydown_callback(CANVAS, this, EM_FALSE, _on_key_down);
+  // On the document, so that a press elsewhere on the page does not take the game's keys away.
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, _on_key_down);
   emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, _on_mouse_down);
   emscripten_set_touchstart_callback(CANVAS, this, EM_FALSE, _on_touch_start);
   emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, _on_wheel);

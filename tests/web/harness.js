@@ -14,6 +14,17 @@ const readline = require('node:readline');
 const ROOT = path.resolve(__dirname, '..', '..');
 const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
 
+// Every situation of the game's own table: its question, its right answer and its wrong ones.
+function situationBank() {
+  const source = fs.readFileSync(path.join(ROOT, 'game', 'constants.hpp'), 'utf8');
+  const bank = [];
+  for (const match of source.matchAll(/\{"([^"]+)",\s*"([^"]+)",\s*\{((?:\s*"[^"]*",?)+)\s*\}\}/g)) {
+    bank.push({ question: match[1], right: match[2],
+      wrong: [...match[3].matchAll(/"([^"]*)"/g)].map((m) => m[1]) });
+  }
+  return bank;
+}
+
 // The right answer of each situation, read from the game's own table.
 function situations() {
   const source = fs.readFileSync(path.join(ROOT, 'game', 'constants.hpp'), 'utf8');
@@ -147,6 +158,25 @@ class GamePage {
     });
   }
 
+  // The session rows as IndexedDB holds them (every tab's), header first.
+  async storedRows() {
+    return this.page.evaluate(async () => {
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open('/session_logs');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      const entry = await new Promise((resolve) => {
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA')
+          .get('/session_logs/tollen_50_everyday_problem_solving_sessions.csv');
+        get.onsuccess = () => resolve(get.result);
+      });
+      db.close();
+      const text = entry ? new TextDecoder().decode(entry.contents) : '';
+      return text.split(/\r?\n/).filter((line) => line !== '');
+    });
+  }
+
   // Waits until the session folder has been written back to IndexedDB.
   async storageSettled() {
     await this.page.waitForFunction(
@@ -166,13 +196,51 @@ function rightOption(payload, answers) {
   return index;
 }
 
-const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+// WCAG 2.2 A and AA, and AAA for the contrast of the page's text (axe's enhanced contrast rule).
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'wcag2aaa'];
+// The AAA target size, which axe does not check: every control the page shows.
+const TARGET_SIZE = 44;
 
-// No violation of the WCAG 2.2 A and AA rules on what the page shows now.
-async function assertAccessible(page, screen) {
+async function assertAccessibleNow(page, screen) {
   const result = await new AxeBuilder({ page }).withTags(AXE_TAGS).analyze();
   const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
   assert.deepEqual(found, [], `accessibility of ${screen}`);
+  const small = await page.evaluate((size) => [...document.querySelectorAll('button')]
+    .filter((button) => button.offsetParent !== null)
+    .map((button) => [button.id, button.getBoundingClientRect()])
+    .filter(([, box]) => box.width < size || box.height < size)
+    .map(([id, box]) => `${id} ${box.width}x${box.height}`), TARGET_SIZE);
+  assert.deepEqual(small, [], `target sizes on ${screen}`);
+}
+
+// Browser zoom as Chromium applies it: the same window in larger CSS pixels. The session stays
+// open with its page, since closing it drops the emulation.
+const zoomSessions = new WeakMap();
+async function setZoom(page, zoom, window) {
+  if (!zoomSessions.has(page)) {
+    zoomSessions.set(page, await page.context().newCDPSession(page));
+  }
+  const width = Math.round(window.width / zoom);
+  await zoomSessions.get(page).send('Emulation.setDeviceMetricsOverride', {
+    width, height: Math.round(window.height / zoom), deviceScaleFactor: zoom, mobile: false,
+  });
+  await page.waitForFunction((w) => innerWidth === w, width);
+  await page.waitForTimeout(50);
+}
+
+// No violation on what the page shows now, at 100 % and at 200 % zoom.
+async function assertAccessible(page, screen) {
+  const window = page.viewportSize() || await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  const ratio = await page.evaluate(() => devicePixelRatio);
+  const device = { width: window.width * ratio, height: window.height * ratio };
+  await assertAccessibleNow(page, `${screen} at ${Math.round(ratio * 100)} %`);
+  const other = ratio === 1 ? 2 : 1;
+  await setZoom(page, other, device);
+  try {
+    await assertAccessibleNow(page, `${screen} at ${other * 100} %`);
+  } finally {
+    await setZoom(page, ratio, device);
+  }
 }
 
 module.exports = {
@@ -182,6 +250,8 @@ module.exports = {
   launchBrowser,
   rightOption,
   serveGameInBrowser,
+  setZoom,
+  situationBank,
   situations,
   startServer,
 };

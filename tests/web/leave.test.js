@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { GamePage, rightOption, serveGameInBrowser, situations } = require('./harness');
 
-const KEPT_KEY = 'seulgigotganUnsavedSessionRows';
+const KEPT_PREFIX = 'seulgigotganUnsavedSessionRows:';
 const FILE = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
 
 const site = serveGameInBrowser();
@@ -30,6 +30,12 @@ async function play(game, picks) {
     await game.next((p) => p.toastText !== '');
   }
   await game.next((p) => p.hudVisible && p.toastText === '');
+}
+
+// The rows kept aside in localStorage when the page was left, one entry for each append.
+function keptRows(page) {
+  return page.evaluate((prefix) => Object.keys(localStorage).filter((key) => key.startsWith(prefix))
+    .map((key) => JSON.parse(localStorage.getItem(key))), KEPT_PREFIX);
 }
 
 // The game on the page that `page` shows now, its payloads read from the start.
@@ -77,13 +83,13 @@ for (const [name, leave] of LEAVES) {
       game: 'tollen_50_everyday_problem_solving', status: 'stopped', language: 'ko',
       levels: '0', correct: '2', wrong: '1', hints: '0', restarts: '0', score: '2',
     });
-    assert.equal(await game.page.evaluate((key) => localStorage.getItem(key), KEPT_KEY), null);
+    assert.deepEqual(await keptRows(game.page), []);
     await game.storageSettled();
 
     // Once put back, the row is not put back again, and leaving from the menu adds nothing.
     game = await leave(game, context);
     assert.deepEqual(await game.sessionRows(), rows);
-    assert.equal(await game.page.evaluate((key) => localStorage.getItem(key), KEPT_KEY), null);
+    assert.deepEqual(await keptRows(game.page), []);
     assert.deepEqual(game.errors, []);
     await context.close();
   });
@@ -120,9 +126,8 @@ for (const [name, lose] of OUTCOMES) {
     assert.equal(rows.length, 3);
     assert.deepEqual(rows.slice(0, 2), before);
     assert.equal(fields(rows[2]).wrong, '1');
-    const kept = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), KEPT_KEY));
-    assert.deepEqual(Object.keys(kept), [FILE]);
-    assert.equal(kept[FILE].rows, `${rows[2]}\r\n`);
+    const kept = await keptRows(page);
+    assert.deepEqual(kept.map((piece) => [piece.file, piece.rows]), [[FILE, `${rows[2]}\r\n`]]);
 
     if (lose) {
       // IndexedDB goes back to the file as it was before the row.
@@ -149,7 +154,7 @@ for (const [name, lose] of OUTCOMES) {
     await page.reload();
     const again = await arrived(page);
     assert.deepEqual(await again.sessionRows(), rows);
-    assert.equal(await page.evaluate((key) => localStorage.getItem(key), KEPT_KEY), null);
+    assert.deepEqual(await keptRows(page), []);
     await again.storageSettled();
     await page.reload();
     assert.deepEqual(await (await arrived(page)).sessionRows(), rows);
@@ -175,7 +180,7 @@ test('leaving from the menu or the guide writes and keeps nothing', async () => 
   await page.reload();
   const again = await arrived(page);
   assert.deepEqual(await again.sessionRows(), []);
-  assert.equal(await page.evaluate((key) => localStorage.getItem(key), KEPT_KEY), null);
+  assert.deepEqual(await keptRows(page), []);
   assert.deepEqual([...game.errors, ...again.errors], []);
   await context.close();
 });
