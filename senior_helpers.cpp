@@ -1,6 +1,7 @@
 #include "senior_helpers.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace seulgi {
 
@@ -34,7 +35,8 @@ void draw_button(Surface& screen, Rect rect, std::string_view label, FontFace& f
     return;
   }
   const auto image = font.render(label, text_color);
-  blit_text(screen, *image, rect.centerx() - image->width / 2, rect.centery() - image->height / 2);
+  blit_text(screen, *image, saturate(std::int64_t{rect.centerx()} - image->width / 2),
+            saturate(std::int64_t{rect.centery()} - image->height / 2));
 }
 
 std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, int max_width) {
@@ -60,15 +62,17 @@ std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, 
 void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
                        Rect rect, int line_gap, std::string_view align) {
   const auto lines = wrap_text(text, font, rect.w);
-  const int line_height = font.line_skip() + line_gap;
-  const int total_height = static_cast<int>(lines.size()) * line_height - line_gap;
+  // 64 bits: no line gap or rectangle, however absurd, can overflow the arithmetic.
+  const std::int64_t line_height = std::int64_t{font.line_skip()} + line_gap;
+  const std::int64_t total_height = static_cast<std::int64_t>(lines.size()) * line_height - line_gap;
   // The odd pixel of the spare room goes below; a block taller than the rect starts at its top.
-  int y = rect.y + std::max(0, rect.h - total_height) / 2;
+  std::int64_t y = rect.y + std::max<std::int64_t>(0, rect.h - total_height) / 2;
   for (const auto& line : lines) {
     if (!line.empty()) {
       const auto image = font.render(line, color);
-      const int x = align == "left" ? rect.x : rect.centerx() - image->width / 2;
-      blit_text(screen, *image, x, y);
+      const std::int64_t x =
+          align == "left" ? rect.x : std::int64_t{rect.centerx()} - image->width / 2;
+      blit_text(screen, *image, saturate(x), saturate(y));
     }
     y += line_height;
   }
