@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -150,7 +151,17 @@ void SessionLogger::start(const std::string& language) {
 
 void SessionLogger::increment(const std::string& key, long long amount) {
   if (active_) {
-    metrics_[key] += amount;
+    // A count saturates at the limits of its type rather than wrapping round.
+    constexpr long long MAX = std::numeric_limits<long long>::max();
+    constexpr long long MIN = std::numeric_limits<long long>::min();
+    long long& value = metrics_[key];
+    if (amount > 0 && value > MAX - amount) {
+      value = MAX;
+    } else if (amount < 0 && value < MIN - amount) {
+      value = MIN;
+    } else {
+      value += amount;
+    }
   }
 }
 
@@ -238,7 +249,10 @@ enum class Created { whole, exists, unsupported };
 // after the process is killed half-way. Absent when the folder cannot take the temporary file.
 std::optional<Created> _create_whole(const fs::path& path, const std::string& data,
                                      std::string& reason) {
-  std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (path.parent_path() / name).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     reason = std::strerror(errno);

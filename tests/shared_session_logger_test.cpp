@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -359,6 +360,23 @@ TEST_F(SessionLogFiles, GuardsAndRestarts) {
   EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T09:10:00",
                                                             "2025-03-14T09:20:00", "600", 1, 1)}));
   EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SessionLogFiles, CountsSaturateAtTheLimitsInsteadOfWrapping) {
+  constexpr long long MAX = std::numeric_limits<long long>::max();
+  constexpr long long MIN = std::numeric_limits<long long>::min();
+  SessionLogger log = logger();
+  log.start();
+  const struct {
+    long long first;
+    long long then;
+    long long expected;
+  } cases[] = {{MAX, 1, MAX}, {MAX - 1, 1, MAX}, {MIN, -1, MIN}, {MIN, MAX, -1}, {-5, 3, -2}};
+  for (const auto& c : cases) {
+    log.set_metric("restarts", c.first);
+    log.increment("restarts", c.then);
+    EXPECT_EQ(log.metrics().at("restarts"), c.expected) << c.first << " + " << c.then;
+  }
 }
 
 TEST_F(SessionLogFiles, TwoGamesGiveTwoRecordsInOneFile) {
