@@ -64,7 +64,8 @@ void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, C
   const auto lines = wrap_text(text, font, rect.w);
   // 64 bits: no line gap or rectangle, however absurd, can overflow the arithmetic.
   const std::int64_t line_height = std::int64_t{font.line_skip()} + line_gap;
-  const std::int64_t total_height = static_cast<std::int64_t>(lines.size()) * line_height - line_gap;
+  const std::int64_t total_height =
+      static_cast<std::int64_t>(lines.size()) * line_height - line_gap;
   // The odd pixel of the spare room goes below; a block taller than the rect starts at its top.
   std::int64_t y = rect.y + std::max<std::int64_t>(0, rect.h - total_height) / 2;
   for (const auto& line : lines) {

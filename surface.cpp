@@ -96,8 +96,8 @@ struct RoundedShape {
         y(y0),
         w(width),
         h(height),
-        radius(std::clamp<std::int64_t>(requested, 0, std::max<std::int64_t>(0, std::min(w, h) / 2))) {
-  }
+        radius(std::clamp<std::int64_t>(requested, 0,
+                                        std::max<std::int64_t>(0, std::min(w, h) / 2))) {}
   RoundedShape(Rect r, int requested) : RoundedShape(r.x, r.y, r.w, r.h, requested) {}
 
   bool empty() const { return w <= 0 || h <= 0; }
@@ -287,16 +287,15 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
     return;
   }
   const int left = std::max(0, x);
-  const int right = static_cast<int>(
-      std::min<std::int64_t>(surface.width(), std::int64_t{x} + image.width));
+  const int right =
+      static_cast<int>(std::min<std::int64_t>(surface.width(), std::int64_t{x} + image.width));
   const int top = std::max(0, y);
-  const int bottom = static_cast<int>(
-      std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
+  const int bottom =
+      static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
   const std::uint32_t solid = surface.map(image.color);
   for (int sy = top; sy < bottom; ++sy) {
     std::uint32_t* row = surface.row(sy);
-    const std::uint8_t* coverage =
-        image.alpha.data() + (std::int64_t{sy} - y) * image.width;
+    const std::uint8_t* coverage = image.alpha.data() + (std::int64_t{sy} - y) * image.width;
     for (int sx = left; sx < right; ++sx) {
       const int a = coverage[std::int64_t{sx} - x];
       if (a == 0) {

@@ -116,8 +116,8 @@ TEST(MoveRectFocus, RectanglesAtTheIntLimitsStillFollowTheDirection) {
   constexpr int MAX = std::numeric_limits<int>::max();
   constexpr int MIN = std::numeric_limits<int>::min();
   // Centres far more than INT_MAX apart: the deltas would overflow in int.
-  const std::vector<Rect> rects{{MIN, MIN, 2, 2}, {MAX - 2, MIN, 2, 2}, {MIN, MAX - 2, 2, 2},
-                                {MAX - 2, MAX - 2, 2, 2}};
+  const std::vector<Rect> rects{
+      {MIN, MIN, 2, 2}, {MAX - 2, MIN, 2, 2}, {MIN, MAX - 2, 2, 2}, {MAX - 2, MAX - 2, 2, 2}};
   expect_moves(rects, {{0, 1, 0, 2}, {0, 1, 1, 3}, {2, 3, 0, 2}, {2, 3, 1, 3}});
   const std::vector<Rect> corners{{MIN, MIN, MIN, MIN}, {MAX, MAX, MIN, MIN}};
   for (const Key key : ARROWS) {

@@ -652,8 +652,7 @@ TEST_F(SessionLogFiles, RecordsThatCannotBeWrittenAtExitAreReportedLost) {
   // The program's end is the last chance: nothing is kept any more, and the notice says so.
   EXPECT_EQ(count_lines(errors.str()), 1);
   EXPECT_EQ(errors.str().find("kept"), std::string::npos) << errors.str();
-  EXPECT_NE(errors.str().find("2 records could not be written and are lost\n"),
-            std::string::npos)
+  EXPECT_NE(errors.str().find("2 records could not be written and are lost\n"), std::string::npos)
       << errors.str();
   EXPECT_EQ(writes, 0);
 }
@@ -713,10 +712,10 @@ TEST_F(SessionLogFiles, ConcurrentWritersAlwaysLeaveTheHeaderFirst) {
     EXPECT_EQ(rows.rfind(to_json({HEADER_ROW}).substr(0, to_json({HEADER_ROW}).size() - 1), 0), 0u)
         << rows;
     for (int writer = 0; writer < WRITERS; ++writer) {
-      const std::string minute = writer < 10 ? "0" + std::to_string(writer) : std::to_string(writer);
+      const std::string minute =
+          writer < 10 ? "0" + std::to_string(writer) : std::to_string(writer);
       const std::string started = "2025-03-14T18:" + minute + ":00";
-      const std::string expected =
-          to_json({record("stopped", started, started, "0", writer, 1)});
+      const std::string expected = to_json({record("stopped", started, started, "0", writer, 1)});
       EXPECT_NE(rows.find(expected.substr(1, expected.size() - 2)), std::string::npos) << rows;
     }
   }

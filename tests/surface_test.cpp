@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -295,12 +295,9 @@ TEST(Drawing, RectanglesNearTheIntLimitsAreClippedWithoutOverflow) {
     bool covers_all;  // the rect spans the whole 4 x 4 surface
   };
   const Case cases[] = {
-      {{MIN, MIN, MAX, MAX}, false},
-      {{MIN / 2, MIN / 2, MAX, MAX}, true},
-      {{MAX, MAX, MAX, MAX}, false},
-      {{-10, -10, MAX, MAX}, true},
-      {{MIN, 0, MAX, 4}, false},
-      {{0, 0, MIN, MIN}, false},
+      {{MIN, MIN, MAX, MAX}, false}, {{MIN / 2, MIN / 2, MAX, MAX}, true},
+      {{MAX, MAX, MAX, MAX}, false}, {{-10, -10, MAX, MAX}, true},
+      {{MIN, 0, MAX, 4}, false},     {{0, 0, MIN, MIN}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rect.x) + "," + std::to_string(c.rect.y) + " " +

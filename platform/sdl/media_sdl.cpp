@@ -1,7 +1,7 @@
 #include "platform/sdl/media_sdl.hpp"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/web/browser_input.hpp"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>

@@ -26,8 +26,9 @@ int _coordinate(FuzzInput& input) {
     case 1:
       return input.take<int>();
     default:
-      return saturate((input.take_bool() ? std::int64_t{2147483647} : std::int64_t{-2147483647} - 1) -
-                      input.take<std::int8_t>());
+      return saturate(
+          (input.take_bool() ? std::int64_t{2147483647} : std::int64_t{-2147483647} - 1) -
+          input.take<std::int8_t>());
   }
 }
 
@@ -54,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace seulgi;
   FuzzInput input(data, size);
   Surface surface(static_cast<int>(input.take_below(48)), static_cast<int>(input.take_below(48)));
-  BlockFace face(
-      {.size = 10, .char_width = static_cast<int>(input.take_below(40)), .image_height = 9,
-       .line_skip = static_cast<int>(input.take_below(200))});
+  BlockFace face({.size = 10,
+                  .char_width = static_cast<int>(input.take_below(40)),
+                  .image_height = 9,
+                  .line_skip = static_cast<int>(input.take_below(200))});
   while (!input.empty()) {
     fill(surface, BACKGROUND);
     const Rect rect = _rect(input);

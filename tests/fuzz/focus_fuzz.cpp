@@ -29,9 +29,10 @@ int _reference(const std::vector<Rect>& rects, int current, Key key) {
     }
     const std::int64_t dx = cx(i) - cx(current);
     const std::int64_t dy = cy(i) - cy(current);
-    const std::int64_t along = key == Key::Left ? -dx : key == Key::Right ? dx
-                               : key == Key::Up ? -dy
-                                                : dy;
+    const std::int64_t along = key == Key::Left    ? -dx
+                               : key == Key::Right ? dx
+                               : key == Key::Up    ? -dy
+                                                   : dy;
     if (along <= 0) {
       continue;
     }

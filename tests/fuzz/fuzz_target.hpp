@@ -19,9 +19,9 @@ namespace seulgi {
 
 }  // namespace seulgi
 
-#define FUZZ_CHECK(condition)                                     \
-  do {                                                            \
-    if (!(condition)) {                                           \
-      ::seulgi::fuzz_failure(#condition, __FILE__, __LINE__);     \
-    }                                                             \
+#define FUZZ_CHECK(condition)                                 \
+  do {                                                        \
+    if (!(condition)) {                                       \
+      ::seulgi::fuzz_failure(#condition, __FILE__, __LINE__); \
+    }                                                         \
   } while (false)

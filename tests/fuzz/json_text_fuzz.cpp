@@ -218,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t before = index;
     const char32_t code = decode_utf8(bytes, index);
     FUZZ_CHECK(index > before && index <= bytes.size());
-    FUZZ_CHECK(code == _decode(bytes, before).first && index - before == _decode(bytes, before).second);
+    FUZZ_CHECK(code == _decode(bytes, before).first &&
+               index - before == _decode(bytes, before).second);
   }
   return 0;
 }

@@ -25,9 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using Record = std::vector<std::string>;
 
-const Record HEADER{"game",           "status",          "started_at",    "ended_at",
-                    "duration_seconds", "language",      "levels_cleared", "correct_actions",
-                    "wrong_actions",  "hints_used",      "restarts",      "score"};
+const Record HEADER{"game",           "status",           "started_at",
+                    "ended_at",       "duration_seconds", "language",
+                    "levels_cleared", "correct_actions",  "wrong_actions",
+                    "hints_used",     "restarts",         "score"};
 constexpr const char* COUNTERS[] = {"levels_cleared", "correct_actions", "wrong_actions",
                                     "hints_used",     "restarts",        "score"};
 
