@@ -281,13 +281,9 @@ std::optional<Created> _create_whole(const fs::path& path, const std::string& da
   if (errno == EEXIST) {
     return Created::exists;
   }
-  // File systems without hard links (some network and FAT mounts, the browser's): the file is
-  // created and written in place instead.
-  if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EXDEV) {
-    return Created::unsupported;
-  }
-  reason = std::strerror(errno);
-  return std::nullopt;
+  // No hard links here (the browser's file system says EMLINK, some network and FAT mounts
+  // EPERM): the file is created and written in place instead, which reports its own failure.
+  return Created::unsupported;
 }
 
 }  // namespace
