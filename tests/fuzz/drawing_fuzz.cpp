@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         image.width = _coordinate(input);
         image.height = _coordinate(input);
         image.color = INK;
-        image.alpha.assign(input.take_below(64 * 64), 255);
+        image.alpha.assign(input.take_below(std::size_t{64} * 64), 255);
         blit_text(surface, image, rect.x, rect.y);
         break;
       }

@@ -89,10 +89,9 @@ std::string _string(std::string_view s) {
       default:
         break;
     }
-    // Printable ASCII stays as it is; DEL is escaped like the controls.
-    if (code < 0x20 || code == 0x7F) {
-      _escape_unit(out, code);
-    } else if (code < 0x80) {
+    // Printable ASCII stays as it is; DEL is escaped like the controls, and everything above
+    // ASCII as UTF-16 units.
+    if (code >= 0x20 && code < 0x7F) {
       out += static_cast<char>(code);
     } else if (code < 0x10000) {
       _escape_unit(out, code);
@@ -111,7 +110,7 @@ std::string _double(double d) {
     return "null";
   }
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, d, std::chars_format::scientific).ptr;
+  auto* const end = std::to_chars(text, text + sizeof text, d, std::chars_format::scientific).ptr;
   std::string_view sci(text, static_cast<std::size_t>(end - text));
   std::string sign;
   if (sci.front() == '-') {
