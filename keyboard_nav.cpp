@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <tuple>
 #include <utility>
@@ -12,7 +13,11 @@ namespace seulgi {
 
 namespace {
 
-bool _direction_matches(int dx, int dy, Key key) {
+// Centres of rectangles anywhere in the int range are at most 2^32 apart: 64 bits hold every
+// delta exactly.
+using Delta = std::int64_t;
+
+bool _direction_matches(Delta dx, Delta dy, Key key) {
   switch (key) {
     case Key::Left:
       return dx < 0;
@@ -27,7 +32,7 @@ bool _direction_matches(int dx, int dy, Key key) {
   }
 }
 
-int _primary_delta(int dx, int dy, Key key) {
+Delta _primary_delta(Delta dx, Delta dy, Key key) {
   switch (key) {
     case Key::Left:
       return -dx;
@@ -42,7 +47,7 @@ int _primary_delta(int dx, int dy, Key key) {
   }
 }
 
-int _secondary_delta(int dx, int dy, Key key) {
+Delta _secondary_delta(Delta dx, Delta dy, Key key) {
   return key == Key::Left || key == Key::Right ? std::abs(dy) : std::abs(dx);
 }
 
@@ -62,12 +67,12 @@ int _extreme_line_choice(std::span<const Rect> rects, int cx, int cy, Key key) {
   }
   const int target = vertical_line ? cy : cx;
   int best = -1;
-  int best_difference = 0;
+  Delta best_difference = 0;
   for (std::size_t i = 0; i < rects.size(); ++i) {
     if (along(rects[i]) != extreme) {
       continue;
     }
-    const int difference = std::abs(across(rects[i]) - target);
+    const Delta difference = std::abs(Delta{across(rects[i])} - target);
     if (best < 0 || difference < best_difference) {
       best = static_cast<int>(i);
       best_difference = difference;
@@ -87,15 +92,15 @@ int move_rect_focus(std::span<const Rect> rects, std::optional<int> current_inde
       current_index && *current_index >= 0 && *current_index < count ? *current_index : 0;
   const auto [cx, cy] = _rect_center(rects[current]);
 
-  using Score = std::tuple<int, int, double, int>;
+  using Score = std::tuple<Delta, Delta, double, int>;
   std::optional<Score> best;
   for (int i = 0; i < count; ++i) {
     if (i == current) {
       continue;
     }
     const auto [x, y] = _rect_center(rects[i]);
-    const int dx = x - cx;
-    const int dy = y - cy;
+    const Delta dx = Delta{x} - cx;
+    const Delta dy = Delta{y} - cy;
     if (!_direction_matches(dx, dy, key)) {
       continue;
     }
@@ -112,7 +117,8 @@ int move_rect_focus(std::span<const Rect> rects, std::optional<int> current_inde
 }
 
 void draw_rect_focus(Surface& screen, Rect rect, Color color, int padding, int width, int radius) {
-  const Rect focus = rect.inflate(2 * padding, 2 * padding);
+  const int grow = saturate(2 * std::int64_t{padding});
+  const Rect focus = rect.inflate(grow, grow);
   const int corner = std::max(8, std::min({radius, focus.w / 2, focus.h / 2}));
   outline_rounded_rect(screen, focus, corner, width, color);
 }

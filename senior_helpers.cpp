@@ -1,6 +1,7 @@
 #include "senior_helpers.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -52,26 +53,29 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
     band.cover(ink_rows(*image));
     placed.push_back({std::move(image), 0, 0});
   }
+  // 64 bits: no rectangle, however absurd, can overflow the arithmetic.
+  const std::int64_t centre_x = box.centerx();
   if (placed.size() == 1) {
     PlacedLine& only = placed.front();
-    only.x = box.centerx() - only.image->width / 2;
-    only.y = box.centery() - only.image->height / 2;
+    const std::int64_t top = std::int64_t{box.centery()} - only.image->height / 2;
     if (must_fit && band.height() > 0 &&
-        (only.y + band.first < box.y || only.y + band.last >= box.bottom())) {
+        (top + band.first < box.y || top + band.last >= box.bottom())) {
       return std::nullopt;
     }
+    only.x = saturate(centre_x - only.image->width / 2);
+    only.y = saturate(top);
     return placed;
   }
   const int air = std::max(2, font.size() / 4);
-  const int step = band.height() + air;
-  const int block = static_cast<int>(placed.size() - 1) * step + band.height();
+  const std::int64_t step = std::int64_t{band.height()} + air;
+  const std::int64_t block = static_cast<std::int64_t>(placed.size() - 1) * step + band.height();
   if (must_fit && block + 2 * air > box.h) {
     return std::nullopt;
   }
-  int y = box.y + (box.h - block) / 2 - band.first;
+  std::int64_t y = box.y + (box.h - block) / 2 - band.first;
   for (PlacedLine& line : placed) {
-    line.x = box.centerx() - line.image->width / 2;
-    line.y = y;
+    line.x = saturate(centre_x - line.image->width / 2);
+    line.y = saturate(y);
     y += step;
   }
   return placed;
@@ -165,15 +169,18 @@ std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, 
 void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
                        Rect rect, int line_gap, std::string_view align) {
   const auto lines = wrap_text(text, font, rect.w);
-  const int line_height = font.line_skip() + line_gap;
-  const int total_height = static_cast<int>(lines.size()) * line_height - line_gap;
+  // 64 bits: no line gap or rectangle, however absurd, can overflow the arithmetic.
+  const std::int64_t line_height = std::int64_t{font.line_skip()} + line_gap;
+  const std::int64_t total_height =
+      static_cast<std::int64_t>(lines.size()) * line_height - line_gap;
   // The odd pixel of the spare room goes below; a block taller than the rect starts at its top.
-  int y = rect.y + std::max(0, rect.h - total_height) / 2;
+  std::int64_t y = rect.y + std::max<std::int64_t>(0, rect.h - total_height) / 2;
   for (const auto& line : lines) {
     if (!line.empty()) {
       const auto image = font.render(line, color);
-      const int x = align == "left" ? rect.x : rect.centerx() - image->width / 2;
-      blit_text(screen, *image, x, y);
+      const std::int64_t x =
+          align == "left" ? rect.x : std::int64_t{rect.centerx()} - image->width / 2;
+      blit_text(screen, *image, saturate(x), saturate(y));
     }
     y += line_height;
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -116,13 +117,16 @@ LocalTime local_now() {
 SessionLogger::SessionLogger(std::string game_key, SessionLoggerOptions options)
     : game_key_(std::move(game_key)),
       log_dir_(std::move(options.log_dir)),
+      fallback_dir_(std::move(options.fallback_dir)),
       clock_(options.clock ? std::move(options.clock) : LocalClock(local_now)),
       after_write_(std::move(options.after_write)),
       errors_(options.errors) {}
 
 SessionLogger::~SessionLogger() {
   try {
-    flush_pending();
+    if (!pending_.empty()) {
+      _write_pending(true);
+    }
   } catch (...) {
     // The program is ending; there is nowhere left to keep the records.
   }
@@ -147,7 +151,17 @@ void SessionLogger::start(const std::string& language) {
 
 void SessionLogger::increment(const std::string& key, long long amount) {
   if (active_) {
-    metrics_[key] += amount;
+    // A count saturates at the limits of its type rather than wrapping round.
+    constexpr long long MAX = std::numeric_limits<long long>::max();
+    constexpr long long MIN = std::numeric_limits<long long>::min();
+    long long& value = metrics_[key];
+    if (amount > 0 && value > MAX - amount) {
+      value = MAX;
+    } else if (amount < 0 && value < MIN - amount) {
+      value = MIN;
+    } else {
+      value += amount;
+    }
   }
 }
 
@@ -200,56 +214,22 @@ void SessionLogger::flush_pending() {
   }
 }
 
-void SessionLogger::_write_pending() {
-  const fs::path path = file_path();
-  if (!log_dir_.empty()) {
-    std::error_code ec;
-    fs::create_directories(log_dir_, ec);
-    if (ec) {
-      _report(log_dir_, ec.message());
-      return;
+void SessionLogger::_write_pending(bool at_exit) {
+  std::optional<std::string> failed = _write_into(log_dir_);
+  if (failed && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
+    const std::optional<std::string> also = _write_into(fallback_dir_);
+    if (!also) {
+      // The folder that took the records takes the next ones too, so they stay together.
+      log_dir_ = fallback_dir_;
+      failed.reset();
+    } else {
+      *failed += "; " + *also;
     }
   }
-
-  // O_EXCL tells atomically whether this call made the file, and so whether it needs a header.
-  bool created = true;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  }
-  if (fd < 0) {
-    _report(path, std::strerror(errno));
+  if (failed) {
+    _report(*failed, at_exit);
     return;
   }
-  const FileDescriptor file(fd);
-
-  // One write(2) for everything: appends of another running copy never land inside a record.
-  std::string data = created ? std::string(HEADER) : std::string();
-  for (const std::string& record : pending_) {
-    data += record;
-  }
-  const ssize_t written = ::write(file.get(), data.data(), data.size());
-  if (written < 0 || static_cast<std::size_t>(written) != data.size()) {
-    std::string reason = written < 0 ? std::strerror(errno)
-                                     : "only " + std::to_string(written) + " of " +
-                                           std::to_string(data.size()) + " bytes written";
-    if (!_undo_append(file.get(), written < 0 ? 0 : static_cast<off_t>(written), path, created)) {
-      reason += ", and the partial record could not be removed";
-    }
-    _report(path, reason);
-    return;
-  }
-  // Files that cannot be synced (EINVAL, EROFS) have nothing more to wait for.
-  if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    std::string reason = std::strerror(errno);
-    if (!_undo_append(file.get(), static_cast<off_t>(data.size()), path, created)) {
-      reason += ", and the unsynced records could not be removed";
-    }
-    _report(path, reason);
-    return;
-  }
-
   pending_.clear();
   if (after_write_) {
     try {
@@ -260,10 +240,125 @@ void SessionLogger::_write_pending() {
   }
 }
 
-void SessionLogger::_report(const fs::path& path, const std::string& reason) const {
+namespace {
+
+enum class Created { whole, exists, unsupported };
+
+// A new file is made whole: written to a temporary file in the same folder and linked into
+// place only if no file is there yet, so that no one ever sees it without its header, not even
+// after the process is killed half-way. Absent when the folder cannot take the temporary file.
+std::optional<Created> _create_whole(const fs::path& path, const std::string& data,
+                                     std::string& reason) {
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string pattern = (path.parent_path() / name).string();
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  const FileDescriptor file(fd);
+  struct TemporaryName {
+    const std::string& name;
+    ~TemporaryName() { ::unlink(name.c_str()); }
+  } const temporary{pattern};
+  const ssize_t written = ::write(file.get(), data.data(), data.size());
+  if (written < 0 || static_cast<std::size_t>(written) != data.size()) {
+    reason = written < 0 ? std::strerror(errno)
+                         : "only " + std::to_string(written) + " of " +
+                               std::to_string(data.size()) + " bytes written";
+    return std::nullopt;
+  }
+  if (::fchmod(file.get(), 0644) != 0 ||
+      (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS)) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  if (::link(pattern.c_str(), path.c_str()) == 0) {
+    return Created::whole;
+  }
+  if (errno == EEXIST) {
+    return Created::exists;
+  }
+  // No hard links here (the browser's file system says EMLINK, some network and FAT mounts
+  // EPERM): the file is created and written in place instead, which reports its own failure.
+  return Created::unsupported;
+}
+
+}  // namespace
+
+std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
+  const fs::path path = dir / (game_key_ + "_sessions.csv");
+  if (!dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+      return dir.string() + ": " + ec.message();
+    }
+  }
+  std::string records;
+  for (const std::string& record : pending_) {
+    records += record;
+  }
+
+  bool created = false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    std::string reason;
+    const std::optional<Created> made = _create_whole(path, std::string(HEADER) + records, reason);
+    if (!made) {
+      return path.string() + ": " + reason;
+    }
+    if (*made == Created::whole) {
+      return std::nullopt;
+    }
+    if (*made == Created::unsupported) {
+      // O_EXCL tells atomically whether this call made the file, and so whether it needs a header.
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      created = fd >= 0;
+    }
+    if (fd < 0) {
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+  }
+  if (fd < 0) {
+    return path.string() + ": " + std::strerror(errno);
+  }
+  const FileDescriptor file(fd);
+
+  // One write(2) for everything: appends of another running copy never land inside a record.
+  const std::string data = created ? std::string(HEADER) + records : records;
+  const ssize_t written = ::write(file.get(), data.data(), data.size());
+  if (written < 0 || static_cast<std::size_t>(written) != data.size()) {
+    std::string reason = written < 0 ? std::strerror(errno)
+                                     : "only " + std::to_string(written) + " of " +
+                                           std::to_string(data.size()) + " bytes written";
+    if (!_undo_append(file.get(), written < 0 ? 0 : static_cast<off_t>(written), path, created)) {
+      reason += ", and the partial record could not be removed";
+    }
+    return path.string() + ": " + reason;
+  }
+  // Files that cannot be synced (EINVAL, EROFS) have nothing more to wait for.
+  if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
+    std::string reason = std::strerror(errno);
+    if (!_undo_append(file.get(), static_cast<off_t>(data.size()), path, created)) {
+      reason += ", and the unsynced records could not be removed";
+    }
+    return path.string() + ": " + reason;
+  }
+  return std::nullopt;
+}
+
+void SessionLogger::_report(const std::string& reasons, bool at_exit) const {
   std::ostream& out = errors_ != nullptr ? *errors_ : std::cerr;
-  out << "session log: " << path.string() << ": " << reason << "; " << pending_.size()
-      << (pending_.size() == 1 ? " record" : " records") << " kept to write later\n";
+  const std::size_t count = pending_.size();
+  out << "session log: " << reasons << "; " << count << (count == 1 ? " record" : " records");
+  // At the end of the program nothing is left to try again.
+  out << (at_exit ? (count == 1 ? " could not be written and is lost"
+                                : " could not be written and are lost")
+                  : " kept to write later")
+      << '\n';
   out.flush();
 }
 

@@ -21,6 +21,8 @@ LocalTime local_now();
 struct SessionLoggerOptions {
   // Where the CSV file lies; the game passes `session_logs` in the program's directory.
   std::filesystem::path log_dir = "session_logs";
+  // Where the records go when `log_dir` cannot take them (the user's data folder); may be empty.
+  std::filesystem::path fallback_dir;
   LocalClock clock = local_now;
   // Called after records reached the disk (the browser build syncs its storage there).
   std::function<void()> after_write;
@@ -60,11 +62,15 @@ class SessionLogger {
   std::size_t pending_count() const { return pending_.size(); }
 
  private:
-  void _write_pending();
-  void _report(const std::filesystem::path& path, const std::string& reason) const;
+  // `at_exit`: the program is ending, so records that fail now are lost, not kept.
+  void _write_pending(bool at_exit = false);
+  // The reason the records could not be written into `dir`, or absent when they were.
+  std::optional<std::string> _write_into(const std::filesystem::path& dir);
+  void _report(const std::string& reasons, bool at_exit) const;
 
   std::string game_key_;
   std::filesystem::path log_dir_;
+  std::filesystem::path fallback_dir_;
   bool active_ = false;
   std::optional<LocalTime> started_at_;
   std::map<std::string, long long> metrics_;

@@ -56,15 +56,15 @@ Color Surface::unmap(std::uint32_t pixel) const {
 
 namespace {
 
-// Columns [begin, end) of one row, before clipping.
+// Columns [begin, end) of one row, before clipping; wide enough for any rect's edges.
 struct Span {
-  int begin = 0;
-  int end = 0;
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
 };
 
 void _fill_span(Surface& surface, int y, Span span, std::uint32_t pixel) {
-  const int begin = std::clamp(span.begin, 0, surface.width());
-  const int end = std::clamp(span.end, 0, surface.width());
+  const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, 0, surface.width()));
+  const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, 0, surface.width()));
   if (begin < end) {
     std::fill_n(surface.row(y) + begin, end - begin, pixel);
   }
@@ -81,41 +81,52 @@ std::int64_t _isqrt(std::int64_t n) {
   return root;
 }
 
-// A rect with its corner radius already clamped to half the shorter side.
+// A rect with its corner radius already clamped to half the shorter side. Held in 64 bits, so
+// that insetting a rect near the int limits cannot overflow.
 struct RoundedShape {
-  Rect rect;
-  int radius = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+  std::int64_t radius = 0;
 
-  RoundedShape(Rect r, int requested)
-      : rect(r), radius(std::clamp(requested, 0, std::min(r.w, r.h) / 2)) {}
+  RoundedShape(std::int64_t x0, std::int64_t y0, std::int64_t width, std::int64_t height,
+               std::int64_t requested)
+      : x(x0),
+        y(y0),
+        w(width),
+        h(height),
+        radius(std::clamp<std::int64_t>(requested, 0,
+                                        std::max<std::int64_t>(0, std::min(w, h) / 2))) {}
+  RoundedShape(Rect r, int requested) : RoundedShape(r.x, r.y, r.w, r.h, requested) {}
 
-  bool empty() const { return rect.w <= 0 || rect.h <= 0; }
+  bool empty() const { return w <= 0 || h <= 0; }
 
-  // The shape's columns on screen row y, or absent when the row misses the shape.
-  std::optional<Span> span(int y) const {
-    const int j = y - rect.y;
-    if (empty() || j < 0 || j >= rect.h) {
+  // The shape's columns on screen row `row`, or absent when the row misses the shape.
+  std::optional<Span> span(int row) const {
+    const std::int64_t j = row - y;
+    if (empty() || j < 0 || j >= h) {
       return std::nullopt;
     }
-    const int inset = _row_inset(std::min(j, rect.h - 1 - j));
-    return Span{rect.x + inset, rect.right() - inset};
+    const std::int64_t inset = _row_inset(std::min(j, h - 1 - j));
+    return Span{x + inset, x + w - inset};
   }
 
  private:
   // Pixels cut from each side of the row `from_edge` rows in from the top or bottom.
-  int _row_inset(int from_edge) const {
+  std::int64_t _row_inset(std::int64_t from_edge) const {
     // Doubled distance from the row's centre to the corner centres' row; a row whose centre is
     // not above it is full width.
-    const std::int64_t dy2 = 2 * static_cast<std::int64_t>(radius) - (2 * from_edge + 1);
+    const std::int64_t dy2 = 2 * radius - (2 * from_edge + 1);
     if (dy2 <= 0) {
       return 0;
     }
     // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
     // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
-    const std::int64_t r2 = 2 * static_cast<std::int64_t>(radius);
+    const std::int64_t r2 = 2 * radius;
     const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
     const std::int64_t need = r2 - 1 - s;
-    return need <= 0 ? 0 : static_cast<int>((need + 1) / 2);
+    return need <= 0 ? 0 : (need + 1) / 2;
   }
 };
 
@@ -238,9 +249,9 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
     return;
   }
   const RoundedShape outer(rect, radius);
-  const int clamped = outer.radius;
-  const RoundedShape inner({rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width},
-                           std::max(0, clamped - width));
+  const std::int64_t inset = width;
+  const RoundedShape inner(outer.x + inset, outer.y + inset, outer.w - 2 * inset,
+                           outer.h - 2 * inset, std::max<std::int64_t>(0, outer.radius - inset));
   const std::uint32_t pixel = surface.map(color);
   const int top = std::max(0, rect.y);
   const int bottom = std::min(surface.height(), rect.bottom());
@@ -269,21 +280,24 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
                                     std::make_shared<TextImage>(image)});
     return;
   }
-  if (image.alpha.size() < static_cast<std::size_t>(std::max(0, image.width)) *
-                               static_cast<std::size_t>(std::max(0, image.height))) {
+  // An image without pixels, or with fewer coverage values than its size needs, draws nothing.
+  if (image.width <= 0 || image.height <= 0 ||
+      image.alpha.size() <
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
     return;
   }
   const int left = std::max(0, x);
-  const int right = std::min(surface.width(), x + image.width);
+  const int right =
+      static_cast<int>(std::min<std::int64_t>(surface.width(), std::int64_t{x} + image.width));
   const int top = std::max(0, y);
-  const int bottom = std::min(surface.height(), y + image.height);
+  const int bottom =
+      static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
   const std::uint32_t solid = surface.map(image.color);
   for (int sy = top; sy < bottom; ++sy) {
     std::uint32_t* row = surface.row(sy);
-    const std::uint8_t* coverage =
-        image.alpha.data() + static_cast<std::ptrdiff_t>(sy - y) * image.width;
+    const std::uint8_t* coverage = image.alpha.data() + (std::int64_t{sy} - y) * image.width;
     for (int sx = left; sx < right; ++sx) {
-      const int a = coverage[sx - x];
+      const int a = coverage[std::int64_t{sx} - x];
       if (a == 0) {
         continue;
       }

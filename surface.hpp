@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,20 +24,30 @@ struct Point {
   friend constexpr bool operator==(Point, Point) = default;
 };
 
+// A coordinate worked out in wider arithmetic, brought back into the int range. Every value a
+// real screen gives fits; only impossible rectangles near the limits are clamped.
+constexpr int saturate(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
 struct Rect {
   int x = 0;
   int y = 0;
   int w = 0;
   int h = 0;
 
-  constexpr int right() const { return x + w; }
-  constexpr int bottom() const { return y + h; }
-  constexpr int centerx() const { return x + w / 2; }
-  constexpr int centery() const { return y + h / 2; }
+  constexpr int right() const { return saturate(std::int64_t{x} + w); }
+  constexpr int bottom() const { return saturate(std::int64_t{y} + h); }
+  constexpr int centerx() const { return saturate(std::int64_t{x} + w / 2); }
+  constexpr int centery() const { return saturate(std::int64_t{y} + h / 2); }
   // Halves truncate toward zero; every inflation in the game uses even amounts.
-  constexpr Rect inflate(int dw, int dh) const { return {x - dw / 2, y - dh / 2, w + dw, h + dh}; }
+  constexpr Rect inflate(int dw, int dh) const {
+    return {saturate(std::int64_t{x} - dw / 2), saturate(std::int64_t{y} - dh / 2),
+            saturate(std::int64_t{w} + dw), saturate(std::int64_t{h} + dh)};
+  }
   constexpr bool contains(int px, int py) const {
-    return x <= px && px < x + w && y <= py && py < y + h;
+    return x <= px && px < std::int64_t{x} + w && y <= py && py < std::int64_t{y} + h;
   }
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };

@@ -34,12 +34,14 @@ int main() {
     const ScreenSize size = get_optimal_screen_size(false, [&] { return media.desktop_size(); });
     print_banner(std::cout, platform);
     std::cout.flush();
+    const std::filesystem::path user_dir = _user_log_dir();
     return make_game({
         .platform = platform,
         .screen = size,
         .media = &media,
-        .logger = {.log_dir = SessionLogger::choose_log_dir(get_resource_path("session_logs"),
-                                                            _user_log_dir())},
+        .logger = {.log_dir =
+                       SessionLogger::choose_log_dir(get_resource_path("session_logs"), user_dir),
+                   .fallback_dir = user_dir},
     });
   });
 }

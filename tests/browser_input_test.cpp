@@ -98,6 +98,12 @@ TEST(BrowserInput, ScalesCssPixelsToTheSurface) {
   EXPECT_EQ(scale_to_surface(100, 1440, 1440), 100);
   EXPECT_EQ(scale_to_surface(-1, 720, 1440), -2);
   EXPECT_EQ(scale_to_surface(100, 0, 1440), 0);
+  // A near-zero extent scales beyond the int range: clamped, not an overflowing cast.
+  EXPECT_EQ(scale_to_surface(100, 1e-300, 1440), std::numeric_limits<int>::max());
+  EXPECT_EQ(scale_to_surface(-100, 1e-300, 1440), std::numeric_limits<int>::min());
+  EXPECT_EQ(scale_to_surface(100, std::numeric_limits<double>::infinity(), 1440), 0);
+  EXPECT_EQ(scale_to_surface(std::numeric_limits<double>::quiet_NaN(), 720, 1440), 0);
+  EXPECT_EQ(scale_to_surface(1e308, 720, 1440), std::numeric_limits<int>::max());
 }
 
 TEST(BrowserInput, CountsWheelTurnsAsTheGameDoes) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <random>
-
-#include <unistd.h>
 
 #include "platform/sdl/builtin_font.hpp"
 #include "platform/sdl/fonts_sdl.hpp"
@@ -46,6 +49,35 @@ class LoadUiFont : public ::testing::Test {
     }
   }
 
+  // The real face with 400 bytes of its character map zeroed: it still opens, but maps every
+  // character to nothing, so every text it draws is blank.
+  static void write_damaged_font(const fs::path& path) {
+    const auto bytes = builtin_font_bytes();
+    std::vector<unsigned char> damaged(bytes.begin(), bytes.end());
+    const auto read32 = [&](std::size_t at) {
+      return std::uint32_t{damaged[at]} << 24 | std::uint32_t{damaged[at + 1]} << 16 |
+             std::uint32_t{damaged[at + 2]} << 8 | std::uint32_t{damaged[at + 3]};
+    };
+    const std::size_t tables = std::size_t{damaged[4]} << 8 | damaged[5];
+    std::size_t cmap = 0;
+    for (std::size_t i = 0; i < tables; ++i) {
+      const std::size_t entry = 12 + 16 * i;
+      if (std::memcmp(&damaged[entry], "cmap", 4) == 0) {
+        cmap = read32(entry + 8);
+      }
+    }
+    ASSERT_GT(cmap, 0u);
+    ASSERT_LE(cmap + 400, damaged.size());
+    std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(cmap), 400, 0);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()),
+               static_cast<std::streamsize>(damaged.size()));
+  }
+  static bool has_ink(const TextImage& image) {
+    return std::any_of(image.alpha.begin(), image.alpha.end(), [](auto a) { return a != 0; });
+  }
+
   // A lookup that counts its calls and answers with `answer`.
   FontSearch search(const std::optional<SystemFontFile>& answer) {
     return FontSearch{base_, [this, answer](std::string_view name) {
@@ -58,7 +90,9 @@ class LoadUiFont : public ::testing::Test {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->size(), size);
     EXPECT_GT(face->measure("가"), 0);
-    EXPECT_GT(face->render("가", {0, 0, 0})->width, 0);
+    const auto image = face->render("가", {0, 0, 0});
+    EXPECT_GT(image->width, 0);
+    EXPECT_TRUE(has_ink(*image)) << "the face draws no Korean";
   }
 
   fs::path base_;
@@ -105,6 +139,51 @@ TEST_F(LoadUiFont, BuiltInFaceWhenNothingElseOpens) {
     auto* ttf = dynamic_cast<SdlTtfFace*>(face.get());
     ASSERT_NE(ttf, nullptr);
     EXPECT_TRUE(ttf->provides_glyph(U'가'));
+  }
+}
+
+TEST_F(LoadUiFont, FaceThatDrawsNoKoreanOrIsNoFileIsPassedOver) {
+  {
+    // The fixture is only useful if the damaged face opens and draws nothing.
+    write_damaged_font(base_ / "probe.otf");
+    const auto probe = SdlTtfFace::open_file(base_ / "probe.otf", 0, 30);
+    ASSERT_FALSE(has_ink(*probe->render("가", {0, 0, 0})));
+  }
+  enum class Kind { damaged, fifo, folder };
+  const auto place = [](Kind kind, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    switch (kind) {
+      case Kind::damaged:
+        write_damaged_font(path);
+        break;
+      case Kind::fifo:
+        // Opening it would wait for a writer that never comes.
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+        break;
+      case Kind::folder:
+        fs::create_directories(path);
+        break;
+    }
+  };
+  const char* const names[] = {"damaged", "fifo", "folder"};
+  for (const Kind candidate : {Kind::damaged, Kind::fifo, Kind::folder}) {
+    for (const std::optional<Kind> system :
+         {std::optional<Kind>{}, std::optional{Kind::damaged}, std::optional{Kind::fifo}}) {
+      SCOPED_TRACE(std::string("candidate ") + names[static_cast<int>(candidate)] + ", system " +
+                   (system ? names[static_cast<int>(*system)] : "good"));
+      fs::remove_all(base_ / "assets");
+      fs::remove_all(base_ / "system");
+      place(candidate, base_ / "assets" / "fonts" / "malgun.ttf");
+      if (system) {
+        place(*system, system_font_);
+      } else {
+        write_font(system_font_);
+      }
+      asked_.clear();
+      // Good or not, the system font is the next face tried; the built-in face comes last.
+      expect_usable(load_ui_font(32, linux_, search(SystemFontFile{system_font_, 0})), 32);
+      EXPECT_EQ(asked_, std::vector<std::string>{"notosanscjkkr"});
+    }
   }
 }
 

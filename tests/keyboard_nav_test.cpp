@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,36 @@ TEST(MoveRectFocus, EdgeCases) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(move_rect_focus(c.rects, c.current, c.key), c.expected) << c.name;
+  }
+}
+
+TEST(MoveRectFocus, RectanglesAtTheIntLimitsStillFollowTheDirection) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  constexpr int MIN = std::numeric_limits<int>::min();
+  // Centres far more than INT_MAX apart: the deltas would overflow in int.
+  const std::vector<Rect> rects{
+      {MIN, MIN, 2, 2}, {MAX - 2, MIN, 2, 2}, {MIN, MAX - 2, 2, 2}, {MAX - 2, MAX - 2, 2, 2}};
+  expect_moves(rects, {{0, 1, 0, 2}, {0, 1, 1, 3}, {2, 3, 0, 2}, {2, 3, 1, 3}});
+  const std::vector<Rect> corners{{MIN, MIN, MIN, MIN}, {MAX, MAX, MIN, MIN}};
+  for (const Key key : ARROWS) {
+    for (const int current : {0, 1}) {
+      const int moved = move_rect_focus(corners, current, key);
+      EXPECT_TRUE(moved == 0 || moved == 1) << key_name(key);
+    }
+  }
+}
+
+TEST(DrawRectFocus, AnyPaddingWidthAndRadiusStaysOnTheSurface) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  constexpr int MIN = std::numeric_limits<int>::min();
+  for (const int padding : {MIN, -6, 6, MAX}) {
+    for (const int width : {MIN, 4, MAX}) {
+      for (const int radius : {MIN, 18, MAX}) {
+        Surface surface(8, 8);
+        draw_rect_focus(surface, {MAX - 4, MIN, MAX, MAX}, {1, 2, 3}, padding, width, radius);
+        draw_rect_focus(surface, {2, 2, 4, 4}, {1, 2, 3}, padding, width, radius);
+      }
+    }
   }
 }
 

@@ -128,7 +128,7 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {finger(SDL_FINGERMOTION, 0.25f, 0.5f), nullptr},
       {wheel(1, SDL_MOUSEWHEEL_NORMAL), "wheel 1"},
       {wheel(-3, SDL_MOUSEWHEEL_NORMAL), "wheel -3"},
-      {wheel(2, SDL_MOUSEWHEEL_FLIPPED), "wheel -2"},
+      {wheel(2, SDL_MOUSEWHEEL_FLIPPED), "wheel 2"},
       {window_event(SDL_WINDOWEVENT_SIZE_CHANGED), nullptr},
       {window_event(SDL_WINDOWEVENT_EXPOSED), nullptr},
       {of_type(SDL_TEXTINPUT), nullptr},
@@ -156,7 +156,7 @@ TEST_F(SdlMediaTest, OneFingerIsOnePress) {
 }
 
 TEST_F(SdlMediaTest, TerminationSignalsArriveAsWindowClose) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::raise(signal);
     const auto event = media.poll_event();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -151,8 +152,9 @@ bool can_create_in(const fs::path& dir) {
   return true;
 }
 
+// For a folder or a plain file.
 bool set_immutable(const fs::path& dir, bool immutable) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return false;
   }
@@ -223,6 +225,17 @@ class SessionLogFiles : public ::testing::Test {
       return true;
     }
     return set_immutable(folder, true) && !can_create_in(folder);
+  }
+
+  // A file of mode 0444; root gets the immutable attribute as well. False where neither stops
+  // writing.
+  bool make_file_read_only(const fs::path& file) {
+    read_only_.push_back(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::access(file.c_str(), W_OK) != 0) {
+      return true;
+    }
+    return set_immutable(file, true);
   }
 
   static void make_writable(const fs::path& folder) {
@@ -347,6 +360,23 @@ TEST_F(SessionLogFiles, GuardsAndRestarts) {
   EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T09:10:00",
                                                             "2025-03-14T09:20:00", "600", 1, 1)}));
   EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SessionLogFiles, CountsSaturateAtTheLimitsInsteadOfWrapping) {
+  constexpr long long MAX = std::numeric_limits<long long>::max();
+  constexpr long long MIN = std::numeric_limits<long long>::min();
+  SessionLogger log = logger();
+  log.start();
+  const struct {
+    long long first;
+    long long then;
+    long long expected;
+  } cases[] = {{MAX, 1, MAX}, {MAX - 1, 1, MAX}, {MIN, -1, MIN}, {MIN, MAX, -1}, {-5, 3, -2}};
+  for (const auto& c : cases) {
+    log.set_metric("restarts", c.first);
+    log.increment("restarts", c.then);
+    EXPECT_EQ(log.metrics().at("restarts"), c.expected) << c.first << " + " << c.then;
+  }
 }
 
 TEST_F(SessionLogFiles, TwoGamesGiveTwoRecordsInOneFile) {
@@ -562,6 +592,132 @@ TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
     EXPECT_EQ(log.pending_count(), 0u);
     EXPECT_EQ(python_rows(csv()),
               to_json(file_exists ? Rows{HEADER_ROW, earlier, cut} : Rows{HEADER_ROW, cut}));
+  }
+}
+
+TEST_F(SessionLogFiles, UnwritableFileSendsTheRecordsToTheUserDataFolder) {
+  const std::vector<std::string> first =
+      record("stopped", "2025-03-14T16:00:00", "2025-03-14T16:00:10", "10", 1, 0);
+  const std::vector<std::string> second =
+      record("completed", "2025-03-14T16:01:00", "2025-03-14T16:02:00", "60", 2, 1);
+  enum class Blocked { read_only_file, folder_in_its_place };
+  for (const Blocked blocked : {Blocked::read_only_file, Blocked::folder_in_its_place}) {
+    SCOPED_TRACE(blocked == Blocked::read_only_file ? "read-only file" : "folder in its place");
+    TearDown();
+    SetUp();
+    writes = 0;
+    const fs::path user_dir = root / "user" / "session_logs";
+    const fs::path user_csv = user_dir / (GAME + "_sessions.csv");
+    fs::create_directories(dir);
+    if (blocked == Blocked::read_only_file) {
+      write_bytes(csv(), HEADER);
+      if (!make_file_read_only(csv())) {
+        GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+      }
+    } else {
+      fs::create_directories(csv());
+    }
+    SessionLoggerOptions with_fallback = options(dir);
+    with_fallback.fallback_dir = user_dir;
+    SessionLogger log(GAME, with_fallback);
+    session(log, at(16, 0, 0), at(16, 0, 10), 1, 0);
+    session(log, at(16, 1, 0), at(16, 2, 0), 2, 1, "completed");
+    EXPECT_EQ(log.pending_count(), 0u);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(log.log_dir(), user_dir);
+    EXPECT_EQ(python_rows(user_csv), to_json({HEADER_ROW, first, second}));
+    EXPECT_EQ(writes, 2);
+  }
+}
+
+TEST_F(SessionLogFiles, RecordsThatCannotBeWrittenAtExitAreReportedLost) {
+  fs::create_directories(csv());
+  write_bytes(root / "user", "a file where the user's folder would be");
+  {
+    SessionLoggerOptions with_fallback = options(dir);
+    with_fallback.fallback_dir = root / "user" / "session_logs";
+    SessionLogger log(GAME, with_fallback);
+    session(log, at(17, 0, 0), at(17, 0, 5), 0, 1);
+    session(log, at(17, 1, 0), at(17, 1, 5), 1, 0);
+    EXPECT_EQ(log.pending_count(), 2u);
+    ASSERT_EQ(count_lines(errors.str()), 2);
+    // Both folders are named, each with its own cause.
+    EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(EISDIR)), std::string::npos)
+        << errors.str();
+    EXPECT_NE(errors.str().find((root / "user").string()), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("2 records kept to write later\n"), std::string::npos)
+        << errors.str();
+    errors.str("");
+  }
+  // The program's end is the last chance: nothing is kept any more, and the notice says so.
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_EQ(errors.str().find("kept"), std::string::npos) << errors.str();
+  EXPECT_NE(errors.str().find("2 records could not be written and are lost\n"), std::string::npos)
+      << errors.str();
+  EXPECT_EQ(writes, 0);
+}
+
+TEST_F(SessionLogFiles, ConcurrentWritersAlwaysLeaveTheHeaderFirst) {
+  // Copies of the program finishing at the same moment into a file none of them finds: the
+  // file appears whole, header first, and every record of every copy is in it.
+  constexpr int WRITERS = 6;
+  constexpr int ROUNDS = 100;
+  for (int round = 0; round < ROUNDS; ++round) {
+    const fs::path round_dir = root / ("round" + std::to_string(round));
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0) << std::strerror(errno);
+      if (pid == 0) {
+        ::close(gate[1]);
+        char ignored = 0;
+        // All start writing once the parent closes the gate's other end.
+        const bool opened = ::read(gate[0], &ignored, 1) == 0;
+        SessionLoggerOptions o;
+        o.log_dir = round_dir;
+        o.clock = [writer] { return at(18, writer, 0); };
+        std::ostringstream quiet;
+        o.errors = &quiet;
+        SessionLogger log(GAME, o);
+        log.start();
+        play(log, writer, 1);
+        log.finish("stopped");
+        ::_exit(opened && log.pending_count() == 0 ? 0 : 1);
+      }
+      writers.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t pid : writers) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+  }
+  for (int round = 0; round < ROUNDS; ++round) {
+    const fs::path file = root / ("round" + std::to_string(round)) / (GAME + "_sessions.csv");
+    const std::string text = read_bytes(file);
+    ASSERT_EQ(text.substr(0, HEADER.size()), HEADER) << "round " << round << ":\n" << text;
+    EXPECT_EQ(count_lines(text), WRITERS + 1) << text;
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              1);
+  }
+  // Python's csv module reads every file: header, then one record per writer in any order.
+  for (int round = 0; round < ROUNDS; round += 10) {
+    const fs::path file = root / ("round" + std::to_string(round)) / (GAME + "_sessions.csv");
+    const std::string rows = python_rows(file);
+    EXPECT_EQ(rows.rfind(to_json({HEADER_ROW}).substr(0, to_json({HEADER_ROW}).size() - 1), 0), 0u)
+        << rows;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+      const std::string minute =
+          writer < 10 ? "0" + std::to_string(writer) : std::to_string(writer);
+      const std::string started = "2025-03-14T18:" + minute + ":00";
+      const std::string expected = to_json({record("stopped", started, started, "0", writer, 1)});
+      EXPECT_NE(rows.find(expected.substr(1, expected.size() - 2)), std::string::npos) << rows;
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,79 @@ TEST(Drawing, ImageWithTooFewCoverageValuesIsIgnored) {
   Surface surface = blank(6, 6);
   blit_text(surface, broken, 0, 0);
   EXPECT_TRUE(boxes_of(surface, INK).empty());
+}
+
+TEST(Drawing, ImageWithoutPixelsOrNegativeSizeDrawsNothing) {
+  const TextImage images[] = {
+      {-4, 3, INK, {}},
+      {-4, -3, INK, {255, 255}},
+      {4, -3, INK, {}},
+      {0, 3, INK, {}},
+  };
+  for (const TextImage& image : images) {
+    SCOPED_TRACE(std::to_string(image.width) + "x" + std::to_string(image.height));
+    for (const Point at : {Point{0, 0}, Point{3, 3}, Point{INT_MIN, INT_MIN}}) {
+      Surface surface = blank(6, 6);
+      blit_text(surface, image, at.x, at.y);
+      EXPECT_TRUE(boxes_of(surface, INK).empty());
+    }
+  }
+}
+
+TEST(Drawing, RectanglesNearTheIntLimitsAreClippedWithoutOverflow) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  constexpr int MIN = std::numeric_limits<int>::min();
+  struct Case {
+    Rect rect;
+    bool covers_all;  // the rect spans the whole 4 x 4 surface
+  };
+  const Case cases[] = {
+      {{MIN, MIN, MAX, MAX}, false}, {{MIN / 2, MIN / 2, MAX, MAX}, true},
+      {{MAX, MAX, MAX, MAX}, false}, {{-10, -10, MAX, MAX}, true},
+      {{MIN, 0, MAX, 4}, false},     {{0, 0, MIN, MIN}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rect.x) + "," + std::to_string(c.rect.y) + " " +
+                 std::to_string(c.rect.w) + "x" + std::to_string(c.rect.h));
+    for (const int radius : {0, 20, MAX, MIN}) {
+      for (const int width : {1, MAX, MIN}) {
+        Surface filled = blank(4, 4);
+        fill_rect(filled, c.rect, INK);
+        EXPECT_EQ(boxes_of(filled, BG).empty(), c.covers_all);
+        Surface outlined = blank(4, 4);
+        fill_rounded_rect(outlined, c.rect, radius, INK);
+        outline_rounded_rect(outlined, c.rect, radius, width, INK);
+        blend_rect(outlined, c.rect, INK, 128);
+      }
+    }
+  }
+}
+
+TEST(Rect, EdgesAndCentresSaturateAtTheIntLimits) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  constexpr int MIN = std::numeric_limits<int>::min();
+  const Rect ordinary{160, 436, 1120, 126};
+  EXPECT_EQ(ordinary.right(), 1280);
+  EXPECT_EQ(ordinary.bottom(), 562);
+  EXPECT_EQ(ordinary.centerx(), 720);
+  EXPECT_EQ(ordinary.centery(), 499);
+  EXPECT_EQ(ordinary.inflate(12, 12), (Rect{154, 430, 1132, 138}));
+
+  const Rect huge{MAX, MAX, MAX, MAX};
+  EXPECT_EQ(huge.right(), MAX);
+  EXPECT_EQ(huge.bottom(), MAX);
+  EXPECT_EQ(huge.centerx(), MAX);
+  EXPECT_EQ(huge.centery(), MAX);
+  EXPECT_EQ(huge.inflate(MAX, MAX), (Rect{MAX / 2 + 1, MAX / 2 + 1, MAX, MAX}));
+  const Rect low{MIN, MIN, MIN, MIN};
+  EXPECT_EQ(low.right(), MIN);
+  EXPECT_EQ(low.centery(), MIN);
+  EXPECT_EQ(low.inflate(MIN, MIN), (Rect{MIN / 2, MIN / 2, MIN, MIN}));
+  // Containment is exact, not saturated: the last int column lies outside a rect ending there.
+  EXPECT_TRUE((Rect{MAX - 1, 0, 1, 1}).contains(MAX - 1, 0));
+  EXPECT_FALSE((Rect{MAX - 1, 0, 1, 1}).contains(MAX, 0));
+  EXPECT_TRUE((Rect{MAX, 0, MAX, 1}).contains(MAX, 0));
+  EXPECT_FALSE((Rect{MIN, MIN, MIN, MIN}).contains(MIN, MIN));
 }
 
 TEST(PixelLayout, ChannelsLandWhereTheLayoutSays) {

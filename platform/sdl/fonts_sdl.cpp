@@ -1,25 +1,62 @@
 #include "platform/sdl/fonts_sdl.hpp"
 
+#include <algorithm>
+#include <system_error>
+
 #include "platform/sdl/builtin_font.hpp"
 #include "platform/sdl/ttf_face_sdl.hpp"
 
 namespace seulgi {
 
+namespace {
+
+// Opening a FIFO or a device waits for a writer or reads for ever; only plain files are opened.
+bool _regular_file(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// A face is only taken when it draws the game's Korean: a damaged file can open and still map
+// every character to nothing, which would blank every text.
+bool _draws_korean(FontFace& face) {
+  const auto image = face.render("가", {0, 0, 0});
+  return image && std::any_of(image->alpha.begin(), image->alpha.end(),
+                              [](std::uint8_t coverage) { return coverage != 0; });
+}
+
+std::unique_ptr<FontFace> _open_checked(const std::filesystem::path& path, int face_index,
+                                        int size) {
+  if (!_regular_file(path)) {
+    return nullptr;
+  }
+  try {
+    auto face = SdlTtfFace::open_file(path, face_index, size);
+    if (_draws_korean(*face)) {
+      return face;
+    }
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search) {
   ensure_font_library();
-  // A candidate that exists but does not open (damaged, a directory) is passed over for the
-  // system font; the other candidates are not tried.
+  // A candidate that exists but is no usable face (damaged, a directory, a FIFO) is passed over
+  // for the system font; the other candidates are not tried.
   if (const auto path = get_font_path(search.base)) {
-    try {
-      return SdlTtfFace::open_file(*path, 0, size);
-    } catch (...) {
+    if (auto face = _open_checked(*path, 0, size)) {
+      return face;
     }
   }
   try {
     const std::string name = get_font_name(platform);
     if (const auto installed = search.system_lookup ? search.system_lookup(name) : std::nullopt) {
-      return SdlTtfFace::open_file(installed->path, installed->face_index, size);
+      if (auto face = _open_checked(installed->path, installed->face_index, size)) {
+        return face;
+      }
     }
   } catch (...) {
   }

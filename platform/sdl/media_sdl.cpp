@@ -1,8 +1,11 @@
 #include "platform/sdl/media_sdl.hpp"
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/fonts_sdl.hpp"
 #include "platform/sdl/ttf_face_sdl.hpp"
@@ -31,6 +34,47 @@ std::optional<PixelLayout> _direct_layout(const SDL_PixelFormat& format) {
   }
   return PixelLayout{format.Rshift, format.Gshift, format.Bshift,
                      format.Amask != 0 ? format.Ashift : -1};
+}
+
+// SDL turns SIGINT and SIGTERM into a window close; a closed terminal (SIGHUP) must end the
+// program the same way, with the open session written.
+volatile std::sig_atomic_t _hangup_received = 0;
+struct sigaction _hangup_before {};
+bool _hangup_installed = false;
+
+void _on_hangup(int /*signal*/) {
+  _hangup_received = 1;
+}
+
+void _install_hangup_handler() {
+  struct sigaction current {};
+  if (_hangup_installed || ::sigaction(SIGHUP, nullptr, &current) != 0) {
+    return;
+  }
+  // A hangup that the parent chose to ignore (nohup) stays ignored, as SDL does for its signals.
+  if (current.sa_handler != SIG_DFL) {
+    return;
+  }
+  struct sigaction handler {};
+  handler.sa_handler = _on_hangup;
+  sigemptyset(&handler.sa_mask);
+  if (::sigaction(SIGHUP, &handler, &_hangup_before) == 0) {
+    _hangup_installed = true;
+  }
+}
+
+void _remove_hangup_handler() {
+  if (_hangup_installed) {
+    ::sigaction(SIGHUP, &_hangup_before, nullptr);
+    _hangup_installed = false;
+  }
+}
+
+// Drivers that draw into memory only: a window on them is never seen, so they are taken only
+// when SDL_VIDEODRIVER asks for them.
+bool _invisible_driver(const char* name) {
+  const std::string_view driver = name != nullptr ? name : "";
+  return driver == "offscreen" || driver == "dummy";
 }
 
 }  // namespace
@@ -117,6 +161,13 @@ void SdlMedia::start() {
   if (SDL_Init(SUBSYSTEMS) != 0) {
     throw _sdl_error("SDL_Init");
   }
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((asked == nullptr || *asked == '\0') && _invisible_driver(SDL_GetCurrentVideoDriver())) {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_Quit();
+    throw std::runtime_error("no display: only the " + driver + " video driver started");
+  }
+  _install_hangup_handler();
 }
 
 std::optional<ScreenSize> SdlMedia::desktop_size() {
@@ -217,8 +268,8 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
     case SDL_FINGERDOWN:
       return FingerDownEvent{event.tfinger.x, event.tfinger.y};
     case SDL_MOUSEWHEEL:
-      return MouseWheelEvent{event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                             : event.wheel.y};
+      // With "natural scrolling" SDL already reports y in the direction the player chose.
+      return MouseWheelEvent{event.wheel.y};
     case SDL_WINDOWEVENT:
       // Before the frame is drawn, so that it lands on the window's new surface.
       _follow_resize(event.window);
@@ -231,6 +282,10 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
 }  // namespace
 
 std::optional<InputEvent> SdlMedia::poll_event() {
+  if (_hangup_received != 0) {
+    _hangup_received = 0;
+    return QuitEvent{};
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (auto translated = _translate(event)) {
@@ -246,6 +301,7 @@ std::unique_ptr<FontFace> SdlMedia::load_font(int size) {
 
 void SdlMedia::quit() {
   release_font_library();
+  _remove_hangup_handler();
   SDL_Quit();
 }
 

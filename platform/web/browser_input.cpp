@@ -1,7 +1,9 @@
 #include "platform/web/browser_input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace seulgi {
@@ -59,7 +61,13 @@ int scale_to_surface(double css_position, double css_extent, int surface_extent)
   if (!(css_extent > 0) || !std::isfinite(css_position)) {
     return 0;
   }
-  return static_cast<int>(std::trunc(css_position * surface_extent / css_extent));
+  // A near-zero extent scales far beyond any surface; the cast needs a value that fits.
+  const double scaled = std::trunc(css_position * surface_extent / css_extent);
+  if (std::isnan(scaled)) {
+    return 0;
+  }
+  return static_cast<int>(std::clamp(scaled, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 int wheel_steps(double delta_y) {

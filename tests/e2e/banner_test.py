@@ -120,6 +120,24 @@ class BannerAndTermination(unittest.TestCase):
         self.assertEqual(program.session_files(), [])
         return program
 
+    def test_no_display_ends_at_once(self):
+        # SDL would otherwise fall back to its offscreen driver and run with no window for ever.
+        unused = next(n for n in range(299, 90, -1)
+                      if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                      and not os.path.exists(f"/tmp/.X{n}-lock"))
+        for name, environment in [("DISPLAY unset", {}),
+                                  ("DISPLAY naming no server", {"DISPLAY": f":{unused}"})]:
+            with self.subTest(name):
+                program = RunningProgram(environment)
+                self.addCleanup(program.close)
+                try:
+                    status = program.process.wait(timeout=EXIT_SECONDS)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"still running {EXIT_SECONDS} s after start without a display")
+                self.assertEqual(status, 0, program.error_output())
+                self.assertEqual(program.read_lines(len(BANNER), 1), BANNER)
+                self.assertEqual(program.session_files(), [])
+
     def test_dummy_video_driver(self):
         self.run_until_terminated({"SDL_VIDEODRIVER": "dummy"})
 

@@ -14,6 +14,7 @@ import io
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -522,6 +523,26 @@ class DesktopPlayTest(unittest.TestCase):
         self.assert_rows(expected, begun)
         desktop.close_window()
         self.assert_rows(expected)
+
+    def test_termination_signals_during_play_write_the_session(self):
+        # SIGHUP is what closing the terminal that runs the program sends.
+        for number, sent in enumerate([signal.SIGHUP, signal.SIGTERM, signal.SIGINT]):
+            with self.subTest(sent.name):
+                if number > 0:
+                    self.desktop.close()
+                    self.desktop = Desktop(self)
+                    self.player = Player(self, self.desktop)
+                desktop, player = self.desktop, self.player
+                desktop.key("space")
+                player.answer(1, "space")
+                player.wait_feedback_end("the next question", is_question)
+                desktop.game.send_signal(sent)
+                try:
+                    status = desktop.game.wait(timeout=EXIT_SECONDS)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"program did not exit within {EXIT_SECONDS} s after {sent.name}")
+                self.assertEqual(status, 0, desktop._output())
+                self.assert_rows([("stopped", player.correct, player.wrong)])
 
     def test_guide_scrolls_with_the_wheel_and_writes_nothing(self):
         desktop = self.desktop
