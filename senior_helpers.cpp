@@ -66,7 +66,7 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
     only.y = saturate(top);
     return placed;
   }
-  const int air = std::max(2, font.size() / 4);
+  const std::int64_t air = std::max(2, font.size() / 4);
   const std::int64_t step = std::int64_t{band.height()} + air;
   const std::int64_t block = static_cast<std::int64_t>(placed.size() - 1) * step + band.height();
   if (must_fit && block + 2 * air > box.h) {
