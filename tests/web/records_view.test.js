@@ -56,6 +56,7 @@ test('records and their first lines are those of Python\'s csv module', () => {
     '"""",""""""\n',
     '\ufeffgame,status\r\n',
     'a\u0000b,c\r\n',
+    'a\u2028b,"c\u2029\u0085d"\r\n',
     '\n\n"x\n\ny"\n\nz',
   ];
   const texts = [...tricky, ...generatedTexts(400)];
