@@ -38,7 +38,7 @@ TEST(ReportHtml, TheDataHoldsNoCharacterThatCouldEndItsElement) {
 
 TEST(ReportHtml, TheDataReadsBackAsTheFileWithIllFormedBytesReplaced) {
   const std::string base = ::testing::TempDir() + "report_html_";
-  const std::string csv = HOSTILE + "\xff\xc3(\xe2\x80,\xf0\x9f\x98\x80\x00";
+  const std::string csv = HOSTILE + "\xff\xc3(\xe2\x80,\xf0\x9f\x98\x80" + std::string(1, '\0');
   std::ofstream(base + "data.json", std::ios::binary)
       << embedded_report_data(csv, "/tmp/<기록>.csv");
   std::ofstream(base + "file.csv", std::ios::binary) << csv;

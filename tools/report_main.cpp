@@ -32,13 +32,14 @@ constexpr std::string_view USAGE =
     "사용법: seulgigotgan-report [--no-open] [--output 보고서.html] [기록파일.csv]\n"
     "usage: seulgigotgan-report [--no-open] [--output REPORT.html] [SESSION_FILE.csv]\n"
     "\n"
-    "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤 브라우저로 엽니다.\n"
-    "기록 파일을 주지 않으면 게임이 기록을 쓰는 곳(프로그램 폴더의 session_logs, 없으면 사용자\n"
-    "데이터 폴더)에서 찾습니다. 보고서는 기록 파일 옆에, 거기에 쓸 수 없으면 임시 폴더에 씁니다.\n"
-    "  --no-open          보고서를 열지 않고 경로만 알립니다 (do not start the browser)\n"
-    "  --output 파일      보고서를 이 파일에 씁니다 (write the report here)\n"
-    "끝 상태: 0 보고서를 만듦, 1 기록 파일이 없거나 읽을 수 없음, 2 잘못된 사용, 3 보고서를 쓸 수 "
-    "없음\n";
+    "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤\n"
+    "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 곳(프로그램 폴더의\n"
+    "session_logs, 없으면 사용자 데이터 폴더)에서 찾습니다. 보고서는 기록 파일 옆에,\n"
+    "거기에 쓸 수 없으면 임시 폴더에 씁니다.\n"
+    "  --no-open       보고서를 열지 않고 경로만 알립니다 (do not start the browser)\n"
+    "  --output 파일   보고서를 이 파일에 씁니다 (write the report here)\n"
+    "끝 상태 (exit status): 0 보고서를 만듦, 1 기록 파일이 없거나 읽을 수 없음,\n"
+    "2 잘못된 사용, 3 보고서를 쓸 수 없음\n";
 
 struct Options {
   bool help = false;
