@@ -152,7 +152,7 @@
         minute > 59 || second > 59) {
       return null;
     }
-    return { year, month, day, hour, minute, day_number: dayNumber(year, month, day),
+    return { year, month, day, hour, minute, dayIndex: dayNumber(year, month, day),
       seconds: dayNumber(year, month, day) * 86400 + hour * 3600 + minute * 60 + second };
   }
 
@@ -179,7 +179,6 @@
     return {
       completed: fields[1] === 'completed',
       started,
-      startedText: fields[2],
       duration,
       correct,
       answers,
@@ -235,8 +234,8 @@
     const week = (monday) => ({
       first: monday,
       last: monday + 6,
-      ...totals(sessions.filter((s) => s.started.day_number >= monday &&
-        s.started.day_number <= monday + 6)),
+      ...totals(sessions.filter((s) => s.started.dayIndex >= monday &&
+        s.started.dayIndex <= monday + 6)),
     });
     return { thisWeek: week(thisMonday), lastWeek: week(thisMonday - 7) };
   }
@@ -251,7 +250,7 @@
   }
 
   function dateTimeText(t) {
-    const weekday = WEEKDAYS[dateOfDay(t.day_number).weekday];
+    const weekday = WEEKDAYS[dateOfDay(t.dayIndex).weekday];
     return `${t.year}년 ${t.month}월 ${t.day}일 (${weekday}) ${twoDigits(t.hour)}:` +
       `${twoDigits(t.minute)}`;
   }
@@ -349,7 +348,7 @@
         [[points[0], 'start'], [points[points.length - 1], 'end']];
       for (const [s, anchor] of ends) {
         svg.append(svgElement('text', { x: x(s), y: CHART.height - 14, 'text-anchor': anchor,
-          class: 'records-axis' }, [shortDateText(s.started.day_number)]));
+          class: 'records-axis' }, [shortDateText(s.started.dayIndex)]));
       }
       svg.append(svgElement('polyline', {
         points: points.map((s) => `${x(s).toFixed(1)},${y(s).toFixed(1)}`).join(' '),

@@ -12,6 +12,7 @@ const { pathToFileURL } = require('node:url');
 const { assertAccessible, launchBrowser } = require('./harness');
 
 const ROOT = path.resolve(__dirname, '..', '..');
+const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
 const FIXTURE = path.join(ROOT, 'tests', 'fixtures', 'sessions_six_weeks.csv');
 const SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
@@ -149,6 +150,9 @@ describe('the report of six weeks of sessions', () => {
 
   test('has no accessibility violation', async () => {
     await assertAccessible(view.page, 'the records report');
+    fs.mkdirSync(SCREENSHOTS, { recursive: true });
+    await view.page.screenshot({ path: path.join(SCREENSHOTS, 'records_report.png'),
+      fullPage: true });
   });
 
   test('prints on A4 without its button', async () => {
