@@ -136,9 +136,19 @@
     return Number.isSafeInteger(value) ? value : null;
   }
 
-  // Days since 1970-01-01 of a calendar date, without any time zone.
+  // Days since 1970-01-01 of a date of the proleptic Gregorian calendar, without any time zone.
   function dayNumber(year, month, day) {
-    return Math.round(Date.UTC(year, month - 1, day) / 86400000);
+    const y = month <= 2 ? year - 1 : year;
+    const era = Math.floor(y / 400);
+    const yearOfEra = y - era * 400;
+    const dayOfYear = Math.floor((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5) + day - 1;
+    return era * 146097 + yearOfEra * 365 + Math.floor(yearOfEra / 4) -
+      Math.floor(yearOfEra / 100) + dayOfYear - 719468;
+  }
+
+  function daysInMonth(year, month) {
+    const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+    return [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
   }
 
   function readTimestamp(text) {
@@ -147,13 +157,13 @@
       return null;
     }
     const [year, month, day, hour, minute, second] = match.slice(1).map(Number);
-    const date = new Date(Date.UTC(year, month - 1, day));
-    if (date.getUTCMonth() !== month - 1 || date.getUTCDate() !== day || hour > 23 ||
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 59) {
       return null;
     }
-    return { year, month, day, hour, minute, dayIndex: dayNumber(year, month, day),
-      seconds: dayNumber(year, month, day) * 86400 + hour * 3600 + minute * 60 + second };
+    const dayIndex = dayNumber(year, month, day);
+    return { year, month, day, hour, minute, dayIndex,
+      seconds: dayIndex * 86400 + hour * 3600 + minute * 60 + second };
   }
 
   // The session a record holds, or null when the record is not one of this game's sessions.

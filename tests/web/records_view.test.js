@@ -84,6 +84,9 @@ test('records that are not sessions are listed by their line; header and blank l
       ['another game', row({ game: 'tollen_51' })],
       ['an unknown status', row({ status: 'paused' })],
       ['a day that does not exist', row({ started_at: '2026-02-29T10:00:00' })],
+      ['29 February of a year that is no leap year', row({ started_at: '2100-02-29T10:00:00' })],
+      ['month 13', row({ started_at: '2026-13-01T10:00:00' })],
+      ['day 0', row({ ended_at: '2026-12-00T10:00:00' })],
       ['hour 24', row({ ended_at: '2026-12-14T24:00:00' })],
       ['a time zone', row({ started_at: '2026-12-14T10:00:07+09:00' })],
       ['a fraction', row({ duration_seconds: '1200.5' })],
@@ -120,6 +123,8 @@ test('how far a session got, and its order among the others', () => {
   }))].join('\r\n');
   const { sessions, badLines } = readSessions(text);
   assert.deepEqual(badLines, []);
+  assert.deepEqual(sessions.map((s) => s.started.dayIndex),
+    [20802, 20801, 20800, 20799, 20798, 20797], 'days since 1970-01-01');
   assert.deepEqual(sessions.map((s) => [s.correct, s.answers - s.correct, s.duration, s.level]),
     cases.slice().reverse());
 
@@ -127,6 +132,13 @@ test('how far a session got, and its order among the others', () => {
   const same = readSessions([HEADER, row({ correct_actions: '1' }),
     row({ correct_actions: '2' })].join('\n'));
   assert.deepEqual(same.sessions.map((s) => s.correct), [2, 1]);
+
+  // Dates far from today's, leap days among them, keep their order and their day.
+  const far = readSessions([HEADER, ...['2000-02-29', '0050-01-01', '9999-12-31', '2028-02-29']
+    .map((day) => row({ started_at: `${day}T12:00:00` }))].join('\n'));
+  assert.deepEqual(far.badLines, []);
+  assert.deepEqual(far.sessions.map((s) => [s.started.year, s.started.dayIndex]),
+    [[9999, 2932896], [2028, 21243], [2000, 11016], [50, -701265]]);
 });
 
 test('this week and last week run from Monday to Sunday', () => {
