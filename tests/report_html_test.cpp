@@ -1,0 +1,64 @@
+#include "tools/report_html.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/python_tool.hpp"
+
+namespace seulgi {
+
+namespace {
+
+std::size_t count(std::string_view text, std::string_view part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// Texts that would end the data's script element, open a comment or break JavaScript's string.
+const std::string HOSTILE =
+    "</script><script>alert(1)</script></SCRIPT\t><!--<script>-->&amp;\"\\'\xe2\x80\xa8\xe2\x80\xa9"
+    "\r\n\x01\x7f";
+
+TEST(ReportHtml, TheDataHoldsNoCharacterThatCouldEndItsElement) {
+  const std::string data = embedded_report_data(HOSTILE, "/tmp/<b>&\"x\".csv");
+  for (const char forbidden : {'<', '>', '&', '\r', '\n'}) {
+    EXPECT_EQ(data.find(forbidden), std::string::npos) << forbidden;
+  }
+  for (const unsigned char c : data) {
+    EXPECT_LT(c, 0x80) << "ASCII only, so U+2028 and U+2029 are escapes too";
+  }
+}
+
+TEST(ReportHtml, TheDataReadsBackAsTheFileWithIllFormedBytesReplaced) {
+  const std::string base = ::testing::TempDir() + "report_html_";
+  const std::string csv = HOSTILE + "\xff\xc3(\xe2\x80,\xf0\x9f\x98\x80" + std::string(1, '\0');
+  std::ofstream(base + "data.json", std::ios::binary)
+      << embedded_report_data(csv, "/tmp/<기록>.csv");
+  std::ofstream(base + "file.csv", std::ios::binary) << csv;
+  const std::optional<std::string> said = run_python_tool(
+      "report_data_check.py", {base + "data.json", base + "file.csv", "/tmp/<기록>.csv"});
+  std::remove((base + "data.json").c_str());
+  std::remove((base + "file.csv").c_str());
+  EXPECT_EQ(said, "same\n");
+}
+
+TEST(ReportHtml, InlinesTheViewOnceAndStartsIt) {
+  const std::string html = report_html("a,b\r\n", "/tmp/s.csv");
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"ko\">"));
+  EXPECT_EQ(count(html, records_view_script()), 1U);
+  EXPECT_EQ(count(html, records_view_styles()), 1U);
+  EXPECT_EQ(count(html, "default-src 'none'"), 1U);
+  EXPECT_LT(html.find("id=\"records-data\""), html.find(records_view_script()));
+  EXPECT_LT(html.find(records_view_script()), html.find("SeulgiRecords.renderEmbedded(document)"));
+}
+
+}  // namespace
+
+}  // namespace seulgi

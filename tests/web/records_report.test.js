@@ -1,0 +1,322 @@
+'use strict';
+// seulgigotgan-report: the HTML file it writes from a session file, opened in Chromium, and how
+// it finds the file, names it and opens it.
+
+const { test, before, after, describe } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { assertAccessible, launchBrowser } = require('./harness');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
+const FIXTURE = path.join(ROOT, 'tests', 'fixtures', 'sessions_six_weeks.csv');
+const SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
+const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
+  'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
+
+// The desktop build's program: SEULGI_REPORT_PROGRAM, else the debug build's (it runs with the
+// sanitizers), else the release build's.
+function reportProgram() {
+  const candidates = [process.env.SEULGI_REPORT_PROGRAM,
+    path.join(ROOT, 'build', 'debug', 'seulgigotgan-report'),
+    path.join(ROOT, 'build', 'release', 'seulgigotgan-report')];
+  const found = candidates.find((c) => c && fs.existsSync(c));
+  if (!found) {
+    throw new Error('seulgigotgan-report is not built: cmake --preset debug && ' +
+      'cmake --build build/debug');
+  }
+  return found;
+}
+
+let browser;
+let work;
+before(async () => {
+  browser = await launchBrowser();
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-report-'));
+});
+after(async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// Runs the program in its own folder: a copy of it in a fresh folder, with a data folder and a
+// home of its own, so no log of another run is found.
+function runReport(args, { program = reportProgram(), env = {} } = {}) {
+  const home = fs.mkdtempSync(path.join(work, 'home-'));
+  const result = spawnSync(program, args, {
+    encoding: 'utf8',
+    env: { PATH: process.env.PATH, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), ...env },
+  });
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr, home };
+}
+
+function copyProgram() {
+  const folder = fs.mkdtempSync(path.join(work, 'bin-'));
+  const program = path.join(folder, 'seulgigotgan-report');
+  fs.copyFileSync(reportProgram(), program);
+  fs.chmodSync(program, 0o755);
+  return { folder, program };
+}
+
+function sessionFile(name, text) {
+  const folder = fs.mkdtempSync(path.join(work, 'logs-'));
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+// The report written for `file`, opened with "today" fixed; fails on any request but the file's.
+async function openReport(file, today = new Date(2026, 11, 18, 12, 0)) {
+  const result = runReport(['--no-open', file]);
+  assert.equal(result.status, 0, result.stderr);
+  const report = result.stdout.trim();
+  assert.ok(fs.existsSync(report), `${report} written`);
+  const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
+  await context.clock.setFixedTime(today);
+  const page = await context.newPage();
+  const url = pathToFileURL(report).href;
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+  });
+  await page.goto(url);
+  await page.waitForSelector('.seulgi-records');
+  return {
+    page,
+    report,
+    async close() {
+      assert.deepEqual(requests, [url], 'the report asks for nothing but itself');
+      assert.deepEqual(errors, []);
+      await context.close();
+    },
+  };
+}
+
+describe('the report of six weeks of sessions', () => {
+  let view;
+  before(async () => {
+    view = await openReport(FIXTURE);
+  });
+  after(() => view.close());
+
+  test('shows every session, most recent first, and lists the two bad lines', async () => {
+    const rows = await view.page.$$eval('.records-sessions tbody tr',
+      (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+    assert.equal(rows.length, 30);
+    assert.deepEqual(rows[0], ['2026년 12월 17일 (목) 18:40', '1분 미만', '답 1개 · 1단계',
+      '1개 중 1개 (100%)', '중간에 멈춤']);
+    assert.deepEqual(rows[2], ['2026년 12월 16일 (수) 13:20', '5분', '답 12개 · 3단계',
+      '12개 중 10개 (83%)', '중간에 멈춤']);
+    assert.deepEqual(rows[7], ['2026년 12월 10일 (목) 15:00', '30분', '답 80개 · 20단계',
+      '80개 중 71개 (89%)', '끝까지 마침']);
+    assert.deepEqual(rows[29].slice(0, 3), ['2026년 11월 9일 (월) 09:05', '15분',
+      '답 20개 · 5단계']);
+    assert.match(await view.page.textContent('.records-bad'), /^읽지 못한 줄: 3, 17 /);
+    assert.equal(await view.page.textContent('#records-source'), FIXTURE);
+  });
+
+  test('draws one point a session, in time order from left to right', async () => {
+    const points = await view.page.$$eval('.records-chart svg circle.records-point',
+      (circles) => circles.map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy')),
+        c.querySelector('title').textContent]));
+    assert.equal(points.length, 30);
+    const xs = points.map(([x]) => x);
+    assert.deepEqual(xs, xs.slice().sort((a, b) => a - b));
+    assert.match(points[29][2], /^2026년 12월 17일 \(목\) 18:40: 100% /);
+    // Every point lies between the 0 % and the 100 % line.
+    const [top, bottom] = await view.page.$$eval('.records-grid',
+      (lines) => [Number(lines[4].getAttribute('y1')), Number(lines[0].getAttribute('y1'))]);
+    assert.ok(points.every(([, y]) => y >= top && y <= bottom));
+    assert.equal(points[29][1], top, 'all right is at the top');
+  });
+
+  test('gives this week and last week as seen on the fixed day', async () => {
+    const weeks = await view.page.$$eval('.records-weeks tbody tr',
+      (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+    assert.deepEqual(weeks, [
+      ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
+      ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+    ]);
+  });
+
+  test('has no accessibility violation', async () => {
+    await assertAccessible(view.page, 'the records report');
+    fs.mkdirSync(SCREENSHOTS, { recursive: true });
+    await view.page.screenshot({ path: path.join(SCREENSHOTS, 'records_report.png'),
+      fullPage: true });
+  });
+
+  test('prints on A4 without its button', async () => {
+    const printable = 210 - 2 * 15; // A4 less the page margins, in millimetres
+    await view.page.setViewportSize({ width: Math.floor((printable / 25.4) * 96), height: 1000 });
+    await view.page.emulateMedia({ media: 'print' });
+    const shown = await view.page.evaluate(() => ({
+      button: getComputedStyle(document.querySelector('.records-print')).display,
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    }));
+    assert.deepEqual(shown, { button: 'none', overflow: 0 });
+    const pdf = await view.page.pdf({ format: 'A4' });
+    assert.ok(pdf.length > 0);
+    await view.page.emulateMedia({ media: 'screen' });
+  });
+});
+
+test('a weekly figure moves with the day the report is read', async () => {
+  const view = await openReport(FIXTURE, new Date(2026, 11, 21, 9, 0));
+  const weeks = await view.page.$$eval('.records-weeks tbody td:nth-child(2)',
+    (cells) => cells.map((cell) => cell.textContent));
+  assert.deepEqual(weeks, ['0번', '5번']);
+  await view.close();
+});
+
+test('a file without sessions gives a sentence instead of a table', async (t) => {
+  for (const [name, text, bad] of [['empty', '', null], ['header only', HEADER, null],
+    ['only a bad row', `${HEADER}not,a,session\r\n`, '읽지 못한 줄: 2']]) {
+    await t.test(name, async () => {
+      const view = await openReport(sessionFile(SESSION_FILE, text));
+      assert.match(await view.page.textContent('.records-empty'), /^아직 기록된 게임이 없습니다/);
+      assert.equal(await view.page.locator('table, svg').count(), 0);
+      assert.equal(await view.page.locator('.records-bad').count(), bad ? 1 : 0);
+      if (bad) {
+        assert.match(await view.page.textContent('.records-bad'), new RegExp(`^${bad} `));
+      }
+      await assertAccessible(view.page, `the report of a file ${name}`);
+      await view.close();
+    });
+  }
+});
+
+test('no text of the file or of its name becomes markup or script', async () => {
+  const game = 'tollen_50_everyday_problem_solving';
+  const good = `${game},completed,2026-12-15T09:00:00,2026-12-15T09:30:00,1800,ko,0,70,10,0,0,70`;
+  const hostile = [
+    '"</script><script>window.__injected = 1</script>",x',
+    `${game},"<img src=x onerror=""window.__injected = 2"">",2026-12-15T09:00:00,,,,,,,,,`,
+    '<!--<script>,"\u2028\u2029</SCRIPT >"',
+    '"]]></style><style>body{display:none}</style>"',
+  ];
+  const bytes = Buffer.concat([
+    Buffer.from(`${HEADER}${hostile.join('\r\n')}\r\n`),
+    Buffer.from([0xff, 0xfe, 0xc3, 0x28, 0x0d, 0x0a]),
+    Buffer.from(`${good}\r\n`),
+  ]);
+  const name = '<img src=x onerror="window.__injected = 3"><b id="x">기록 & $(touch pwned).csv';
+  const view = await openReport(sessionFile(name, bytes));
+  assert.equal(await view.page.evaluate(() => window.__injected), undefined);
+  assert.equal(await view.page.locator('img, b#x, style').count(), 1, 'only the report\'s style');
+  assert.equal(await view.page.locator('.records-sessions tbody tr').count(), 1);
+  assert.match(await view.page.textContent('.records-bad'), /^읽지 못한 줄: 2, 3, 4, 5, 6 /);
+  assert.ok((await view.page.textContent('#records-source')).endsWith(name));
+  await view.close();
+});
+
+describe('finding the session file', () => {
+  const header = `${HEADER}tollen_50_everyday_problem_solving,stopped,2026-12-15T09:00:00,` +
+    '2026-12-15T09:10:00,600,ko,0,5,3,0,0,5\r\n';
+
+  test('no file anywhere: a message naming where it looked, status 1, nothing written', () => {
+    const { folder, program } = copyProgram();
+    const result = runReport(['--no-open'], { program });
+    assert.equal(result.status, 1);
+    assert.equal(result.stdout, '');
+    assert.match(result.stderr, /아직 기록 파일이 없습니다/);
+    assert.ok(result.stderr.includes(path.join(folder, 'session_logs', SESSION_FILE)));
+    assert.ok(result.stderr.includes(path.join(result.home, 'data', 'seulgigotgan', 'seulgigotgan',
+      'session_logs', SESSION_FILE)));
+    assert.deepEqual(fs.readdirSync(folder), ['seulgigotgan-report']);
+  });
+
+  test('a file given that is missing or no file: status 1 and the path named', () => {
+    for (const missing of [path.join(work, 'nothing.csv'), work]) {
+      const result = runReport(['--no-open', missing]);
+      assert.equal(result.status, 1);
+      assert.ok(result.stderr.includes(missing), result.stderr);
+    }
+  });
+
+  test('beside the program, where the game writes it, with the report beside it', () => {
+    const { folder, program } = copyProgram();
+    fs.mkdirSync(path.join(folder, 'session_logs'));
+    fs.writeFileSync(path.join(folder, 'session_logs', SESSION_FILE), header);
+    const result = runReport(['--no-open'], { program });
+    assert.equal(result.status, 0, result.stderr);
+    assert.equal(result.stdout, `${path.join(folder, 'session_logs',
+      'seulgigotgan_records.html')}\n`);
+  });
+
+  test('in the user\'s data folder when the program\'s folder has none', () => {
+    const { program } = copyProgram();
+    const home = fs.mkdtempSync(path.join(work, 'home-'));
+    const logs = path.join(home, 'data', 'seulgigotgan', 'seulgigotgan', 'session_logs');
+    fs.mkdirSync(logs, { recursive: true });
+    fs.writeFileSync(path.join(logs, SESSION_FILE), header);
+    const result = runReport(['--no-open'], { program, env: { HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data') } });
+    assert.equal(result.status, 0, result.stderr);
+    assert.equal(result.stdout, `${path.join(logs, 'seulgigotgan_records.html')}\n`);
+  });
+
+  test('usage errors: status 2', () => {
+    for (const args of [['--colour'], ['a.csv', 'b.csv'], ['--output']]) {
+      const result = runReport(args);
+      assert.equal(result.status, 2, args.join(' '));
+      assert.notEqual(result.stderr, '');
+    }
+  });
+
+  test('a report that cannot be written: status 3', () => {
+    const file = sessionFile(SESSION_FILE, header);
+    const result = runReport(['--no-open', '--output', path.join(work, 'no', 'such', 'r.html'),
+      file]);
+    assert.equal(result.status, 3);
+    assert.match(result.stderr, /보고서를 쓰지 못했습니다/);
+  });
+});
+
+describe('opening the report', () => {
+  // An xdg-open of our own that keeps its arguments, one a line.
+  function fakeOpener() {
+    const bin = fs.mkdtempSync(path.join(work, 'opener-'));
+    const log = path.join(bin, 'arguments');
+    fs.writeFileSync(path.join(bin, 'xdg-open'),
+      `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a" >> '${log}'; done\n`, { mode: 0o755 });
+    return { bin, log };
+  }
+
+  test('starts xdg-open with the report as its one argument, through no shell', async () => {
+    const { bin, log } = fakeOpener();
+    const file = sessionFile('a $(touch pwned) ; b.csv', HEADER);
+    const result = runReport([file], { env: { PATH: `${bin}:${process.env.PATH}` } });
+    assert.equal(result.status, 0, result.stderr);
+    const report = result.stdout.trim();
+    for (let i = 0; i < 100 && !fs.existsSync(log); i++) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    assert.equal(fs.readFileSync(log, 'utf8'), `${report}\n`);
+    assert.equal(fs.existsSync(path.join(path.dirname(file), 'pwned')), false);
+    assert.equal(fs.existsSync('pwned'), false);
+  });
+
+  test('--no-open leaves it closed; without xdg-open the path is still given', () => {
+    const { bin, log } = fakeOpener();
+    const file = sessionFile(SESSION_FILE, HEADER);
+    const quiet = runReport(['--no-open', file], { env: { PATH: `${bin}:${process.env.PATH}` } });
+    assert.equal(quiet.status, 0, quiet.stderr);
+    assert.equal(fs.existsSync(log), false);
+
+    const empty = fs.mkdtempSync(path.join(work, 'empty-path-'));
+    const none = runReport([file], { env: { PATH: empty } });
+    assert.equal(none.status, 0, none.stderr);
+    assert.equal(none.stdout, `${path.join(path.dirname(file), 'seulgigotgan_records.html')}\n`);
+    assert.match(none.stderr, /xdg-open/);
+  });
+});

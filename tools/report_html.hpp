@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace seulgi {
+
+// The records view's script and styles (web/records_view.js, web/records.css), compiled in.
+std::string_view records_view_script();
+std::string_view records_view_styles();
+
+// One self-contained HTML file showing the session file `csv`, read from `source`: the view's
+// script and styles and the data inlined, and a policy that lets the page fetch nothing.
+std::string report_html(std::string_view csv, std::string_view source);
+
+// `csv` and `source` as JSON that may stand inside an HTML script element: besides JSON's own
+// escapes, every '<', '>' and '&' is written as a \u escape, so no text can end the element.
+std::string embedded_report_data(std::string_view csv, std::string_view source);
+
+}  // namespace seulgi

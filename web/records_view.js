@@ -1,0 +1,432 @@
+'use strict';
+// The carer's view of the session file: this week and last week, a chart of the share of right
+// answers per session, and a table of the sessions, most recent first. One script for the page's
+// dialog and the report file that seulgigotgan-report writes; it builds every node through the
+// DOM, so no text of the file can become markup.
+(function (root) {
+  const GAME_KEY = 'tollen_50_everyday_problem_solving';
+  const COLUMNS = [
+    'game', 'status', 'started_at', 'ended_at', 'duration_seconds', 'language',
+    'levels_cleared', 'correct_actions', 'wrong_actions', 'hints_used', 'restarts', 'score',
+  ];
+  const QUESTIONS_PER_LEVEL = 4;
+  const LEVELS = 20;
+  const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
+  const SVG = 'http://www.w3.org/2000/svg';
+
+  // Python's csv.reader over a file opened with newline='': the file is cut into lines at CR LF,
+  // CR or LF, and each line runs through the same states, so line numbers agree with an editor's.
+  const START_RECORD = 0;
+  const START_FIELD = 1;
+  const IN_FIELD = 2;
+  const IN_QUOTED_FIELD = 3;
+  const QUOTE_IN_QUOTED_FIELD = 4;
+  const EAT_CRNL = 5;
+
+  // Records as { line, fields }, `line` being the line the record starts on (the first is 1).
+  function parseCsv(text) {
+    const lines = text.match(/[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+$/g) || [];
+    const records = [];
+    let fields = [];
+    let field = '';
+    let state = START_RECORD;
+    let start = 0;
+
+    const saveField = () => {
+      fields.push(field);
+      field = '';
+    };
+    // `c` is one character, or null for the end of a line.
+    const step = (c) => {
+      const lineEnd = c === '\n' || c === '\r';
+      switch (state) {
+        case START_RECORD:
+          if (c === null) {
+            return;
+          }
+          if (lineEnd) {
+            state = EAT_CRNL;
+            return;
+          }
+          state = START_FIELD;
+        // falls through: the character begins the first field
+        case START_FIELD:
+          if (lineEnd || c === null) {
+            saveField();
+            state = c === null ? START_RECORD : EAT_CRNL;
+          } else if (c === '"') {
+            state = IN_QUOTED_FIELD;
+          } else if (c === ',') {
+            saveField();
+          } else {
+            field += c;
+            state = IN_FIELD;
+          }
+          return;
+        case IN_FIELD:
+          if (lineEnd || c === null) {
+            saveField();
+            state = c === null ? START_RECORD : EAT_CRNL;
+          } else if (c === ',') {
+            saveField();
+            state = START_FIELD;
+          } else {
+            field += c;
+          }
+          return;
+        case IN_QUOTED_FIELD:
+          if (c === '"') {
+            state = QUOTE_IN_QUOTED_FIELD;
+          } else if (c !== null) {
+            field += c;
+          }
+          return;
+        case QUOTE_IN_QUOTED_FIELD:
+          if (c === '"') {
+            field += c;
+            state = IN_QUOTED_FIELD;
+          } else if (c === ',') {
+            saveField();
+            state = START_FIELD;
+          } else if (lineEnd || c === null) {
+            saveField();
+            state = c === null ? START_RECORD : EAT_CRNL;
+          } else {
+            field += c;
+            state = IN_FIELD;
+          }
+          return;
+        default:
+          // EAT_CRNL: a line ends with its line break, so only the rest of it or its end follow.
+          if (c === null) {
+            state = START_RECORD;
+          }
+      }
+    };
+
+    lines.forEach((line, index) => {
+      if (state === START_RECORD) {
+        start = index + 1;
+      }
+      for (let i = 0; i < line.length; i++) {
+        step(line[i]);
+      }
+      step(null);
+      if (state === START_RECORD) {
+        records.push({ line: start, fields });
+        fields = [];
+      }
+    });
+    // Only a quoted field can still be open when the text ends; it closes there.
+    if (state !== START_RECORD) {
+      saveField();
+      records.push({ line: start, fields });
+    }
+    return records;
+  }
+
+  const INTEGER = /^-?(?:0|[1-9][0-9]*)$/;
+  const TIMESTAMP = /^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})$/;
+
+  function readInteger(text) {
+    if (!INTEGER.test(text)) {
+      return null;
+    }
+    const value = Number(text);
+    return Number.isSafeInteger(value) ? value : null;
+  }
+
+  // Days since 1970-01-01 of a date of the proleptic Gregorian calendar, without any time zone.
+  function dayNumber(year, month, day) {
+    const y = month <= 2 ? year - 1 : year;
+    const era = Math.floor(y / 400);
+    const yearOfEra = y - era * 400;
+    const dayOfYear = Math.floor((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5) + day - 1;
+    return era * 146097 + yearOfEra * 365 + Math.floor(yearOfEra / 4) -
+      Math.floor(yearOfEra / 100) + dayOfYear - 719468;
+  }
+
+  function daysInMonth(year, month) {
+    const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+    return [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
+  }
+
+  function readTimestamp(text) {
+    const match = TIMESTAMP.exec(text);
+    if (match === null) {
+      return null;
+    }
+    const [year, month, day, hour, minute, second] = match.slice(1).map(Number);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
+      return null;
+    }
+    const dayIndex = dayNumber(year, month, day);
+    return { year, month, day, hour, minute, dayIndex,
+      seconds: dayIndex * 86400 + hour * 3600 + minute * 60 + second };
+  }
+
+  // The session a record holds, or null when the record is not one of this game's sessions.
+  function readSession(fields) {
+    if (fields.length !== COLUMNS.length || fields[0] !== GAME_KEY ||
+        (fields[1] !== 'completed' && fields[1] !== 'stopped')) {
+      return null;
+    }
+    const started = readTimestamp(fields[2]);
+    const ended = readTimestamp(fields[3]);
+    const counters = fields.slice(6).map(readInteger);
+    const duration = readInteger(fields[4]);
+    if (started === null || ended === null || duration === null || counters.includes(null)) {
+      return null;
+    }
+    const correct = counters[1];
+    const wrong = counters[2];
+    const answers = correct + wrong;
+    // A game asks 4 questions on each of 20 levels; more answers than that are no game of ours.
+    if (correct < 0 || wrong < 0 || answers > QUESTIONS_PER_LEVEL * LEVELS) {
+      return null;
+    }
+    return {
+      completed: fields[1] === 'completed',
+      started,
+      duration,
+      correct,
+      answers,
+      level: Math.max(1, Math.ceil(answers / QUESTIONS_PER_LEVEL)),
+    };
+  }
+
+  function sameFields(fields, expected) {
+    return fields.length === expected.length && fields.every((f, i) => f === expected[i]);
+  }
+
+  // The sessions, most recent first, and the line numbers of the records that are not sessions.
+  // Header records and blank lines are neither.
+  function readSessions(text) {
+    const sessions = [];
+    const badLines = [];
+    for (const { line, fields } of parseCsv(text)) {
+      if (fields.length === 0 || sameFields(fields, COLUMNS)) {
+        continue;
+      }
+      const session = readSession(fields);
+      if (session === null) {
+        badLines.push(line);
+      } else {
+        session.line = line;
+        sessions.push(session);
+      }
+    }
+    // Equal start times keep the order of the file: the later record is the later session.
+    sessions.sort((a, b) => b.started.seconds - a.started.seconds || b.line - a.line);
+    return { sessions, badLines };
+  }
+
+  // Monday of the week holding the given day number (1970-01-01 was a Thursday).
+  function mondayOf(day) {
+    return day - (((day + 3) % 7) + 7) % 7;
+  }
+
+  function totals(sessions) {
+    const played = sessions.reduce((sum, s) => sum + Math.max(0, s.duration), 0);
+    return {
+      sessions: sessions.length,
+      minutes: Math.round(played / 60),
+      correct: sessions.reduce((sum, s) => sum + s.correct, 0),
+      answers: sessions.reduce((sum, s) => sum + s.answers, 0),
+    };
+  }
+
+  // This week and last week (Monday to Sunday) as seen on `today`, a Date read in local time.
+  function weekFigures(sessions, today) {
+    const thisMonday = mondayOf(dayNumber(today.getFullYear(), today.getMonth() + 1,
+      today.getDate()));
+    const week = (monday) => ({
+      first: monday,
+      last: monday + 6,
+      ...totals(sessions.filter((s) => s.started.dayIndex >= monday &&
+        s.started.dayIndex <= monday + 6)),
+    });
+    return { thisWeek: week(thisMonday), lastWeek: week(thisMonday - 7) };
+  }
+
+  function dateOfDay(day) {
+    const date = new Date(day * 86400000);
+    return { month: date.getUTCMonth() + 1, day: date.getUTCDate(), weekday: date.getUTCDay() };
+  }
+
+  function twoDigits(n) {
+    return String(n).padStart(2, '0');
+  }
+
+  function dateTimeText(t) {
+    const weekday = WEEKDAYS[dateOfDay(t.dayIndex).weekday];
+    return `${t.year}년 ${t.month}월 ${t.day}일 (${weekday}) ${twoDigits(t.hour)}:` +
+      `${twoDigits(t.minute)}`;
+  }
+
+  function shortDateText(day) {
+    const d = dateOfDay(day);
+    return `${d.month}월 ${d.day}일`;
+  }
+
+  function durationText(seconds) {
+    if (seconds < 0) {
+      return '알 수 없음';
+    }
+    return seconds < 60 ? '1분 미만' : `${Math.round(seconds / 60)}분`;
+  }
+
+  function shareText(correct, answers) {
+    return answers === 0 ? '답 없음' : `${Math.round((100 * correct) / answers)}%`;
+  }
+
+  function element(name, attributes = {}, children = []) {
+    const node = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes)) {
+      node.setAttribute(key, value);
+    }
+    node.append(...children);
+    return node;
+  }
+
+  function svgElement(name, attributes = {}, children = []) {
+    const node = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes)) {
+      node.setAttribute(key, String(value));
+    }
+    node.append(...children);
+    return node;
+  }
+
+  function table(className, caption, headings, rows) {
+    return element('table', { class: className }, [
+      element('caption', {}, [caption]),
+      element('thead', {}, [element('tr', {}, headings.map((h) => element('th', { scope: 'col' },
+        [h])))]),
+      element('tbody', {}, rows.map(([head, ...cells]) => element('tr', {}, [
+        element('th', { scope: 'row' }, [head]),
+        ...cells.map((c) => element('td', {}, [c])),
+      ]))),
+    ]);
+  }
+
+  function weeksTable(sessions, today) {
+    const { thisWeek, lastWeek } = weekFigures(sessions, today);
+    const row = (name, w) => [
+      `${name} (${shortDateText(w.first)} ~ ${shortDateText(w.last)})`,
+      `${w.sessions}번`,
+      `${w.minutes}분`,
+      shareText(w.correct, w.answers),
+    ];
+    return table('records-weeks', '이번 주와 지난 주', ['주', '게임', '한 시간', '맞힌 비율'],
+      [row('이번 주', thisWeek), row('지난 주', lastWeek)]);
+  }
+
+  const CHART = { width: 720, height: 260, left: 56, right: 24, top: 16, bottom: 44 };
+
+  // One point per session with answers, placed by its start time, the share right upwards.
+  function chart(sessions) {
+    const points = sessions.filter((s) => s.answers > 0).reverse();
+    const plotWidth = CHART.width - CHART.left - CHART.right;
+    const plotHeight = CHART.height - CHART.top - CHART.bottom;
+    const first = points.length > 0 ? points[0].started.seconds : 0;
+    const span = points.length > 0 ? points[points.length - 1].started.seconds - first : 0;
+    const x = (s) => CHART.left + (span === 0 ? plotWidth / 2 :
+      ((s.started.seconds - first) / span) * plotWidth);
+    const y = (s) => CHART.top + plotHeight * (1 - s.correct / s.answers);
+
+    const shares = points.map((s) => shareText(s.correct, s.answers));
+    const summary = points.length === 0 ? '답을 고른 게임이 아직 없습니다.' :
+      `게임 ${points.length}번의 맞힌 비율. 처음 ${shares[0]}, 마지막 ${shares[shares.length - 1]}.`;
+    const svg = svgElement('svg', {
+      viewBox: `0 0 ${CHART.width} ${CHART.height}`,
+      role: 'img',
+      'aria-label': summary,
+      class: 'records-chart-drawing',
+    });
+    for (const percent of [0, 25, 50, 75, 100]) {
+      const level = CHART.top + plotHeight * (1 - percent / 100);
+      svg.append(
+        svgElement('line', { x1: CHART.left, x2: CHART.width - CHART.right, y1: level, y2: level,
+          class: 'records-grid' }),
+        svgElement('text', { x: CHART.left - 8, y: level + 5, 'text-anchor': 'end',
+          class: 'records-axis' }, [`${percent}%`]));
+    }
+    if (points.length > 0) {
+      const ends = span === 0 ? [[points[0], 'middle']] :
+        [[points[0], 'start'], [points[points.length - 1], 'end']];
+      for (const [s, anchor] of ends) {
+        svg.append(svgElement('text', { x: x(s), y: CHART.height - 14, 'text-anchor': anchor,
+          class: 'records-axis' }, [shortDateText(s.started.dayIndex)]));
+      }
+      svg.append(svgElement('polyline', {
+        points: points.map((s) => `${x(s).toFixed(1)},${y(s).toFixed(1)}`).join(' '),
+        class: 'records-line',
+      }));
+      points.forEach((s, i) => svg.append(svgElement('circle', {
+        cx: x(s).toFixed(1), cy: y(s).toFixed(1), r: 5, class: 'records-point',
+      }, [svgElement('title', {}, [`${dateTimeText(s.started)}: ${shares[i]} ` +
+        `(${s.answers}개 중 ${s.correct}개)`])])));
+    }
+    return element('figure', { class: 'records-chart' }, [
+      element('figcaption', {}, ['게임마다 맞힌 비율']),
+      svg,
+    ]);
+  }
+
+  function sessionsTable(sessions) {
+    return table('records-sessions', '지난 게임 (최근 것부터)',
+      ['날짜와 시각', '한 시간', '어디까지', '맞힌 답', '끝까지 했는지'],
+      sessions.map((s) => [
+        dateTimeText(s.started),
+        durationText(s.duration),
+        `${s.answers === 0 ? '답 없음' : `답 ${s.answers}개`} · ${s.level}단계`,
+        s.answers === 0 ? '답 없음' :
+          `${s.answers}개 중 ${s.correct}개 (${shareText(s.correct, s.answers)})`,
+        s.completed ? '끝까지 마침' : '중간에 멈춤',
+      ]));
+  }
+
+  // Fills `container` with the view of the session file `text`. `options.today` (a Date, now
+  // when absent) decides which week is this week; `options.printButton` adds a print button.
+  function render(container, text, options = {}) {
+    const today = options.today || new Date();
+    const { sessions, badLines } = readSessions(text);
+    const view = element('div', { class: 'seulgi-records' });
+    if (options.printButton) {
+      const button = element('button', { type: 'button', class: 'records-print records-noprint' },
+        ['인쇄하기']);
+      button.addEventListener('click', () => window.print());
+      view.append(button);
+    }
+    if (sessions.length === 0) {
+      view.append(element('p', { class: 'records-empty' }, [
+        '아직 기록된 게임이 없습니다. 게임을 한 번 하고 나면 여기에서 기록을 볼 수 있습니다.']));
+    } else {
+      view.append(weeksTable(sessions, today), chart(sessions), sessionsTable(sessions));
+    }
+    if (badLines.length > 0) {
+      view.append(element('p', { class: 'records-bad' }, [
+        `읽지 못한 줄: ${badLines.join(', ')}`,
+        element('span', { class: 'records-bad-note' }, [' (기록의 형식이 아니어서 건너뛰었습니다)']),
+      ]));
+    }
+    container.replaceChildren(view);
+    return { sessions: sessions.length, badLines };
+  }
+
+  // The report file's start: its session file and the file's name lie in a JSON data block.
+  function renderEmbedded(doc) {
+    const data = JSON.parse(doc.getElementById('records-data').textContent);
+    doc.getElementById('records-source').textContent = data.source;
+    return render(doc.getElementById('records'), data.csv, { printButton: true });
+  }
+
+  const api = { parseCsv, readSessions, weekFigures, render, renderEmbedded };
+  if (typeof module === 'object' && module.exports) {
+    module.exports = api;
+  } else {
+    root.SeulgiRecords = api;
+  }
+})(typeof window === 'undefined' ? globalThis : window);
