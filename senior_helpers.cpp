@@ -81,23 +81,31 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
   return placed;
 }
 
-std::vector<PlacedLine> _set_label(std::string_view label, Rect box, FaceFamily& faces,
-                                   Color color) {
+// The largest setting of `label` that fits `box`, as size and lines.
+FaceFamily::Setting _fit_label(std::string_view label, Rect box, FaceFamily& faces, Color color) {
   for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
     FontFace& font = faces.at(size);
-    if (auto one = _place_lines({std::string(label)}, font, color, box)) {
-      return *one;
+    if (_place_lines({std::string(label)}, font, color, box)) {
+      return {size, {std::string(label)}};
     }
-    const auto lines = wrap_text(label, font, box.w);
-    if (lines.size() == 2) {
-      if (auto two = _place_lines(lines, font, color, box)) {
-        return *two;
-      }
+    auto lines = wrap_text(label, font, box.w);
+    if (lines.size() == 2 && _place_lines(lines, font, color, box)) {
+      return {size, std::move(lines)};
     }
   }
   // Fits nowhere: the smallest face, wrapped, set as if it fitted.
-  FontFace& smallest = faces.at(faces.smallest_size());
-  return *_place_lines(wrap_text(label, smallest, box.w), smallest, color, box, Fit::best_effort);
+  const int smallest = faces.smallest_size();
+  return {smallest, wrap_text(label, faces.at(smallest), box.w)};
+}
+
+std::vector<PlacedLine> _set_label(std::string_view label, Rect box, FaceFamily& faces,
+                                   Color color) {
+  const FaceFamily::Setting* setting = faces.remembered(label, box.w, box.h);
+  if (setting == nullptr) {
+    faces.remember(label, box.w, box.h, _fit_label(label, box, faces, color));
+    setting = faces.remembered(label, box.w, box.h);
+  }
+  return *_place_lines(setting->lines, faces.at(setting->size), color, box, Fit::best_effort);
 }
 
 }  // namespace

@@ -170,6 +170,13 @@ TEST(DrawButton, LabelTakesTheLargestSettingThatFitsItsButton) {
     EXPECT_EQ(boxes_text(surface, INK), to_text(c.ink));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().size, c.size);
+
+    // The next frame sets it the same way, rendering only the lines it draws.
+    log.clear();
+    Surface again = blank(c.button.w, c.button.h);
+    draw_button(again, c.button, c.label, family.faces(), FILL, BORDER, INK);
+    EXPECT_EQ(first_difference(again, surface), "");
+    EXPECT_EQ(log.size(), c.ink.size());
   }
 }
 
