@@ -365,6 +365,75 @@
     });
   });
 
+  // The records dialog: the page's own, drawn by the records view from the stored session file,
+  // read afresh at each opening. Closing it (its button or Esc) gives focus back where it was.
+  var SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
+  var recordsDialog = element('records-dialog');
+  var recordsContent = element('records-content');
+  var recordsReturn = null;
+  var showRecords = function (error, files) {
+    if (error || !window.SeulgiRecords) {
+      var message = document.createElement('p');
+      message.className = 'records-error';
+      message.textContent = '기록을 읽지 못했습니다. 페이지를 새로 고친 뒤 다시 열어 주세요.';
+      recordsContent.replaceChildren(message);
+      return;
+    }
+    var file = files.filter(function (f) {
+      return f.name === SESSION_FILE;
+    })[0] || files[0];
+    var text = '';
+    if (file) {
+      try {
+        text = new TextDecoder().decode(file.contents);
+      } catch (decodeError) {
+        text = '';
+      }
+    }
+    window.SeulgiRecords.render(recordsContent, text, {printButton: true});
+  };
+  var openRecords = function () {
+    if (recordsDialog.open) {
+      return;
+    }
+    recordsReturn = document.activeElement;
+    recordsContent.replaceChildren();
+    document.body.classList.add('records-open');
+    recordsDialog.showModal();
+    recordsDialog.scrollTop = 0;
+    element('records-close').focus({preventScroll: true});
+    readSessionFiles(function (error, files) {
+      if (recordsDialog.open) {
+        showRecords(error, files);
+      }
+    });
+  };
+  var closeRecords = function () {
+    if (recordsDialog.open) {
+      recordsDialog.close();
+    }
+  };
+  recordsDialog.addEventListener('close', function () {
+    document.body.classList.remove('records-open');
+    var back = recordsReturn;
+    recordsReturn = null;
+    if (back && back !== document.body && document.contains(back) &&
+        back.offsetParent !== null) {
+      back.focus({preventScroll: true});
+    } else {
+      focusCanvas();
+    }
+  });
+  // Keys pressed in the dialog are its own: the game, which listens on the document, gets none.
+  recordsDialog.addEventListener('keydown', function (event) {
+    event.stopPropagation();
+  });
+  recordsDialog.addEventListener('keyup', function (event) {
+    event.stopPropagation();
+  });
+  element('records-button').addEventListener('click', openRecords);
+  element('records-close').addEventListener('click', closeRecords);
+
   // Until the game's first state arrives the page says it is loading, and if the module cannot be
   // had it says so and what to do.
   var loadingTitle = element('loading-title');
