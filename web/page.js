@@ -226,6 +226,112 @@
     }
   };
 
+  // Reading aloud: the question, then each answer with its number, in a Korean voice a little
+  // slower than usual. A new question, an answer, leaving the question or a second press stops it;
+  // with no Korean voice the button says so rather than read in another language.
+  var SPEAK_LABEL = '읽어 주기';
+  var SPEAK_STOP_LABEL = '그만 읽기';
+  var NO_VOICE_LABEL = '한국어 음성이 없어 읽을 수 없습니다';
+  var SPEECH_RATE = 0.9;
+  var speakButton = element('speak-button');
+  var synthesis = typeof window.speechSynthesis === 'object' ? window.speechSynthesis : null;
+  var spoken = null;
+  var speaking = false;
+  var koreanVoice = function () {
+    if (!synthesis || typeof window.SpeechSynthesisUtterance !== 'function') {
+      return null;
+    }
+    var voices = synthesis.getVoices() || [];
+    var korean = voices.filter(function (voice) {
+      return /^ko([-_]|$)/i.test(String(voice.lang));
+    });
+    return korean.filter(function (voice) {
+      return /^ko[-_]KR$/i.test(String(voice.lang));
+    })[0] || korean[0] || null;
+  };
+  if (synthesis) {
+    // Chromium lists its voices only once asked.
+    synthesis.getVoices();
+  }
+  var stopSpeaking = function () {
+    if (speaking && synthesis) {
+      synthesis.cancel();
+    }
+    speaking = false;
+    if (speakButton.textContent === SPEAK_STOP_LABEL) {
+      speakButton.textContent = SPEAK_LABEL;
+    }
+  };
+  var speakQuestion = function () {
+    if (!spoken) {
+      return;
+    }
+    if (speaking) {
+      stopSpeaking();
+      return;
+    }
+    var voice = koreanVoice();
+    if (!voice) {
+      speakButton.textContent = NO_VOICE_LABEL;
+      return;
+    }
+    var texts = [spoken.question].concat(spoken.answers.map(function (answer, index) {
+      return (index + 1) + '번, ' + answer;
+    }));
+    synthesis.cancel();
+    speaking = true;
+    speakButton.textContent = SPEAK_STOP_LABEL;
+    texts.forEach(function (text, index) {
+      var utterance = new window.SpeechSynthesisUtterance(text);
+      utterance.lang = 'ko-KR';
+      utterance.voice = voice;
+      utterance.rate = SPEECH_RATE;
+      if (index === texts.length - 1) {
+        utterance.onend = utterance.onerror = function () {
+          if (speaking) {
+            speaking = false;
+            speakButton.textContent = SPEAK_LABEL;
+          }
+        };
+      }
+      synthesis.speak(utterance);
+    });
+  };
+  // The question on screen, if the game shows one now: its first block and the answers after it.
+  var questionOf = function (state) {
+    var list = Array.isArray(state.contentBlocks) ? state.contentBlocks : [];
+    if (!state.hudVisible || state.modalVisible || textOf(state.toastText) !== '' ||
+        list.length < 2) {
+      return null;
+    }
+    var texts = list.map(function (block) {
+      return textOf(block && block.text);
+    });
+    return {question: texts[0], answers: texts.slice(1), key: JSON.stringify(texts)};
+  };
+  var followQuestion = function (state) {
+    var shown = questionOf(state);
+    if ((shown && shown.key) !== (spoken && spoken.key)) {
+      stopSpeaking();
+      speakButton.textContent = SPEAK_LABEL;
+      spoken = shown;
+    }
+    var hadFocus = document.activeElement === speakButton;
+    speakButton.hidden = !spoken;
+    if (!spoken && hadFocus) {
+      focusCanvas();
+    }
+  };
+  speakButton.addEventListener('click', speakQuestion);
+  // R reads too (the game has no use for it), wherever the focus is but in a dialog.
+  document.addEventListener('keydown', function (event) {
+    if (event.code === 'KeyR' && !event.repeat && !event.ctrlKey && !event.altKey &&
+        !event.metaKey && spoken && !element('records-dialog').open) {
+      event.preventDefault();
+      speakQuestion();
+    }
+  });
+
   var render = function (state) {
     loading.hidden = true;
     var menuHadFocus = menu.contains(document.activeElement);
@@ -248,6 +354,7 @@
       hideModal();
     }
     blocker.hidden = !state.blockPointer;
+    followQuestion(state);
   };
 
   element('start-button').addEventListener('click', function () {
