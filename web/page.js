@@ -174,15 +174,33 @@
     }
     return lines;
   };
+  // The note the guide's last line names, opened beside the game.
+  var researchLink = function () {
+    var item = document.createElement('div');
+    item.className = 'guide-link-line';
+    var link = document.createElement('a');
+    link.id = 'guide-research-link';
+    link.className = 'guide-link';
+    link.href = 'RESEARCH_BASIS.md';
+    link.target = '_blank';
+    link.rel = 'noopener';
+    link.textContent = '참고 연구 읽기 (RESEARCH_BASIS.md, 새 창)';
+    item.appendChild(link);
+    return item;
+  };
   var fillGuide = function (show) {
     var guide = element('modal-guide');
     guide.hidden = !show;
-    guide.replaceChildren.apply(guide, (show ? guideLines() : []).map(function (line) {
+    var items = (show ? guideLines() : []).map(function (line) {
       var item = document.createElement('p');
       item.className = line === '' ? 'guide-gap' : 'guide-line';
       item.textContent = line;
       return item;
-    }));
+    });
+    if (show) {
+      items.push(researchLink());
+    }
+    guide.replaceChildren.apply(guide, items);
   };
 
   var scrollToButton = function (button) {
@@ -377,22 +395,23 @@
     });
   });
 
-  // Inside a dialog: Tab stays among its buttons, and Esc closes a one-button dialog.
+  // Inside a dialog: Tab stays among its link and buttons, and Esc closes a one-button dialog.
   modal.addEventListener('keydown', function (event) {
     var buttons = [primary, secondary].filter(function (button) {
       return !button.hidden;
     });
+    var stops = Array.prototype.slice.call(modal.querySelectorAll('a[href]')).concat(buttons);
     if (event.key === 'Escape' && buttons.length === 1) {
       // The dialog's button answers Esc; the game, which listens on the document, does not too.
       event.preventDefault();
       event.stopPropagation();
       queue(buttons[0].dataset.action);
-    } else if (event.key === 'Tab' && buttons.length > 0) {
-      var index = buttons.indexOf(document.activeElement);
+    } else if (event.key === 'Tab' && stops.length > 0) {
+      var index = stops.indexOf(document.activeElement);
       var next = event.shiftKey ? index - 1 : index + 1;
-      if (next < 0 || next >= buttons.length) {
+      if (next < 0 || next >= stops.length) {
         event.preventDefault();
-        buttons[(next + buttons.length) % buttons.length].focus();
+        stops[(next + stops.length) % stops.length].focus();
       }
     }
   });
