@@ -268,8 +268,16 @@
     })[0] || korean[0] || null;
   };
   if (synthesis) {
-    // Chromium lists its voices only once asked.
+    // Chromium lists its voices only once asked, and may find one later: the button then offers
+    // to read again.
     synthesis.getVoices();
+    if (typeof synthesis.addEventListener === 'function') {
+      synthesis.addEventListener('voiceschanged', function () {
+        if (speakButton.textContent === NO_VOICE_LABEL && koreanVoice()) {
+          speakButton.textContent = SPEAK_LABEL;
+        }
+      });
+    }
   }
   var stopSpeaking = function () {
     if (speaking && synthesis) {

@@ -25,7 +25,11 @@ function stubSpeech(voices) {
       this.voice = null;
     }
   };
+  window.__voices = voices;
+  const listeners = [];
+  window.__voicesChanged = () => listeners.forEach((listener) => listener());
   const synthesis = {
+    addEventListener: (type, listener) => type === 'voiceschanged' && listeners.push(listener),
     getVoices: () => voices.map((lang) => ({ lang, name: `voice ${lang}` })),
     speak: (u) => window.__speech.push(['speak', u.text, u.lang, u.rate, u.voice && u.voice.lang]),
     cancel: () => window.__speech.push(['cancel']),
@@ -66,6 +70,9 @@ test('R reads the question and its numbered answers in Korean; a second press st
     assert.deepEqual(said, [['cancel'], ...reading(question)]);
     assert.ok(said.length >= 3, 'a question and at least two answers');
     assert.equal(await label(page), '그만 읽기');
+    const box = await page.locator('#speak-button').boundingBox();
+    assert.ok(box.y + box.height <= 860, `the button is in the window (${JSON.stringify(box)})`);
+    await game.screenshot('read_aloud');
     await assertAccessible(page, 'a question with its read-aloud button');
 
     // The button: pressed again it stops; pressed once more it reads again.
@@ -96,6 +103,23 @@ test('R reads the question and its numbered answers in Korean; a second press st
     // At the menu R reads nothing.
     await page.keyboard.press('KeyR');
     assert.deepEqual(await speech(page), []);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+test('a Korean voice found after a press without one makes the button offer to read again',
+  async () => {
+    const { context, game, question } = await openQuestion([]);
+    const { page } = game;
+    await page.locator('#speak-button').click();
+    assert.equal(await label(page), '한국어 음성이 없어 읽을 수 없습니다');
+    await page.evaluate(() => {
+      window.__voices.push('ko-KR');
+      window.__voicesChanged();
+    });
+    assert.equal(await label(page), '읽어 주기');
+    await page.locator('#speak-button').click();
+    assert.deepEqual(await speech(page), [['cancel'], ...reading(question)]);
     assert.deepEqual(game.errors, []);
     await context.close();
   });
