@@ -19,6 +19,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".css": "text/css",
         ".woff2": "font/woff2",
+        # The research note the guide links: Korean text, read as UTF-8 whatever the default.
+        ".md": "text/markdown; charset=utf-8",
     }
 
     def end_headers(self):

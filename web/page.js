@@ -174,15 +174,33 @@
     }
     return lines;
   };
+  // The note the guide's last line names, opened beside the game.
+  var researchLink = function () {
+    var item = document.createElement('div');
+    item.className = 'guide-link-line';
+    var link = document.createElement('a');
+    link.id = 'guide-research-link';
+    link.className = 'guide-link';
+    link.href = 'RESEARCH_BASIS.md';
+    link.target = '_blank';
+    link.rel = 'noopener';
+    link.textContent = '참고 연구 읽기 (RESEARCH_BASIS.md, 새 창)';
+    item.appendChild(link);
+    return item;
+  };
   var fillGuide = function (show) {
     var guide = element('modal-guide');
     guide.hidden = !show;
-    guide.replaceChildren.apply(guide, (show ? guideLines() : []).map(function (line) {
+    var items = (show ? guideLines() : []).map(function (line) {
       var item = document.createElement('p');
       item.className = line === '' ? 'guide-gap' : 'guide-line';
       item.textContent = line;
       return item;
-    }));
+    });
+    if (show) {
+      items.push(researchLink());
+    }
+    guide.replaceChildren.apply(guide, items);
   };
 
   var scrollToButton = function (button) {
@@ -226,6 +244,120 @@
     }
   };
 
+  // Reading aloud: the question, then each answer with its number, in a Korean voice a little
+  // slower than usual. A new question, an answer, leaving the question or a second press stops it;
+  // with no Korean voice the button says so rather than read in another language.
+  var SPEAK_LABEL = '읽어 주기';
+  var SPEAK_STOP_LABEL = '그만 읽기';
+  var NO_VOICE_LABEL = '한국어 음성이 없어 읽을 수 없습니다';
+  var SPEECH_RATE = 0.9;
+  var speakButton = element('speak-button');
+  var synthesis = typeof window.speechSynthesis === 'object' ? window.speechSynthesis : null;
+  var spoken = null;
+  var speaking = false;
+  var koreanVoice = function () {
+    if (!synthesis || typeof window.SpeechSynthesisUtterance !== 'function') {
+      return null;
+    }
+    var voices = synthesis.getVoices() || [];
+    var korean = voices.filter(function (voice) {
+      return /^ko([-_]|$)/i.test(String(voice.lang));
+    });
+    return korean.filter(function (voice) {
+      return /^ko[-_]KR$/i.test(String(voice.lang));
+    })[0] || korean[0] || null;
+  };
+  if (synthesis) {
+    // Chromium lists its voices only once asked, and may find one later: the button then offers
+    // to read again.
+    synthesis.getVoices();
+    if (typeof synthesis.addEventListener === 'function') {
+      synthesis.addEventListener('voiceschanged', function () {
+        if (speakButton.textContent === NO_VOICE_LABEL && koreanVoice()) {
+          speakButton.textContent = SPEAK_LABEL;
+        }
+      });
+    }
+  }
+  var stopSpeaking = function () {
+    if (speaking && synthesis) {
+      synthesis.cancel();
+    }
+    speaking = false;
+    if (speakButton.textContent === SPEAK_STOP_LABEL) {
+      speakButton.textContent = SPEAK_LABEL;
+    }
+  };
+  var speakQuestion = function () {
+    if (!spoken) {
+      return;
+    }
+    if (speaking) {
+      stopSpeaking();
+      return;
+    }
+    var voice = koreanVoice();
+    if (!voice) {
+      speakButton.textContent = NO_VOICE_LABEL;
+      return;
+    }
+    var texts = [spoken.question].concat(spoken.answers.map(function (answer, index) {
+      return (index + 1) + '번, ' + answer;
+    }));
+    synthesis.cancel();
+    speaking = true;
+    speakButton.textContent = SPEAK_STOP_LABEL;
+    texts.forEach(function (text, index) {
+      var utterance = new window.SpeechSynthesisUtterance(text);
+      utterance.lang = 'ko-KR';
+      utterance.voice = voice;
+      utterance.rate = SPEECH_RATE;
+      if (index === texts.length - 1) {
+        utterance.onend = utterance.onerror = function () {
+          if (speaking) {
+            speaking = false;
+            speakButton.textContent = SPEAK_LABEL;
+          }
+        };
+      }
+      synthesis.speak(utterance);
+    });
+  };
+  // The question on screen, if the game shows one now: its first block and the answers after it.
+  var questionOf = function (state) {
+    var list = Array.isArray(state.contentBlocks) ? state.contentBlocks : [];
+    if (!state.hudVisible || state.modalVisible || textOf(state.toastText) !== '' ||
+        list.length < 2) {
+      return null;
+    }
+    var texts = list.map(function (block) {
+      return textOf(block && block.text);
+    });
+    return {question: texts[0], answers: texts.slice(1), key: JSON.stringify(texts)};
+  };
+  var followQuestion = function (state) {
+    var shown = questionOf(state);
+    if ((shown && shown.key) !== (spoken && spoken.key)) {
+      stopSpeaking();
+      speakButton.textContent = SPEAK_LABEL;
+      spoken = shown;
+    }
+    var hadFocus = document.activeElement === speakButton;
+    speakButton.hidden = !spoken;
+    if (!spoken && hadFocus) {
+      focusCanvas();
+    }
+  };
+  speakButton.addEventListener('click', speakQuestion);
+  // R reads too (the game has no use for it), wherever the focus is but in a dialog.
+  document.addEventListener('keydown', function (event) {
+    if (event.code === 'KeyR' && !event.repeat && !event.ctrlKey && !event.altKey &&
+        !event.metaKey && spoken && !element('records-dialog').open) {
+      event.preventDefault();
+      speakQuestion();
+    }
+  });
+
   var render = function (state) {
     loading.hidden = true;
     var menuHadFocus = menu.contains(document.activeElement);
@@ -248,6 +380,7 @@
       hideModal();
     }
     blocker.hidden = !state.blockPointer;
+    followQuestion(state);
   };
 
   element('start-button').addEventListener('click', function () {
@@ -270,22 +403,23 @@
     });
   });
 
-  // Inside a dialog: Tab stays among its buttons, and Esc closes a one-button dialog.
+  // Inside a dialog: Tab stays among its link and buttons, and Esc closes a one-button dialog.
   modal.addEventListener('keydown', function (event) {
     var buttons = [primary, secondary].filter(function (button) {
       return !button.hidden;
     });
+    var stops = Array.prototype.slice.call(modal.querySelectorAll('a[href]')).concat(buttons);
     if (event.key === 'Escape' && buttons.length === 1) {
       // The dialog's button answers Esc; the game, which listens on the document, does not too.
       event.preventDefault();
       event.stopPropagation();
       queue(buttons[0].dataset.action);
-    } else if (event.key === 'Tab' && buttons.length > 0) {
-      var index = buttons.indexOf(document.activeElement);
+    } else if (event.key === 'Tab' && stops.length > 0) {
+      var index = stops.indexOf(document.activeElement);
       var next = event.shiftKey ? index - 1 : index + 1;
-      if (next < 0 || next >= buttons.length) {
+      if (next < 0 || next >= stops.length) {
         event.preventDefault();
-        buttons[(next + buttons.length) % buttons.length].focus();
+        stops[(next + stops.length) % stops.length].focus();
       }
     }
   });
@@ -364,6 +498,75 @@
       downloadStatus.textContent = '기록 파일을 내려받았습니다.';
     });
   });
+
+  // The records dialog: the page's own, drawn by the records view from the stored session file,
+  // read afresh at each opening. Closing it (its button or Esc) gives focus back where it was.
+  var SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
+  var recordsDialog = element('records-dialog');
+  var recordsContent = element('records-content');
+  var recordsReturn = null;
+  var showRecords = function (error, files) {
+    if (error || !window.SeulgiRecords) {
+      var message = document.createElement('p');
+      message.className = 'records-error';
+      message.textContent = '기록을 읽지 못했습니다. 페이지를 새로 고친 뒤 다시 열어 주세요.';
+      recordsContent.replaceChildren(message);
+      return;
+    }
+    var file = files.filter(function (f) {
+      return f.name === SESSION_FILE;
+    })[0] || files[0];
+    var text = '';
+    if (file) {
+      try {
+        text = new TextDecoder().decode(file.contents);
+      } catch (decodeError) {
+        text = '';
+      }
+    }
+    window.SeulgiRecords.render(recordsContent, text, {printButton: true});
+  };
+  var openRecords = function () {
+    if (recordsDialog.open) {
+      return;
+    }
+    recordsReturn = document.activeElement;
+    recordsContent.replaceChildren();
+    document.body.classList.add('records-open');
+    recordsDialog.showModal();
+    recordsDialog.scrollTop = 0;
+    element('records-close').focus({preventScroll: true});
+    readSessionFiles(function (error, files) {
+      if (recordsDialog.open) {
+        showRecords(error, files);
+      }
+    });
+  };
+  var closeRecords = function () {
+    if (recordsDialog.open) {
+      recordsDialog.close();
+    }
+  };
+  recordsDialog.addEventListener('close', function () {
+    document.body.classList.remove('records-open');
+    var back = recordsReturn;
+    recordsReturn = null;
+    if (back && back !== document.body && document.contains(back) &&
+        back.offsetParent !== null) {
+      back.focus({preventScroll: true});
+    } else {
+      focusCanvas();
+    }
+  });
+  // Keys pressed in the dialog are its own: the game, which listens on the document, gets none.
+  recordsDialog.addEventListener('keydown', function (event) {
+    event.stopPropagation();
+  });
+  recordsDialog.addEventListener('keyup', function (event) {
+    event.stopPropagation();
+  });
+  element('records-button').addEventListener('click', openRecords);
+  element('records-close').addEventListener('click', closeRecords);
 
   // Until the game's first state arrives the page says it is loading, and if the module cannot be
   // had it says so and what to do.

@@ -135,3 +135,34 @@ test('at 200 % zoom the menu and the dialogs stay usable', async () => {
   assert.deepEqual(game.errors, []);
   await context.close();
 });
+
+test('the guide links the note on the research it cites, reachable by Tab', async () => {
+  const { context, game } = await openGame();
+  const { page } = game;
+  await page.locator('#guide-button').click();
+  await game.next((p) => p.modalVisible);
+  const link = page.locator('#modal-guide a#guide-research-link');
+  assert.equal(await link.getAttribute('href'), 'RESEARCH_BASIS.md');
+  assert.match(await link.textContent(), /RESEARCH_BASIS\.md/);
+
+  // Tab goes round the link and the dialog's button, and nowhere else.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
+  const stops = [];
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    stops.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(stops, ['guide-research-link', 'modal-primary', 'guide-research-link',
+    'modal-primary']);
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'guide-research-link');
+  await assertAccessible(page, 'the guide dialog with its link');
+
+  // It opens beside the game, and the note is there in Korean.
+  const [note] = await Promise.all([context.waitForEvent('page'), link.click()]);
+  await note.waitForLoadState();
+  assert.match(await note.textContent('body'), /^# 슬기곳간이 기대고 있는 연구/);
+  assert.equal(await page.locator('#modal').isVisible(), true);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});

@@ -71,9 +71,12 @@ function sessionFile(name, text) {
 
 // The report written for `file`, opened with "today" fixed; fails on any request but the file's.
 async function openReport(file, today = new Date(2026, 11, 18, 12, 0)) {
-  const result = runReport(['--no-open', file]);
+  // Written into a folder of its own, never beside a fixture of the repository.
+  const output = path.join(fs.mkdtempSync(path.join(work, 'out-')), 'seulgigotgan_records.html');
+  const result = runReport(['--no-open', '--output', output, file]);
   assert.equal(result.status, 0, result.stderr);
   const report = result.stdout.trim();
+  assert.equal(report, output);
   assert.ok(fs.existsSync(report), `${report} written`);
   const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
   await context.clock.setFixedTime(today);

@@ -1,0 +1,169 @@
+'use strict';
+// The page's "기록 보기" dialog: the records view drawn from the session file that IndexedDB
+// holds, its closing, its print and its accessibility.
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { assertAccessible, GamePage, serveGameInBrowser } = require('./harness');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const FIXTURE = fs.readFileSync(path.join(ROOT, 'tests', 'fixtures', 'sessions_six_weeks.csv'),
+  'utf8');
+const SESSION_KEY = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
+
+const site = serveGameInBrowser();
+
+// Only a Date made without arguments (and Date.now) reads the fixed day; timers run as ever.
+function fixDate(fixed) {
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...args) {
+      super(...(args.length === 0 ? [fixed] : args));
+    }
+
+    static now() {
+      return fixed;
+    }
+  }
+  globalThis.Date = FixedDate;
+}
+
+async function openGame(today = new Date(2026, 11, 18, 12, 0)) {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  await context.addInitScript(fixDate, today.getTime());
+  return { context, game: await GamePage.open(context, site.server.url) };
+}
+
+// Puts `text` into IndexedDB as the stored session file, the way the game's storage keeps it.
+async function storeSessionFile(page, text) {
+  await page.evaluate(async ([key, contents]) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('/session_logs');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put(
+        { timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(contents) }, key);
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+  }, [SESSION_KEY, text]);
+}
+
+async function openRecords(page) {
+  await page.locator('#records-button').click();
+  await page.waitForSelector('#records-dialog .seulgi-records, #records-dialog .records-error');
+}
+
+const cells = (page, selector) => page.$$eval(selector,
+  (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+
+test('the records of six weeks, from the stored file, in the page\'s dialog', async () => {
+  const { context, game } = await openGame();
+  const { page } = game;
+  await game.storageSettled();
+  await storeSessionFile(page, FIXTURE);
+  await page.locator('#records-button').focus();
+  await openRecords(page);
+
+  assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-close');
+  const rows = await cells(page, '#records-dialog .records-sessions tbody tr');
+  assert.equal(rows.length, 30);
+  assert.deepEqual(rows[0], ['2026년 12월 17일 (목) 18:40', '1분 미만', '답 1개 · 1단계',
+    '1개 중 1개 (100%)', '중간에 멈춤']);
+  assert.equal(await page.locator('#records-dialog svg circle.records-point').count(), 30);
+  assert.deepEqual(await cells(page, '#records-dialog .records-weeks tbody tr'), [
+    ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
+    ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+  ]);
+  assert.match(await page.textContent('#records-dialog .records-bad'), /^읽지 못한 줄: 3, 17 /);
+
+  // The dialog scrolls within the window, at 100 % and at 200 % zoom.
+  const scroll = await page.evaluate(() => {
+    const dialog = document.querySelector('#records-dialog');
+    return { overflow: getComputedStyle(dialog).overflowY,
+      fits: dialog.getBoundingClientRect().bottom <= innerHeight,
+      longer: dialog.scrollHeight > dialog.clientHeight };
+  });
+  assert.deepEqual(scroll, { overflow: 'auto', fits: true, longer: true });
+  await game.screenshot('records_dialog');
+  await assertAccessible(page, 'the records dialog');
+
+  // The game hears none of the dialog's keys: Space on its button closes it and starts nothing.
+  const before = await game.payloadCount();
+  await page.keyboard.press('Space');
+  assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  await page.waitForTimeout(200);
+  const after = (await page.evaluate(() => window.__payloads.slice(-1)))[0];
+  assert.equal(JSON.parse(after).menuVisible, true, `no game started (${before} payloads before)`);
+
+  // Esc closes it too, and focus goes back to the button that opened it.
+  await openRecords(page);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  assert.equal(JSON.parse((await page.evaluate(() => window.__payloads.slice(-1)))[0])
+    .menuVisible, true);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('printing while the records are open prints the report alone, on A4', async () => {
+  const { context, game } = await openGame();
+  const { page } = game;
+  await game.storageSettled();
+  await storeSessionFile(page, FIXTURE);
+  await openRecords(page);
+  const printable = 210 - 2 * 15; // A4 less the page margins, in millimetres
+  await page.setViewportSize({ width: Math.floor((printable / 25.4) * 96), height: 1000 });
+  await page.emulateMedia({ media: 'print' });
+  const shown = await page.evaluate(() => {
+    const display = (selector) => getComputedStyle(document.querySelector(selector)).display;
+    const visibleButtons = [...document.querySelectorAll('button')]
+      .filter((button) => button.getClientRects().length > 0).map((b) => b.id || b.className);
+    return { page: display('main'), turn: display('#turn'), dialog: display('#records-dialog'),
+      visibleButtons, rows: document.querySelectorAll('#records-dialog tbody tr').length,
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth };
+  });
+  assert.deepEqual(shown, { page: 'none', turn: 'none', dialog: 'block', visibleButtons: [],
+    rows: 32, overflow: 0 });
+  const pdf = await page.pdf({ format: 'A4' });
+  assert.ok(pdf.length > 0);
+  await page.emulateMedia({ media: 'screen' });
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('with no sessions stored the dialog says so in a sentence', async (t) => {
+  const header = FIXTURE.split('\n')[0] + '\n';
+  for (const [name, text, bad] of [['nothing stored', null, null], ['an empty file', '', null],
+    ['the header only', header, null], ['only a bad row', `${header}not,a,session\r\n`, 2]]) {
+    await t.test(name, async () => {
+      const { context, game } = await openGame();
+      const { page } = game;
+      if (text !== null) {
+        await game.storageSettled();
+        await storeSessionFile(page, text);
+      }
+      await openRecords(page);
+      assert.match(await page.textContent('#records-dialog .records-empty'),
+        /^아직 기록된 게임이 없습니다/);
+      assert.equal(await page.locator('#records-dialog table, #records-dialog svg').count(), 0);
+      assert.equal(await page.locator('#records-dialog .records-bad').count(), bad ? 1 : 0);
+      if (bad) {
+        assert.match(await page.textContent('#records-dialog .records-bad'),
+          new RegExp(`^읽지 못한 줄: ${bad} `));
+      }
+      await assertAccessible(page, `the records dialog with ${name}`);
+      assert.deepEqual(game.errors, []);
+      await context.close();
+    });
+  }
+});
