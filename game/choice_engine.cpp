@@ -245,8 +245,9 @@ void ChoiceGame::_layout(int option_count) {
     // not use first, so that the buttons keep their 88 pixels; only below that do the buttons and
     // then the gaps shrink, never under the smallest button an unsure finger hits well.
     const int wanted = rows * MIN_FULL_BUTTON + gap * (rows - 1);
-    board_height = std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP,
-                              _question_board_height(), BOARD_HEIGHT);
+    board_height =
+        std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP,
+                   _question_board_height(board_width - 2 * BOARD_PADDING), BOARD_HEIGHT);
     const int buttons_room = lowest - (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD);
     button_height = std::min(MIN_FULL_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
     if (button_height < MIN_BUTTON && rows > 1) {
@@ -266,11 +267,10 @@ void ChoiceGame::_layout(int option_count) {
   }
 }
 
-int ChoiceGame::_question_board_height() const {
+int ChoiceGame::_question_board_height(int text_width) const {
   // Two lines of the question, or as many as the current one wraps to, in the medium face.
   const Trial* trial = level_manager.get_current_trial();
   FontFace& font = *ui_renderer.font_medium;
-  const int text_width = std::min(1120, display.SCREEN_WIDTH - 80) - 2 * BOARD_PADDING;
   const std::size_t wrapped =
       trial != nullptr ? wrap_text(trial->prompt, font, text_width).size() : 0;
   const int lines = std::max(2, static_cast<int>(wrapped));

@@ -78,7 +78,9 @@ class ChoiceGame {
   void start_level(int level_index);
   void _prepare_trial();
   void _layout(int option_count);
-  int _question_board_height() const;
+  // The board's height for two lines of the current question, or all of its lines, at
+  // `text_width`.
+  int _question_board_height(int text_width) const;
   void _set_feedback(std::string_view message_key, Color color);
   void _handle_choice(int option_index);
   void _advance_after_feedback();

@@ -184,14 +184,18 @@ void UIRenderer::_paint_license(int scroll_offset) {
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);
   const auto hint = font_small->render(lang.get_text("press_esc"), COLORS.DARK_GRAY);
   const int hint_top = h - 26 - hint->height / 2;
+  // The rows are set on the first drawing only: the text, the faces and the screen never change.
+  if (!guide_) {
+    const int ink_end = hint_top + ink_rows(*hint).first - _ink_gap(font_small->size());
+    guide_ = _set_guide(lang.get_license_text(), ink_end);
+  }
+  const GuideSetting& guide = *guide_;
   // A row is drawn when its top is in the band below the title and its ink ends a small gap
   // above the hint's ink. Each offset unit scrolls by one row; wide arithmetic, as the offset has
   // no upper limit.
-  const int ink_end = hint_top + ink_rows(*hint).first - _ink_gap(font_small->size());
-  const GuideSetting guide = _set_guide(lang.get_license_text(), ink_end);
   long long y = GUIDE_FIRST_TOP - static_cast<long long>(scroll_offset) * guide.step;
   for (std::size_t i = 0; i < guide.rows.size(); ++i) {
-    if (GUIDE_BAND_TOP <= y && y + guide.band.last < ink_end) {
+    if (GUIDE_BAND_TOP <= y && y + guide.band.last < guide.ink_end) {
       blit_text(screen, *guide.images[i], guide.rows[i].x, static_cast<int>(y));
     }
     y += guide.step;
@@ -215,6 +219,7 @@ UIRenderer::GuideSetting UIRenderer::_set_guide(std::string_view text, int ink_e
 UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFace& font,
                                                    int ink_end) const {
   GuideSetting guide;
+  guide.ink_end = ink_end;
   // A line wider than the screen wraps; the rows it continues on stand under its text, past a
   // leading "- ".
   const int room = display_.SCREEN_WIDTH - 2 * GUIDE_LEFT;

@@ -101,6 +101,7 @@ class UIRenderer {
     std::vector<std::shared_ptr<const TextImage>> images;
     InkRows band;  // ink rows of every row's image together
     int step = 0;
+    int ink_end = 0;         // a row's ink ends above this, clear of the hint's
     bool all_shown = false;  // every row shows at offset 0
   };
   // The guide's rows in the largest face that shows them all above `ink_end`.
@@ -111,6 +112,7 @@ class UIRenderer {
                                    const std::vector<std::string>& right_lines) const;
 
   DisplaySettings display_;
+  std::optional<GuideSetting> guide_;
 };
 
 }  // namespace seulgi
