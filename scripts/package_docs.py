@@ -33,10 +33,12 @@ def copyright_file(head, licence):
 def main():
     if len(sys.argv) == 5 and sys.argv[1] == "copyright":
         head, licence, out = (pathlib.Path(argument) for argument in sys.argv[2:])
+        out.parent.mkdir(parents=True, exist_ok=True)
         out.write_text(copyright_file(head.read_text(encoding="utf-8"),
                                       licence.read_text(encoding="utf-8")), encoding="utf-8")
     elif len(sys.argv) == 4 and sys.argv[1] == "gzip":
         source, out = pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+        out.parent.mkdir(parents=True, exist_ok=True)
         with open(out, "wb") as file, gzip.GzipFile(filename="", mode="wb", compresslevel=9,
                                                     fileobj=file, mtime=0) as packed:
             packed.write(source.read_bytes())
