@@ -165,6 +165,7 @@ std::filesystem::path installed_data_directory(const std::filesystem::path& prog
 }
 
 bool is_installed_program_directory(const std::filesystem::path& program_dir) {
+  // Its own name, whether or not the path ends in a separator.
   const std::filesystem::path folder = (program_dir / ".").lexically_normal().parent_path();
   if (folder.filename() != "games" && folder.filename() != "bin") {
     return false;

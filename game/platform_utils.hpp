@@ -33,7 +33,7 @@ bool is_linux(const Platform& platform);
 
 void setup_platform_environment(const Platform& platform);
 
-// The directory that holds the program; resources are resolved against it.
+// The directory that holds the program; resources are looked for there first.
 const std::filesystem::path& resource_base_directory();
 
 // Where an install puts the data files of a program in `program_dir`: `share/seulgigotgan` beside
