@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/game.hpp"
+#include "game/platform_utils.hpp"
 #include "platform/sdl/media_sdl.hpp"
 
 namespace seulgi {
@@ -39,8 +40,8 @@ int main() {
         .platform = platform,
         .screen = size,
         .media = &media,
-        .logger = {.log_dir =
-                       SessionLogger::choose_log_dir(get_resource_path("session_logs"), user_dir),
+        .logger = {.log_dir = SessionLogger::choose_log_dir(
+                       preferred_log_directory(resource_base_directory(), user_dir), user_dir),
                    .fallback_dir = user_dir},
     });
   });

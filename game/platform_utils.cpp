@@ -160,9 +160,41 @@ const std::filesystem::path& resource_base_directory() {
   return base;
 }
 
+std::filesystem::path installed_data_directory(const std::filesystem::path& program_dir) {
+  return (program_dir / ".." / "share" / "seulgigotgan").lexically_normal();
+}
+
+bool is_installed_program_directory(const std::filesystem::path& program_dir) {
+  // Its own name, whether or not the path ends in a separator.
+  const std::filesystem::path folder = (program_dir / ".").lexically_normal().parent_path();
+  if (folder.filename() != "games" && folder.filename() != "bin") {
+    return false;
+  }
+  std::error_code error;
+  return std::filesystem::is_directory(installed_data_directory(program_dir), error);
+}
+
 std::filesystem::path get_resource_path(std::string_view relative_path,
                                         const std::filesystem::path& base) {
-  return base / std::filesystem::path(relative_path);
+  const std::filesystem::path relative(relative_path);
+  std::filesystem::path beside = base / relative;
+  std::error_code error;
+  if (std::filesystem::exists(beside, error)) {
+    return beside;
+  }
+  std::filesystem::path installed = installed_data_directory(base) / relative;
+  if (std::filesystem::exists(installed, error)) {
+    return installed;
+  }
+  return beside;
+}
+
+std::filesystem::path preferred_log_directory(const std::filesystem::path& program_dir,
+                                              const std::filesystem::path& user_log_dir) {
+  if (!user_log_dir.empty() && is_installed_program_directory(program_dir)) {
+    return user_log_dir;
+  }
+  return program_dir / "session_logs";
 }
 
 const std::filesystem::path FONT_RELATIVE_PATH =

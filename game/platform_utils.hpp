@@ -33,10 +33,27 @@ bool is_linux(const Platform& platform);
 
 void setup_platform_environment(const Platform& platform);
 
-// The directory that holds the program; resources are resolved against it.
+// The directory that holds the program; resources are looked for there first.
 const std::filesystem::path& resource_base_directory();
+
+// Where an install puts the data files of a program in `program_dir`: `share/seulgigotgan` beside
+// the program's folder (/usr/share/seulgigotgan for /usr/games). Relative to the program, so a
+// package unpacked anywhere finds its own.
+std::filesystem::path installed_data_directory(const std::filesystem::path& program_dir);
+
+// True when `program_dir` is an install's `games` or `bin` folder with its data folder beside it.
+bool is_installed_program_directory(const std::filesystem::path& program_dir);
+
+// `relative_path` in the program's folder `base` when it is there, else in the install's data
+// folder when it is there, else in `base`.
 std::filesystem::path get_resource_path(
     std::string_view relative_path, const std::filesystem::path& base = resource_base_directory());
+
+// The folder the session log is meant for: `session_logs` in the program's folder, except for an
+// installed program, whose folder belongs to the system even where this user (root) could write
+// it: that one takes the user's data folder `user_log_dir` when there is one.
+std::filesystem::path preferred_log_directory(const std::filesystem::path& program_dir,
+                                              const std::filesystem::path& user_log_dir);
 
 extern const std::filesystem::path FONT_RELATIVE_PATH;
 

@@ -179,6 +179,102 @@ TEST(FontPath, MissingBaseIsNotFound) {
   EXPECT_EQ(get_font_path("/nonexistent/seulgigotgan"), std::nullopt);
 }
 
+// An installed tree in a temporary root: the program's folder and the data folder beside it.
+struct InstalledTree {
+  TemporaryDirectory root;
+  fs::path games = root.path() / "usr" / "games";
+  fs::path data = root.path() / "usr" / "share" / "seulgigotgan";
+
+  InstalledTree() {
+    fs::create_directories(games);
+    fs::create_directories(data);
+  }
+  void write(const fs::path& path) const {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "font";
+  }
+};
+
+TEST(ResourcePath, TheProgramsFolderFirstThenTheInstallsDataFolder) {
+  struct Case {
+    const char* label;
+    bool beside;
+    bool installed;
+    bool expect_installed;
+  };
+  const Case cases[] = {
+      {"in both", true, true, false},
+      {"beside the program only", true, false, false},
+      {"in the data folder only", false, true, true},
+      {"in neither: the path beside the program", false, false, false},
+  };
+  const fs::path relative = fs::path("assets") / "fonts" / "face.otf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const InstalledTree tree;
+    if (c.beside) {
+      tree.write(tree.games / relative);
+    }
+    if (c.installed) {
+      tree.write(tree.data / relative);
+    }
+    EXPECT_EQ(get_resource_path(relative.string(), tree.games),
+              (c.expect_installed ? tree.data : tree.games) / relative);
+  }
+}
+
+TEST(ResourcePath, TheDataFolderLiesBesideTheProgramsFolderWhateverItsName) {
+  EXPECT_EQ(installed_data_directory("/usr/games"), fs::path("/usr/share/seulgigotgan"));
+  EXPECT_EQ(installed_data_directory("/usr/games/"), fs::path("/usr/share/seulgigotgan"));
+  EXPECT_EQ(installed_data_directory("/opt/seulgi/bin"),
+            fs::path("/opt/seulgi/share/seulgigotgan"));
+  EXPECT_EQ(installed_data_directory("/tmp/root/usr/local/bin"),
+            fs::path("/tmp/root/usr/local/share/seulgigotgan"));
+}
+
+TEST(FontPath, AnInstalledProgramFindsItsFontInTheDataFolder) {
+  const InstalledTree tree;
+  tree.write(tree.data / FONT_RELATIVE_PATH);
+  EXPECT_EQ(get_font_path(tree.games), tree.data / FONT_RELATIVE_PATH);
+  // The candidates keep their order: the fonts folder's copy, wherever it lies, comes first.
+  tree.write(tree.games / "malgun.ttf");
+  EXPECT_EQ(get_font_path(tree.games), tree.data / FONT_RELATIVE_PATH);
+  tree.write(tree.games / FONT_RELATIVE_PATH);
+  EXPECT_EQ(get_font_path(tree.games), tree.games / FONT_RELATIVE_PATH);
+}
+
+TEST(InstalledProgram, IsAGamesOrBinFolderWithItsDataFolderBeside) {
+  struct Case {
+    const char* folder;
+    bool data_folder;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"usr/games", true, true},   {"usr/games/", true, true},     {"usr/local/bin", true, true},
+      {"usr/games", false, false}, {"build/release", true, false}, {"usr/gamesx", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + (c.data_folder ? " with" : " without") + " data");
+    TemporaryDirectory root;
+    const fs::path program_dir = root.path() / c.folder;
+    fs::create_directories(program_dir);
+    if (c.data_folder) {
+      fs::create_directories(installed_data_directory(program_dir));
+    }
+    EXPECT_EQ(is_installed_program_directory(program_dir), c.installed);
+  }
+}
+
+TEST(InstalledProgram, LogsInTheUsersDataFolderEvenWhereItCouldWriteItsOwn) {
+  const InstalledTree tree;
+  const fs::path user = tree.root.path() / "home" / ".local" / "share" / "session_logs";
+  // The temporary folder is writable, as /usr/games is for root.
+  EXPECT_EQ(preferred_log_directory(tree.games, user), user);
+  EXPECT_EQ(preferred_log_directory(tree.games, {}), tree.games / "session_logs");
+  const fs::path build = tree.root.path() / "build" / "release";
+  EXPECT_EQ(preferred_log_directory(build, user), build / "session_logs");
+}
+
 TEST(Clamp, KeepsWithinBoundsAndNaNLandsOnTheMaximum) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<double, double> cases[] = {

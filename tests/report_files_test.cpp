@@ -45,6 +45,12 @@ TEST_F(ReportFilesTest, LooksFirstWhereTheGameWritesNow) {
   // Without a user's folder there is only the program's.
   EXPECT_EQ(session_file_candidates(dir_ / "bin", {}, "tollen_50_everyday_problem_solving"),
             (std::vector<fs::path>{dir_ / "bin" / "session_logs" / NAME}));
+  // An installed program writes only in the user's folder, though this test could write its own.
+  fs::create_directories(dir_ / "usr" / "games");
+  fs::create_directories(dir_ / "usr" / "share" / "seulgigotgan");
+  EXPECT_EQ(
+      session_file_candidates(dir_ / "usr" / "games", user, "tollen_50_everyday_problem_solving"),
+      (std::vector<fs::path>{user / NAME}));
 }
 
 TEST_F(ReportFilesTest, TheFirstCandidateThatIsAFileWins) {

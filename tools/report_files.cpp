@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "game/platform_utils.hpp"
 #include "shared_session_logger.hpp"
 
 namespace seulgi {
@@ -13,7 +14,7 @@ std::vector<fs::path> session_file_candidates(const fs::path& program_dir,
                                               const fs::path& user_log_dir,
                                               std::string_view game_key) {
   const std::string name = std::string(game_key) + "_sessions.csv";
-  const fs::path beside = program_dir / "session_logs";
+  const fs::path beside = preferred_log_directory(program_dir, user_log_dir);
   // The game decides its folder anew at each start; an earlier run may have used the other one.
   const fs::path chosen = SessionLogger::choose_log_dir(beside, user_log_dir);
   std::vector<fs::path> candidates{chosen / name};

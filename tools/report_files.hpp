@@ -10,8 +10,8 @@
 namespace seulgi {
 
 // The places the game may have written its session file, the one it writes to now first: its
-// program's folder when that can hold the log, else the user's data folder (`user_log_dir`, empty
-// when there is none).
+// program's folder when that can hold the log and is no install's, else the user's data folder
+// (`user_log_dir`, empty when there is none).
 std::vector<std::filesystem::path> session_file_candidates(
     const std::filesystem::path& program_dir, const std::filesystem::path& user_log_dir,
     std::string_view game_key);

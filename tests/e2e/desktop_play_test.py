@@ -194,25 +194,31 @@ class Desktop:
         self.game = None
         self.root = tempfile.mkdtemp(prefix="seulgigotgan_e2e_")
         case.addCleanup(self.close)
-        self.app = os.path.join(self.root, "app")
-        os.mkdir(self.app)
-        self.program = os.path.join(self.app, os.path.basename(PROGRAM))
-        shutil.copy2(PROGRAM, self.program)
-        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
-        if os.path.isdir(assets):
-            shutil.copytree(assets, os.path.join(self.app, "assets"))
-        self.log_path = os.path.join(self.app, LOG_NAME)
-        home = os.path.join(self.root, "home")
-        os.mkdir(home)
-        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+        self.home = os.path.join(self.root, "home")
+        os.mkdir(self.home)
+        self.env = dict(os.environ, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                         SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.program, self.log_path = self.place_program()
         self.display = Display(self.env, window_manager=True)
         self.env["DISPLAY"] = self.display.name
         self._start_program()
+
+    def place_program(self):
+        """Copies the program and its assets into a folder of their own; gives the copy's path
+        and where its session log goes."""
+        app = os.path.join(self.root, "app")
+        os.mkdir(app)
+        program = os.path.join(app, os.path.basename(PROGRAM))
+        shutil.copy2(PROGRAM, program)
+        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
+        if os.path.isdir(assets):
+            shutil.copytree(assets, os.path.join(app, "assets"))
+        return program, os.path.join(app, LOG_NAME)
 
     # Processes
 
