@@ -35,7 +35,8 @@ constexpr std::string_view USAGE =
     "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤\n"
     "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 곳(프로그램 폴더의\n"
     "session_logs, 없으면 사용자 데이터 폴더)에서 찾습니다. 보고서는 기록 파일 옆에,\n"
-    "거기에 쓸 수 없으면 임시 폴더에 씁니다.\n"
+    "거기에 쓸 수 없으면 임시 폴더에 씁니다. 기록 파일이 없으면 아직 기록이 없다는 보고서를\n"
+    "임시 폴더에 써서 엽니다 (--no-open이면 쓰지 않습니다).\n"
     "  --no-open       보고서를 열지 않고 경로만 알립니다 (do not start the browser)\n"
     "  --output 파일   보고서를 이 파일에 씁니다 (write the report here)\n"
     "끝 상태 (exit status): 0 보고서를 만듦, 1 기록 파일이 없거나 읽을 수 없음,\n"
@@ -103,6 +104,36 @@ bool _open_in_browser(const fs::path& report) {
   return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0;
 }
 
+// Writes `html` to the first of `targets` that takes it, gives its path on standard output and
+// opens it when asked; false when none took it.
+bool _write_report(const std::string& html, const std::vector<fs::path>& targets, bool open) {
+  for (const fs::path& target : targets) {
+    if (!write_text_file(target, html)) {
+      std::cerr << "보고서를 쓰지 못했습니다 (cannot write the report): " << target.string()
+                << "\n";
+      continue;
+    }
+    const fs::path written = _absolute(target);
+    std::cout << written.string() << "\n" << std::flush;
+    if (open && !_open_in_browser(written)) {
+      std::cerr << "xdg-open으로 열지 못했습니다. 위의 파일을 브라우저로 여십시오.\n"
+                   "Could not start xdg-open; open the file above in a browser.\n";
+    }
+    return true;
+  }
+  return false;
+}
+
+// The report's own name in the temporary folder, where there is one.
+std::vector<fs::path> _temporary_target() {
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    return {};
+  }
+  return {temp / REPORT_NAME};
+}
+
 int _run(const Options& options) {
   fs::path session_file;
   if (options.session_file) {
@@ -118,6 +149,12 @@ int _run(const Options& options) {
       for (const fs::path& candidate : candidates) {
         std::cerr << "  " << candidate.string() << "\n";
       }
+      // Started from the desktop's menu, a message on standard error reaches nobody: the
+      // browser shows the empty records view instead, which says how records come about.
+      if (options.open) {
+        _write_report(report_html("", ""),
+                      options.output ? std::vector{*options.output} : _temporary_target(), true);
+      }
       return EXIT_NO_SESSION_FILE;
     }
     session_file = *found;
@@ -131,33 +168,17 @@ int _run(const Options& options) {
   }
 
   const fs::path source = _absolute(session_file);
-  const std::string html = report_html(*file.text, source.string());
   std::vector<fs::path> targets;
   if (options.output) {
     targets.push_back(*options.output);
   } else {
     targets.push_back(source.parent_path() / REPORT_NAME);
-    std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
-    if (!ec) {
-      targets.push_back(temp / REPORT_NAME);
-    }
+    const std::vector<fs::path> temporary = _temporary_target();
+    targets.insert(targets.end(), temporary.begin(), temporary.end());
   }
-  for (const fs::path& target : targets) {
-    if (!write_text_file(target, html)) {
-      std::cerr << "보고서를 쓰지 못했습니다 (cannot write the report): " << target.string()
-                << "\n";
-      continue;
-    }
-    const fs::path written = _absolute(target);
-    std::cout << written.string() << "\n" << std::flush;
-    if (options.open && !_open_in_browser(written)) {
-      std::cerr << "xdg-open으로 열지 못했습니다. 위의 파일을 브라우저로 여십시오.\n"
-                   "Could not start xdg-open; open the file above in a browser.\n";
-    }
-    return 0;
-  }
-  return EXIT_NOT_WRITTEN;
+  return _write_report(report_html(*file.text, source.string()), targets, options.open)
+             ? 0
+             : EXIT_NOT_WRITTEN;
 }
 
 }  // namespace

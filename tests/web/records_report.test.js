@@ -62,6 +62,15 @@ function copyProgram() {
   return { folder, program };
 }
 
+// An xdg-open of our own that keeps its arguments, one a line.
+function fakeOpener() {
+  const bin = fs.mkdtempSync(path.join(work, 'opener-'));
+  const log = path.join(bin, 'arguments');
+  fs.writeFileSync(path.join(bin, 'xdg-open'),
+    `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a" >> '${log}'; done\n`, { mode: 0o755 });
+  return { bin, log };
+}
+
 function sessionFile(name, text) {
   const folder = fs.mkdtempSync(path.join(work, 'logs-'));
   const file = path.join(folder, name);
@@ -78,6 +87,11 @@ async function openReport(file, today = new Date(2026, 11, 18, 12, 0)) {
   const report = result.stdout.trim();
   assert.equal(report, output);
   assert.ok(fs.existsSync(report), `${report} written`);
+  return viewReport(report, today);
+}
+
+// The report file `report` opened in the browser; fails on any request but the file's.
+async function viewReport(report, today = new Date(2026, 11, 18, 12, 0)) {
   const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
   await context.clock.setFixedTime(today);
   const page = await context.newPage();
@@ -238,6 +252,27 @@ describe('finding the session file', () => {
     assert.deepEqual(fs.readdirSync(folder), ['seulgigotgan-report']);
   });
 
+  test('no file anywhere, started to open it: the empty view opened from the temporary folder',
+    async () => {
+      const { folder, program } = copyProgram();
+      const { bin, log } = fakeOpener();
+      const temp = fs.mkdtempSync(path.join(work, 'temp-'));
+      const result = runReport([], { program, env: { PATH: `${bin}:${process.env.PATH}`,
+        TMPDIR: temp } });
+      assert.equal(result.status, 1);
+      assert.match(result.stderr, /아직 기록 파일이 없습니다/);
+      const report = path.join(temp, 'seulgigotgan_records.html');
+      assert.equal(result.stdout, `${report}\n`);
+      assert.deepEqual(fs.readdirSync(folder), ['seulgigotgan-report']);
+      for (let i = 0; i < 100 && !fs.existsSync(log); i++) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      assert.equal(fs.readFileSync(log, 'utf8'), `${report}\n`);
+      const view = await viewReport(report);
+      assert.match(await view.page.textContent('.records-empty'), /^아직 기록된 게임이 없습니다/);
+      await view.close();
+    });
+
   test('a file given that is missing or no file: status 1 and the path named', () => {
     for (const missing of [path.join(work, 'nothing.csv'), work]) {
       const result = runReport(['--no-open', missing]);
@@ -286,15 +321,6 @@ describe('finding the session file', () => {
 });
 
 describe('opening the report', () => {
-  // An xdg-open of our own that keeps its arguments, one a line.
-  function fakeOpener() {
-    const bin = fs.mkdtempSync(path.join(work, 'opener-'));
-    const log = path.join(bin, 'arguments');
-    fs.writeFileSync(path.join(bin, 'xdg-open'),
-      `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a" >> '${log}'; done\n`, { mode: 0o755 });
-    return { bin, log };
-  }
-
   test('starts xdg-open with the report as its one argument, through no shell', async () => {
     const { bin, log } = fakeOpener();
     const file = sessionFile('a $(touch pwned) ; b.csv', HEADER);
