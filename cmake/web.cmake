@@ -15,14 +15,14 @@ file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/game/*.hpp ${CMAKE_SOURCE_DIR}/game/*.cpp
   ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp)
 set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
-add_custom_command(OUTPUT ${SEULGI_WEB_FONT}
+add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
           ${SEULGI_WEB_DIST}/fonts/OFL.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
           ${SEULGI_WEB_TEXT_SOURCES} ${SEULGI_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/records_view.js
   VERBATIM)
-add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT})
+add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt)
 
 # The icons the manifest names, drawn by the script that draws the desktop's.
 set(SEULGI_WEB_ICONS
