@@ -21,7 +21,9 @@ after(() => server.stop());
 // One request with exactly these headers (fetch would add and undo its own encodings).
 function get(file, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
-    const request = http.request(new URL(file, server.url), { method, headers }, (response) => {
+    const { hostname, port } = new URL(server.url);
+    // The path as it is, `..` and all, as a client other than a browser may send it.
+    const request = http.request({ hostname, port, path: `/${file}`, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
@@ -102,7 +104,8 @@ test('the folder gives the page, HEAD no body, and what is not there a 404', asy
   const icons = await get('icons');
   assert.equal(icons.status, 301);
   assert.equal(icons.headers.location, '/icons/');
-  for (const missing of ['nothing.js', 'icons/nothing.png', '../CMakeCache.txt']) {
+  // The last two lie beside the folder (build/web), not in it.
+  for (const missing of ['nothing.js', 'icons/nothing.png', '../CMakeCache.txt', 'icons/../../Makefile']) {
     assert.equal((await get(missing)).status, 404, missing);
   }
 });
