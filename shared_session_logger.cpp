@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -351,15 +350,22 @@ std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
 }
 
 void SessionLogger::_report(const std::string& reasons, bool at_exit) const {
-  std::ostream& out = errors_ != nullptr ? *errors_ : std::cerr;
   const std::size_t count = pending_.size();
-  out << "session log: " << reasons << "; " << count << (count == 1 ? " record" : " records");
+  std::string notice = "session log: " + reasons + "; " + std::to_string(count) +
+                       (count == 1 ? " record" : " records");
   // At the end of the program nothing is left to try again.
-  out << (at_exit ? (count == 1 ? " could not be written and is lost"
-                                : " could not be written and are lost")
-                  : " kept to write later")
-      << '\n';
-  out.flush();
+  notice += at_exit ? (count == 1 ? " could not be written and is lost"
+                                  : " could not be written and are lost")
+                    : " kept to write later";
+  notice += '\n';
+  // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
+  // module.
+  if (errors_ == nullptr) {
+    std::fputs(notice.c_str(), stderr);
+    return;
+  }
+  *errors_ << notice;
+  errors_->flush();
 }
 
 fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path& fallback) {

@@ -1,5 +1,7 @@
 # Browser build: build/web/dist/ holds the host page, seulgigotgan.js (a classic script that starts
-# by itself on any page with <canvas id="canvas">) with its .wasm, and the page's Korean font.
+# by itself on any page with <canvas id="canvas">) with its .wasm, the page's Korean face, the
+# manifest and icons for installing the page, and sw.js, the service worker that keeps all of it
+# for playing offline. Every URL in it is relative, so any static server can serve the folder.
 
 set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(SEULGI_WEB_PAGE_FILES
@@ -7,16 +9,35 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page.css
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
-# The page's face, served with it so that the page makes no outside request.
-set(SEULGI_WEB_FONT_PACKAGE ${CMAKE_SOURCE_DIR}/node_modules/@fontsource/noto-sans-kr)
-if(NOT EXISTS ${SEULGI_WEB_FONT_PACKAGE}/800.css)
-  message(FATAL_ERROR "The browser build serves Noto Sans KR from node_modules: run `npm ci` first.")
-endif()
-file(GLOB SEULGI_WEB_FONT_FILES CONFIGURE_DEPENDS
-  ${SEULGI_WEB_FONT_PACKAGE}/files/noto-sans-kr-*-800-normal.woff2)
+# The page's face: the desktop's Noto Sans CJK KR Bold cut to the characters of the game's and the
+# page's texts, so that the page makes no outside request and downloads one small file.
+file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/game/*.hpp ${CMAKE_SOURCE_DIR}/game/*.cpp
+  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp)
+set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
+add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_FONT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
+          ${SEULGI_WEB_DIST}/fonts/OFL.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
+          ${SEULGI_WEB_TEXT_SOURCES} ${SEULGI_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/records_view.js
+  VERBATIM)
+add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt)
+
+# The icons the manifest names, drawn by the script that draws the desktop's.
+set(SEULGI_WEB_ICONS
+  ${SEULGI_WEB_DIST}/icons/seulgigotgan.svg
+  ${SEULGI_WEB_DIST}/icons/seulgigotgan-192.png
+  ${SEULGI_WEB_DIST}/icons/seulgigotgan-512.png)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${SEULGI_WEB_ICONS}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_icons.py ${SEULGI_WEB_DIST}/icons
+          192 512
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_icons.py
+  VERBATIM)
+add_custom_target(seulgigotgan_web_icons ALL DEPENDS ${SEULGI_WEB_ICONS})
 
 # The guide dialog's lines come from the game's own guide text, made into a script at build time.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SEULGI_WEB_GUIDE ${SEULGI_WEB_DIST}/guide_text.js)
 add_custom_command(OUTPUT ${SEULGI_WEB_GUIDE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SEULGI_WEB_DIST}
@@ -30,6 +51,12 @@ add_custom_target(seulgigotgan_guide_text ALL DEPENDS ${SEULGI_WEB_GUIDE})
 # a frame passes on to the page as the frame loop's failure.
 target_compile_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
+
+# Built for size, since every visit downloads the module: -Oz with link-time optimisation (after
+# the build type's -O3, so it wins) and emscripten's small allocator. Each cut about 4 to 6 KB of
+# the gzipped module; Debian's emscripten has no closure compiler for the JavaScript.
+target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto)
+target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 
 function(seulgi_web_program target)
   set_target_properties(${target} PROPERTIES
@@ -45,16 +72,10 @@ function(seulgi_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=FS
+    -sMALLOC=emmalloc
     -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SEULGI_WEB_DIST}/fonts/files
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_FONT_PACKAGE}/800.css
-            ${SEULGI_WEB_DIST}/fonts/noto-sans-kr-800.css
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_FONT_PACKAGE}/LICENSE
-            ${SEULGI_WEB_DIST}/fonts/LICENSE
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_FONT_FILES}
-            ${SEULGI_WEB_DIST}/fonts/files
     VERBATIM)
 endfunction()
 
@@ -67,4 +88,23 @@ seulgi_web_program(seulgigotgan)
 seulgi_ship_files(${SEULGI_WEB_DIST}
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
-  ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md)
+  ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
+  ${CMAKE_SOURCE_DIR}/web/offline.js
+  ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+
+# Last, once everything else is in the folder: the service worker, with the version and the list
+# of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
+# sw.js only when one of them has changed.
+set(SEULGI_WEB_OFFLINE_FILES
+  index.html page.css page.js guide_text.js offline.js manifest.webmanifest
+  seulgigotgan.js seulgigotgan.wasm
+  fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
+  icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
+  records_view.js records.css RESEARCH_BASIS.md)
+add_custom_target(seulgigotgan_service_worker ALL
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_service_worker.py
+          ${SEULGI_WEB_DIST} ${CMAKE_SOURCE_DIR}/web/service_worker.js ${SEULGI_WEB_OFFLINE_FILES}
+  VERBATIM)
+get_property(SEULGI_WEB_TARGETS DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+list(REMOVE_ITEM SEULGI_WEB_TARGETS seulgigotgan_service_worker)
+add_dependencies(seulgigotgan_service_worker ${SEULGI_WEB_TARGETS})

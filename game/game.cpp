@@ -23,13 +23,16 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
   return std::make_unique<Game>(std::move(environment));
 }
 
-void print_banner(std::ostream& out, const Platform& platform) {
+std::string banner_text(const Platform& platform) {
   const std::string rule(60, '=');
-  out << rule << '\n'
-      << GAME_TITLE << '\n'
-      << GAME_SUBTITLE << '\n'
-      << rule << '\n'
-      << "현재 플랫폼: " << get_platform(platform) << '\n';
+  std::string text = rule + '\n';
+  text.append(GAME_TITLE).append("\n").append(GAME_SUBTITLE).append("\n");
+  text.append(rule).append("\n현재 플랫폼: ").append(get_platform(platform)).append("\n");
+  return text;
+}
+
+void print_banner(std::ostream& out, const Platform& platform) {
+  out << banner_text(platform);
 }
 
 int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "game/choice_engine.hpp"
 
@@ -36,6 +37,7 @@ struct GameSetup {
 std::unique_ptr<Game> make_game(GameSetup setup);
 
 // The start-up banner: title and subtitle between two rules, then the platform's name.
+std::string banner_text(const Platform& platform);
 void print_banner(std::ostream& out, const Platform& platform);
 
 // The desktop program's life: the game that `build` makes runs until its window is closed.

@@ -3,7 +3,7 @@
 // everything that lives for the run is kept here rather than on a stack.
 #include <emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "game/game.hpp"
@@ -93,8 +93,9 @@ WebRun& _web_run() {
 
 void run_web() {
   WebRun& run = _web_run();
-  print_banner(std::cout, run.platform);
-  std::cout.flush();
+  // Through stdio, not std::cout: iostreams would bring their locales into the module.
+  std::fputs(banner_text(run.platform).c_str(), stdout);
+  std::fflush(stdout);
   mount_session_storage(_session_log_dir());
   _watch_page_exit();
   emscripten_set_main_loop_arg(_frame, &run, 0, 1);

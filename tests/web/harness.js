@@ -35,8 +35,10 @@ function situations() {
   return table;
 }
 
-async function startServer() {
-  const server = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py')], {
+// Serves build/web/dist, or `folder` (a copy of it) when given.
+async function startServer(folder) {
+  const extra = folder ? ['0', folder] : [];
+  const server = spawn('python3', [path.join(ROOT, 'scripts', 'serve_web.py'), ...extra], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const lines = readline.createInterface({ input: server.stdout });
@@ -245,6 +247,7 @@ async function assertAccessible(page, screen) {
 
 module.exports = {
   assertAccessible,
+  ROOT,
   BROWSER_OPTIONS,
   GamePage,
   launchBrowser,

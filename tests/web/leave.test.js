@@ -51,7 +51,7 @@ const LEAVES = [
     return arrived(game.page);
   }],
   ['navigation away and back', async (game) => {
-    await game.page.goto(`${site.server.url}fonts/noto-sans-kr-800.css`);
+    await game.page.goto(`${site.server.url}fonts/OFL.txt`);
     await game.page.goto(site.server.url);
     return arrived(game.page);
   }],

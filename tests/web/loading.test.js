@@ -37,7 +37,9 @@ const FAILURES = [
 
 for (const [name, pattern, handler] of FAILURES) {
   test(`when ${name} the page says what to do, and the records still download`, async () => {
-    const context = await site.browser.newContext({ viewport: VIEWPORT, acceptDownloads: true });
+    // Without the service worker: once it has the page, the module no longer goes missing.
+    const context = await site.browser.newContext({ viewport: VIEWPORT, acceptDownloads: true,
+      serviceWorkers: 'block' });
     const rows = await storeOneRow(context);
     await context.route(pattern, handler);
     const page = await context.newPage();

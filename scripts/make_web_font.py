@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""Cuts the page's face: Noto Sans CJK KR Bold, the desktop's face too, reduced to printable ASCII,
+every character of the game's string literals and every character of the page's own files, and
+written as one WOFF2 file.
+
+Usage: make_web_font.py OUTPUT_WOFF2
+
+The build runs it, so a text added to the game or the page is in the face of the next build. It
+needs Debian's fonts-noto-cjk, python3-fonttools and python3-brotli (for WOFF2), hence Debian's
+own interpreter in the first line.
+"""
+
+import pathlib
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_builtin_font import KOREAN_FACE_INDEX, ROOT, SOURCE_FACE, game_characters  # noqa: E402
+
+# The page's markup, styles and scripts: whatever they can show is in their text, comments and all.
+PAGE_FILES = ("web/index.html", "web/page.css", "web/page.js", "web/records_view.js")
+
+
+def page_characters():
+    characters = game_characters()
+    for name in PAGE_FILES:
+        characters.update(c for c in (ROOT / name).read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return {c for c in characters if c.isprintable() or c == " "}
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    output = pathlib.Path(sys.argv[1])
+    characters = page_characters()
+    options = subset.Options()
+    options.flavor = "woff2"
+    # The licence fields stay beside the names; the page needs no hinting.
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 7, 13, 14]
+    options.hinting = False
+    options.desubroutinize = True
+    face = TTFont(SOURCE_FACE, fontNumber=KOREAN_FACE_INDEX, recalcTimestamp=False)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(ord(c) for c in characters))
+    subsetter.subset(face)
+    output.parent.mkdir(parents=True, exist_ok=True)
+    face.flavor = "woff2"
+    face.save(output)
+    print(f"{output.name}: {len(characters)} characters, {output.stat().st_size} bytes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""The page's face holds every character the page can show: its markup, the strings of its
+scripts, the guide text, the game's texts (the situations among them), digits and punctuation.
+The face is cut by scripts/make_web_font.py as the build cuts it, and read back with fontTools.
+Usage: web_font_test.py [unittest args]"""
+
+import html.parser
+import json
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from fontTools.ttLib import TTFont
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+PAGE_SCRIPTS = ("web/page.js", "web/records_view.js", "web/offline.js")
+GAME_SOURCES = ("game/*.hpp", "game/*.cpp", "web/*.hpp", "web/*.cpp")
+
+
+class _PageText(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.texts = []
+
+    def handle_data(self, data):
+        self.texts.append(data)
+
+    def handle_starttag(self, tag, attrs):
+        self.texts.extend(value for _, value in attrs if value)
+
+
+def markup_texts():
+    parser = _PageText()
+    parser.feed((ROOT / "web/index.html").read_text(encoding="utf-8"))
+    return parser.texts
+
+
+def script_strings(path):
+    """The string and template literals of a script, its comments left out."""
+    text = path.read_text(encoding="utf-8")
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    literal = r"'(?:[^'\\\n]|\\.)*'|\"(?:[^\"\\\n]|\\.)*\"|`(?:[^`\\]|\\.)*`"
+    found = []
+    for line in text.splitlines():
+        for match in re.finditer(rf"{literal}|//.*", line):
+            if not match.group().startswith("//"):
+                found.append(match.group()[1:-1])
+    return found
+
+
+def cpp_strings(path):
+    text = path.read_text(encoding="utf-8")
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    found = []
+    for line in text.splitlines():
+        for match in re.finditer(r'"(?:[^"\\\n]|\\.)*"|//.*', line):
+            if not match.group().startswith("//"):
+                found.append(match.group()[1:-1])
+    return found
+
+
+def guide_text(folder):
+    output = folder / "guide_text.js"
+    subprocess.run(
+        [sys.executable, str(ROOT / "scripts/guide_text.py"), str(ROOT / "game/language.hpp"), str(output)],
+        check=True,
+    )
+    script = output.read_text(encoding="utf-8")
+    return [json.loads(value) for value in re.findall(r'("(?:[^"\\]|\\.)*")', script)]
+
+
+class WebFontTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = pathlib.Path(tempfile.mkdtemp())
+        face = cls.folder / "face.woff2"
+        subprocess.run([str(ROOT / "scripts/make_web_font.py"), str(face)], check=True, capture_output=True)
+        cls.face = TTFont(face)
+        cls.characters = set(cls.face.getBestCmap())
+
+    def assert_covered(self, where, texts):
+        missing = sorted({c for text in texts for c in text if c.isprintable() and ord(c) not in self.characters})
+        self.assertEqual(missing, [], f"characters of {where} missing from the page's face")
+
+    def test_every_text_is_covered(self):
+        sources = [
+            ("digits and punctuation", [chr(c) for c in range(0x20, 0x7F)]),
+            ("web/index.html", markup_texts()),
+            ("the guide text", guide_text(self.folder)),
+        ]
+        sources += [(name, script_strings(ROOT / name)) for name in PAGE_SCRIPTS]
+        for pattern in GAME_SOURCES:
+            for path in sorted(ROOT.glob(pattern)):
+                sources.append((path.relative_to(ROOT).as_posix(), cpp_strings(path)))
+        for where, texts in sources:
+            with self.subTest(where):
+                self.assertTrue(texts or where.endswith((".hpp", ".cpp")), f"no text found in {where}")
+                self.assert_covered(where, texts)
+
+    def test_the_situations_and_the_game_title_are_there(self):
+        # A check on the gathering above: the texts it must find, found.
+        constants = cpp_strings(ROOT / "game/constants.hpp")
+        self.assertTrue(any("가스" in text for text in constants), "the situations of game/constants.hpp")
+        self.assertIn("슬기곳간", markup_texts())
+
+    def test_face_is_the_bold_korean_face_and_woff2(self):
+        names = self.face["name"]
+        self.assertEqual(self.face.flavor, "woff2")
+        self.assertEqual(names.getDebugName(4), "Noto Sans CJK KR Bold")
+        self.assertEqual(self.face["OS/2"].usWeightClass, 700)
+
+
+if __name__ == "__main__":
+    unittest.main()
