@@ -10,7 +10,7 @@
 #include "game/frame_pacer.hpp"
 #include "game/media.hpp"
 #include "game/platform_utils.hpp"
-#include "platform/web/canvas_copy.hpp"
+#include "platform/web/frame_changes.hpp"
 
 namespace seulgi {
 
@@ -19,7 +19,7 @@ namespace seulgi {
 
 // An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
 // one on the canvas is neither drawn nor put again (FrameRecorder); any other puts only the
-// rectangles where its pixels differ from the canvas's (CanvasCopy).
+// rectangles its changed drawing commands reach (FrameChanges).
 class WebWindow : public Window {
  public:
   WebWindow(int width, int height);
@@ -29,7 +29,7 @@ class WebWindow : public Window {
  private:
   Surface surface_;
   FrameRecorder recorder_;
-  CanvasCopy canvas_;
+  FrameChanges changes_;
 };
 
 class WebClock : public FrameClock {
