@@ -1,30 +1,31 @@
 'use strict';
 // CPU of the browser build's loop in headless Chromium against an empty animation-frame page in
-// the same browser run: idle on the menu and on a question, and while the focus ring moves ten
-// times a second, the empty page given the same keys. Shared machines are noisy, so each budget
-// is a ratio to the empty page, taken over several rounds that alternate which page goes first.
-// Run after building the web preset:
-//   node bench/web_frame_rate.js           five rounds of five seconds a phase, judged on the
-//                                          median ratio against the budget
-//   node bench/web_frame_rate.js --short   one round of two seconds a phase, failing only at
-//                                          twice the budget (what ./test runs)
+// the same browser: idle on the menu and on a question, and while the focus ring moves ten times
+// a second, the empty page given the same keys. Shared machines are noisy, so each budget is a
+// ratio to the empty page, and the two pages take turns in short slices (the other one paused)
+// so that both see the same load; each pair of slices gives one ratio. Run after building the
+// web preset:
+//   node bench/web_frame_rate.js           eight pairs of two-second slices a phase after five
+//                                          seconds of warm-up, judged on the median ratio
+//   node bench/web_frame_rate.js --short   four pairs of one-second slices after three seconds,
+//                                          failing only at twice the budget (what ./test runs)
 // Exits with 1 past the budget, and with 2 when it cannot take the figures.
 
 const fs = require('node:fs');
 const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
 
-const BUDGETS = [
-  { phase: 'menu, idle', empty: 'idle', budget: 1.1 },
-  { phase: 'question, idle', empty: 'idle', budget: 1.1 },
-  { phase: 'question, focus moving', empty: 'keys', budget: 1.3 },
-];
+const BUDGETS = {
+  'menu, idle': 1.1,
+  'question, idle': 1.1,
+  'question, focus moving': 1.3,
+};
 
 function options(argv) {
   if (argv.length === 0) {
-    return { rounds: 5, seconds: 5, tolerance: 1 };
+    return { pairs: 8, seconds: 2, warmup: 5, tolerance: 1 };
   }
   if (argv.length === 1 && argv[0] === '--short') {
-    return { rounds: 1, seconds: 2, tolerance: 2 };
+    return { pairs: 4, seconds: 1, warmup: 3, tolerance: 2 };
   }
   console.error('usage: node bench/web_frame_rate.js [--short]');
   process.exit(2);
@@ -96,57 +97,87 @@ const EMPTY_PAGE = `<!doctype html>
   const context = document.getElementById('canvas').getContext('2d', {alpha: false});
   context.fillStyle = '#f4efe6';
   context.fillRect(0, 0, 1440, 900);
-  const frame = () => requestAnimationFrame(frame);
+  let paused = false;
+  const frame = () => {
+    if (!paused) {
+      requestAnimationFrame(frame);
+    }
+  };
+  window.pauseFrames = () => {
+    paused = true;
+  };
+  window.resumeFrames = () => {
+    if (paused) {
+      paused = false;
+      requestAnimationFrame(frame);
+    }
+  };
   requestAnimationFrame(frame);
 </script>`;
 
-async function emptyPage(browser, seconds) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  try {
-    const page = await context.newPage();
-    await page.setContent(EMPTY_PAGE);
-    await page.waitForTimeout(1000);
-    const idle = await cpuShare(() => page.waitForTimeout(seconds * 1000));
-    const keys = await cpuShare(() => pressArrows(page, seconds));
-    return { idle: idle.share, keys: keys.share };
-  } finally {
-    await context.close();
-  }
+// The two pages, each with a way to stop its animation frames while the other one is measured.
+async function openPages(browser, url) {
+  const viewport = { width: 1280, height: 860 };
+  const emptyContext = await browser.newContext({ viewport });
+  const empty = await emptyContext.newPage();
+  await empty.setContent(EMPTY_PAGE);
+  const game = await GamePage.open(await browser.newContext({ viewport }), url);
+  return {
+    empty: {
+      page: empty,
+      pause: () => empty.evaluate(() => window.pauseFrames()),
+      resume: () => empty.evaluate(() => window.resumeFrames()),
+    },
+    game: {
+      page: game.page,
+      pause: () => game.page.evaluate(() => Module.pauseMainLoop()),
+      resume: () => game.page.evaluate(() => Module.resumeMainLoop()),
+      stats: () => game.page.evaluate(() => ({ ...Module.frameStats, now: performance.now() })),
+    },
+    gamePage: game,
+  };
 }
 
-async function gamePage(browser, url, seconds) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  try {
-    const game = await GamePage.open(context, url);
-    const { page } = game;
-    const stats = () => page.evaluate(() => ({ ...Module.frameStats }));
-    const phase = async (during) => {
-      const start = await stats();
-      const { share, seconds: taken } = await cpuShare(during);
-      const end = await stats();
-      if (!Number.isFinite(end.frames) || !Number.isFinite(end.presented)) {
-        throw new Error(`the page keeps no frame counts: ${JSON.stringify(end)}`);
-      }
-      return { share, frames: (end.frames - start.frames) / taken,
-        puts: (end.presented - start.presented) / taken };
-    };
-    // Past the start: the module's optimised compile and the page's fonts.
-    await page.waitForTimeout(3000);
-    const figures = {};
-    figures['menu, idle'] = await phase(() => page.waitForTimeout(seconds * 1000));
-    await page.keyboard.press('Space');
-    await game.next((p) => p.hudVisible);
-    await page.waitForTimeout(200);
-    figures['question, idle'] = await phase(() => page.waitForTimeout(seconds * 1000));
-    figures['question, focus moving'] = await phase(() => pressArrows(page, seconds));
-    // Figures of a page that reported errors would not be the game's.
-    if (game.errors.length > 0) {
-      throw new Error(`the page reported errors: ${game.errors.join('; ')}`);
-    }
-    return figures;
-  } finally {
-    await context.close();
+// One slice on one page with the other paused: its share of a core, and the game's frame counts
+// over the slice when it is the game's.
+async function slice(pages, name, during, seconds) {
+  const measured = pages[name];
+  await pages[name === 'game' ? 'empty' : 'game'].pause();
+  await measured.resume();
+  await measured.page.waitForTimeout(200);
+  const before = name === 'game' ? await pages.game.stats() : null;
+  const { share } = await cpuShare(() => during(measured.page, seconds));
+  if (!before) {
+    return { share };
   }
+  const after = await pages.game.stats();
+  if (!Number.isFinite(after.frames) || !Number.isFinite(after.presented)) {
+    throw new Error(`the page keeps no frame counts: ${JSON.stringify(after)}`);
+  }
+  const taken = (after.now - before.now) / 1000;
+  return { share, frames: (after.frames - before.frames) / taken,
+    puts: (after.presented - before.presented) / taken };
+}
+
+// Pairs of slices, the page that goes first taking turns: the ratio of each pair, the shares of
+// both pages and the game's frames and puts a second.
+async function phase(pages, { pairs, seconds, warmup }, during) {
+  // V8 goes on compiling the module's functions that have just grown hot for some seconds after
+  // a screen or an activity first runs; the budgets are about the frames after that.
+  await slice(pages, 'game', during, warmup);
+  const figures = { ratios: [], game: [], empty: [], frames: [], puts: [] };
+  for (let pair = 0; pair < pairs; pair++) {
+    const taken = {};
+    for (const name of pair % 2 ? ['game', 'empty'] : ['empty', 'game']) {
+      taken[name] = await slice(pages, name, during, seconds);
+    }
+    figures.ratios.push(taken.game.share / taken.empty.share);
+    figures.game.push(taken.game.share);
+    figures.empty.push(taken.empty.share);
+    figures.frames.push(taken.game.frames);
+    figures.puts.push(taken.game.puts);
+  }
+  return figures;
 }
 
 const percent = (share) => `${(share * 100).toFixed(1)} %`;
@@ -158,37 +189,42 @@ function spread(values) {
   return { min: sorted[0], median, max: sorted[sorted.length - 1] };
 }
 
-async function run(browser, url, { rounds, seconds, tolerance }) {
-  const ratios = new Map(BUDGETS.map(({ phase }) => [phase, []]));
-  for (let round = 1; round <= rounds; round++) {
-    let empty;
-    let game;
-    if (round % 2) {
-      empty = await emptyPage(browser, seconds);
-      game = await gamePage(browser, url, seconds);
-    } else {
-      game = await gamePage(browser, url, seconds);
-      empty = await emptyPage(browser, seconds);
-    }
-    console.log(`round ${round}: empty page ${percent(empty.idle)} idle, ` +
-      `${percent(empty.keys)} given the keys (CPU of one core)`);
-    for (const { phase, empty: against } of BUDGETS) {
-      const figures = game[phase];
-      const ratio = figures.share / empty[against];
-      ratios.get(phase).push(ratio);
-      console.log(`  ${phase.padEnd(24)} ${percent(figures.share).padStart(7)}, ` +
-        `${ratio.toFixed(2)}x the empty page; ${figures.frames.toFixed(1)} frames/s, ` +
-        `${figures.puts.toFixed(1)} put on the canvas/s`);
-    }
+const idle = (page, seconds) => page.waitForTimeout(seconds * 1000);
+
+async function run(browser, url, settings) {
+  const pages = await openPages(browser, url);
+  // Past the start: the module's optimised compile and the page's fonts.
+  await pages.game.page.waitForTimeout(3000);
+  const results = {};
+  results['menu, idle'] = await phase(pages, settings, idle);
+  await pages.empty.pause();
+  await pages.game.resume();
+  await pages.game.page.keyboard.press('Space');
+  await pages.gamePage.next((p) => p.hudVisible);
+  results['question, idle'] = await phase(pages, settings, idle);
+  results['question, focus moving'] = await phase(pages, settings, pressArrows);
+  // Figures of a page that reported errors would not be the game's.
+  if (pages.gamePage.errors.length > 0) {
+    throw new Error(`the page reported errors: ${pages.gamePage.errors.join('; ')}`);
   }
+
+  const { pairs, seconds, tolerance } = settings;
+  console.log(`CPU of one core, the game against an empty animation-frame page, ` +
+    `${pairs} pairs of ${seconds} s slices a phase:`);
   let within = true;
-  console.log(`ratio to the empty page over ${rounds} round(s) of ${seconds} s a phase:`);
-  for (const { phase, budget } of BUDGETS) {
-    const { min, median, max } = spread(ratios.get(phase));
+  for (const [name, budget] of Object.entries(BUDGETS)) {
+    const figures = results[name];
+    const game = spread(figures.game);
+    const empty = spread(figures.empty);
+    const { min, median, max } = spread(figures.ratios);
     const limit = budget * tolerance;
     const ok = median <= limit;
     within &&= ok;
-    console.log(`  ${phase.padEnd(24)} min ${min.toFixed(2)}x, median ${median.toFixed(2)}x, ` +
+    console.log(`  ${name}: game ${percent(game.median)} (${percent(game.min)} to ` +
+      `${percent(game.max)}), empty page ${percent(empty.median)} (${percent(empty.min)} to ` +
+      `${percent(empty.max)}); ${spread(figures.frames).median.toFixed(1)} frames/s, ` +
+      `${spread(figures.puts).median.toFixed(1)} put on the canvas/s`);
+    console.log(`    ratio min ${min.toFixed(2)}x, median ${median.toFixed(2)}x, ` +
       `max ${max.toFixed(2)}x; budget ${budget}x` +
       (tolerance === 1 ? '' : `, failing at ${limit.toFixed(2)}x`) + (ok ? '' : ' - OVER'));
   }
