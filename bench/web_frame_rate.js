@@ -1,33 +1,48 @@
 'use strict';
-// Frame rate and CPU of the browser build's loop in headless Chromium: idle on the menu, idle on
-// a question, and while the focus ring moves ten times a second. Run after building the web
-// preset: node bench/web_frame_rate.js [seconds per phase, 5 unless given]. It reports figures
-// and judges none of them; it fails only when it cannot take them.
+// CPU of the browser build's loop in headless Chromium against an empty animation-frame page in
+// the same browser: idle on the menu and on a question, and while the focus ring moves ten times
+// a second, the empty page given the same keys. Shared machines are noisy, so each budget is a
+// ratio to the empty page, and the two pages take turns in short slices (the other one paused)
+// so that both see the same load; each pair of slices gives one ratio. Run after building the
+// web preset:
+//   node bench/web_frame_rate.js           eight pairs of two-second slices a phase after five
+//                                          seconds of warm-up, judged on the median ratio
+//   node bench/web_frame_rate.js --short   four pairs of one-second slices after three seconds,
+//                                          failing only at twice the budget (what ./test runs)
+// Exits with 1 past the budget, and with 2 when it cannot take the figures.
 
 const fs = require('node:fs');
 const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
 
-const SECONDS = Number(process.argv[2] || 5);
-if (!(SECONDS > 0)) {
-  throw new Error(`seconds per phase must be a positive number, not "${process.argv[2]}"`);
-}
-const TICKS_PER_SECOND = 100;
+const BUDGETS = {
+  'menu, idle': 1.1,
+  'question, idle': 1.1,
+  'question, focus moving': 1.3,
+};
 
-// CPU seconds used so far by every process below this one (the browser and its helpers).
-function descendantCpuSeconds() {
+function options(argv) {
+  if (argv.length === 0) {
+    return { pairs: 8, seconds: 2, warmup: 5, tolerance: 1 };
+  }
+  if (argv.length === 1 && argv[0] === '--short') {
+    return { pairs: 4, seconds: 1, warmup: 3, tolerance: 2 };
+  }
+  console.error('usage: node bench/web_frame_rate.js [--short]');
+  process.exit(2);
+}
+
+// CPU seconds of every thread of every process below this one (the browser and its helpers),
+// by thread, from the scheduler's nanosecond counts.
+function threadCpu() {
   const parents = new Map();
-  const ticks = new Map();
   for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) {
-      continue;
-    }
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // The process ended while we looked.
+    if (/^\d+$/.test(entry)) {
+      try {
+        const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      } catch {
+        // The process ended while we looked.
+      }
     }
   }
   const below = (pid) => {
@@ -38,67 +53,200 @@ function descendantCpuSeconds() {
     }
     return false;
   };
-  let total = 0;
-  for (const [pid, t] of ticks) {
-    if (below(pid)) {
-      total += t;
+  const cpu = new Map();
+  for (const pid of parents.keys()) {
+    if (!below(pid)) {
+      continue;
+    }
+    try {
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        const runtime = fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0];
+        cpu.set(`${pid}/${tid}`, Number(runtime) / 1e9);
+      }
+    } catch {
+      // The process ended while we looked.
     }
   }
-  return total / TICKS_PER_SECOND;
+  return cpu;
 }
 
-async function measure(game, name, during) {
-  const { page } = game;
-  const stats = () => page.evaluate(() => ({ ...Module.frameStats, now: performance.now() }));
-  const start = await stats();
-  const cpuStart = descendantCpuSeconds();
-  await during(SECONDS * 1000);
-  const end = await stats();
-  const cpu = descendantCpuSeconds() - cpuStart;
-  if (!Number.isFinite(end.frames) || !Number.isFinite(end.presented)) {
-    throw new Error(`the page keeps no frame counts: ${JSON.stringify(end)}`);
+// The share of one core the browser used while `during` ran, and the seconds it ran.
+async function cpuShare(during) {
+  const before = threadCpu();
+  const start = process.hrtime.bigint();
+  await during();
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  let used = 0;
+  for (const [thread, cpu] of threadCpu()) {
+    used += cpu - (before.get(thread) || 0);
   }
-  const seconds = (end.now - start.now) / 1000;
-  console.log(`${name.padEnd(28)} ${((end.frames - start.frames) / seconds).toFixed(1)} frames/s, ` +
-    `${((end.presented - start.presented) / seconds).toFixed(1)} put on the canvas/s, ` +
-    `CPU ${((cpu / seconds) * 100).toFixed(1)} % of one core`);
+  return { share: used / seconds, seconds };
 }
 
-async function run(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-  const game = await GamePage.open(context, url);
-  const { page } = game;
-  const idle = (ms) => page.waitForTimeout(ms);
+// The arrow keys of the focus phase, ten a second, whatever page has them.
+async function pressArrows(page, seconds) {
+  for (let i = 0; i < seconds * 10; i++) {
+    await page.keyboard.press(i % 4 < 2 ? 'ArrowDown' : 'ArrowUp');
+    await page.waitForTimeout(100);
+  }
+}
 
+const EMPTY_PAGE = `<!doctype html>
+<canvas id="canvas" width="1440" height="900" style="width: 100%"></canvas>
+<script>
+  const context = document.getElementById('canvas').getContext('2d', {alpha: false});
+  context.fillStyle = '#f4efe6';
+  context.fillRect(0, 0, 1440, 900);
+  let paused = false;
+  const frame = () => {
+    if (!paused) {
+      requestAnimationFrame(frame);
+    }
+  };
+  window.pauseFrames = () => {
+    paused = true;
+  };
+  window.resumeFrames = () => {
+    if (paused) {
+      paused = false;
+      requestAnimationFrame(frame);
+    }
+  };
+  requestAnimationFrame(frame);
+</script>`;
+
+// The two pages, each with a way to stop its animation frames while the other one is measured.
+async function openPages(browser, url) {
+  const viewport = { width: 1280, height: 860 };
+  const emptyContext = await browser.newContext({ viewport });
+  const empty = await emptyContext.newPage();
+  await empty.setContent(EMPTY_PAGE);
+  const game = await GamePage.open(await browser.newContext({ viewport }), url);
+  return {
+    empty: {
+      page: empty,
+      pause: () => empty.evaluate(() => window.pauseFrames()),
+      resume: () => empty.evaluate(() => window.resumeFrames()),
+    },
+    game: {
+      page: game.page,
+      pause: () => game.page.evaluate(() => Module.pauseMainLoop()),
+      resume: () => game.page.evaluate(() => Module.resumeMainLoop()),
+      stats: () => game.page.evaluate(() => ({ ...Module.frameStats, now: performance.now() })),
+    },
+    gamePage: game,
+  };
+}
+
+// One slice on one page with the other paused: its share of a core, and the game's frame counts
+// over the slice when it is the game's.
+async function slice(pages, name, during, seconds) {
+  const measured = pages[name];
+  await pages[name === 'game' ? 'empty' : 'game'].pause();
+  await measured.resume();
+  await measured.page.waitForTimeout(200);
+  const before = name === 'game' ? await pages.game.stats() : null;
+  const { share } = await cpuShare(() => during(measured.page, seconds));
+  if (!before) {
+    return { share };
+  }
+  const after = await pages.game.stats();
+  if (!Number.isFinite(after.frames) || !Number.isFinite(after.presented)) {
+    throw new Error(`the page keeps no frame counts: ${JSON.stringify(after)}`);
+  }
+  const taken = (after.now - before.now) / 1000;
+  return { share, frames: (after.frames - before.frames) / taken,
+    puts: (after.presented - before.presented) / taken };
+}
+
+// Pairs of slices, the page that goes first taking turns: the ratio of each pair, the shares of
+// both pages and the game's frames and puts a second.
+async function phase(pages, { pairs, seconds, warmup }, during) {
+  // V8 goes on compiling the module's functions that have just grown hot for some seconds after
+  // a screen or an activity first runs; the budgets are about the frames after that.
+  await slice(pages, 'game', during, warmup);
+  const figures = { ratios: [], game: [], empty: [], frames: [], puts: [] };
+  for (let pair = 0; pair < pairs; pair++) {
+    const taken = {};
+    for (const name of pair % 2 ? ['game', 'empty'] : ['empty', 'game']) {
+      taken[name] = await slice(pages, name, during, seconds);
+    }
+    figures.ratios.push(taken.game.share / taken.empty.share);
+    figures.game.push(taken.game.share);
+    figures.empty.push(taken.empty.share);
+    figures.frames.push(taken.game.frames);
+    figures.puts.push(taken.game.puts);
+  }
+  return figures;
+}
+
+const percent = (share) => `${(share * 100).toFixed(1)} %`;
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return { min: sorted[0], median, max: sorted[sorted.length - 1] };
+}
+
+const idle = (page, seconds) => page.waitForTimeout(seconds * 1000);
+
+async function run(browser, url, settings) {
+  const pages = await openPages(browser, url);
   // Past the start: the module's optimised compile and the page's fonts.
-  await page.waitForTimeout(3000);
-  await measure(game, 'menu, idle', idle);
-  await page.keyboard.press('Space');
-  await game.next((p) => p.hudVisible);
-  await page.waitForTimeout(200);
-  await measure(game, 'question, idle', idle);
-  await measure(game, 'question, focus moving', async (ms) => {
-    for (let i = 0; i < (ms / 100); i++) {
-      await page.keyboard.press(i % 4 < 2 ? 'ArrowDown' : 'ArrowUp');
-      await page.waitForTimeout(100);
-    }
-  });
+  await pages.game.page.waitForTimeout(3000);
+  const results = {};
+  results['menu, idle'] = await phase(pages, settings, idle);
+  await pages.empty.pause();
+  await pages.game.resume();
+  await pages.game.page.keyboard.press('Space');
+  await pages.gamePage.next((p) => p.hudVisible);
+  results['question, idle'] = await phase(pages, settings, idle);
+  results['question, focus moving'] = await phase(pages, settings, pressArrows);
   // Figures of a page that reported errors would not be the game's.
-  if (game.errors.length > 0) {
-    throw new Error(`the page reported errors: ${game.errors.join('; ')}`);
+  if (pages.gamePage.errors.length > 0) {
+    throw new Error(`the page reported errors: ${pages.gamePage.errors.join('; ')}`);
   }
+
+  const { pairs, seconds, tolerance } = settings;
+  console.log(`CPU of one core, the game against an empty animation-frame page, ` +
+    `${pairs} pairs of ${seconds} s slices a phase:`);
+  let within = true;
+  for (const [name, budget] of Object.entries(BUDGETS)) {
+    const figures = results[name];
+    const game = spread(figures.game);
+    const empty = spread(figures.empty);
+    const { min, median, max } = spread(figures.ratios);
+    const limit = budget * tolerance;
+    const ok = median <= limit;
+    within &&= ok;
+    console.log(`  ${name}: game ${percent(game.median)} (${percent(game.min)} to ` +
+      `${percent(game.max)}), empty page ${percent(empty.median)} (${percent(empty.min)} to ` +
+      `${percent(empty.max)}); ${spread(figures.frames).median.toFixed(1)} frames/s, ` +
+      `${spread(figures.puts).median.toFixed(1)} put on the canvas/s`);
+    console.log(`    ratio min ${min.toFixed(2)}x, median ${median.toFixed(2)}x, ` +
+      `max ${max.toFixed(2)}x; budget ${budget}x` +
+      (tolerance === 1 ? '' : `, failing at ${limit.toFixed(2)}x`) + (ok ? '' : ' - OVER'));
+  }
+  return within;
 }
 
 (async () => {
+  const settings = options(process.argv.slice(2));
   const server = await startServer();
+  let within;
   try {
     const browser = await launchBrowser();
     try {
-      await run(browser, server.url);
+      within = await run(browser, server.url, settings);
     } finally {
       await browser.close();
     }
   } finally {
     server.stop();
   }
-})();
+  process.exitCode = within ? 0 : 1;
+})().catch((error) => {
+  console.error(error);
+  process.exitCode = 2;
+});

@@ -102,6 +102,11 @@ void BrowserOverlayBridge::sync(const StatePayload& payload) {
   if (page == nullptr) {
     return;
   }
+  // Nearly every frame gives the payload of the frame before, whose text need not be made again.
+  if (_payload == payload) {
+    return;
+  }
+  _payload = payload;
   std::string text = json_dumps(payload_json(payload));
   if (_cache == text) {
     return;

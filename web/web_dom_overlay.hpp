@@ -56,6 +56,7 @@ class BrowserOverlayBridge {
   HostPage* _bridge() const;
 
   HostPage* page_;
+  std::optional<StatePayload> _payload;
   std::optional<std::string> _cache;
 };
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/web/browser_input.hpp"
 #include "platform/web/fonts_web.hpp"
@@ -19,33 +20,52 @@ EM_JS(void, _page_set_title, (const char* caption), {
   }
 });
 
-// Puts the pixels on the canvas through a view on the wasm memory made afresh for each frame:
-// the memory may have grown (and its old buffer gone) since the last one. An unchanged frame is
-// put only when the canvas lost it (a new size clears a canvas).
-EM_JS(void, _canvas_present, (const unsigned char* pixels, int width, int height, int changed), {
+// Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view on
+// the wasm memory made afresh for each frame: the memory may have grown (and its old buffer gone)
+// since the last one. A canvas that lost its pixels (a new size clears it) gets the whole frame.
+// Returns 0 when the canvas could not take the frame.
+EM_JS(int, _canvas_present, (const unsigned char* pixels, int width, int height, const int* rects,
+                             int count), {
   try {
     var canvas = document.getElementById('canvas');
     if (!canvas) {
-      return;
+      return 0;
     }
+    var stats = Module['frameStats'] ||
+        (Module['frameStats'] = {frames: 0, presented: 0, pixelsPut: 0, lastPut: []});
+    stats.frames++;
     var resized = canvas.width !== width || canvas.height !== height;
     if (resized) {
       canvas.width = width;
       canvas.height = height;
-    }
-    var stats = Module['frameStats'] || (Module['frameStats'] = {frames: 0, presented: 0});
-    stats.frames++;
-    if (!changed && !resized) {
-      return;
+    } else if (count === 0) {
+      return 1;
     }
     var context = canvas.getContext('2d', {alpha: false});
     if (!context) {
-      return;
+      return 0;
     }
-    var view = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(view, width, height), 0, 0);
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                              width, height);
+    var put = [];
+    if (resized) {
+      context.putImageData(image, 0, 0);
+      put.push([0, 0, width, height]);
+    } else {
+      for (var i = 0; i < count; i++) {
+        var r = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);
+        context.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
+        put.push([r[0], r[1], r[2], r[3]]);
+      }
+    }
     stats.presented++;
+    stats.lastPut = put;
+    for (var j = 0; j < put.length; j++) {
+      stats.pixelsPut += put[j][2] * put[j][3];
+    }
+    return 1;
   } catch (e) {
+    return 0;
   }
 });
 // Whether focus is on one of the page's own controls, where Space and Enter belong to it.
@@ -159,9 +179,20 @@ WebWindow::WebWindow(int width, int height)
     : surface_(width, height, RGBA8888_BYTES), recorder_(surface_) {}
 
 void WebWindow::present() {
-  const bool changed = recorder_.finish_frame();
-  _canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)), surface_.width(),
-                  surface_.height(), changed ? 1 : 0);
+  // Read before the recorder finishes the frame, which empties the list.
+  const std::vector<DrawCommand>* frame = surface_.recording();
+  std::vector<int> rects;
+  for (const Rect& rect : changes_.take(frame != nullptr ? *frame : std::vector<DrawCommand>{},
+                                        surface_.width(), surface_.height())) {
+    rects.insert(rects.end(), {rect.x, rect.y, rect.w, rect.h});
+  }
+  recorder_.finish_frame();
+  const int put =
+      _canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)), surface_.width(),
+                      surface_.height(), rects.data(), static_cast<int>(rects.size() / 4));
+  if (put == 0) {
+    changes_.forget();
+  }
 }
 
 void WebClock::tick(int fps) {

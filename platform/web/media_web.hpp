@@ -10,6 +10,7 @@
 #include "game/frame_pacer.hpp"
 #include "game/media.hpp"
 #include "game/platform_utils.hpp"
+#include "platform/web/frame_changes.hpp"
 
 namespace seulgi {
 
@@ -17,7 +18,8 @@ namespace seulgi {
 // input events through html5.h, and a frame clock that the page's animation frames drive.
 
 // An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
-// one on the canvas is neither drawn nor put again (FrameRecorder).
+// one on the canvas is neither drawn nor put again (FrameRecorder); any other puts only the
+// rectangles its changed drawing commands reach (FrameChanges).
 class WebWindow : public Window {
  public:
   WebWindow(int width, int height);
@@ -27,6 +29,7 @@ class WebWindow : public Window {
  private:
   Surface surface_;
   FrameRecorder recorder_;
+  FrameChanges changes_;
 };
 
 class WebClock : public FrameClock {

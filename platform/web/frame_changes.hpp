@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "surface.hpp"
+
+namespace seulgi {
+
+// Where a frame's pixels may differ from the frame's before, worked out from their drawing
+// commands rather than their pixels: a frame that moves the focus ring changes the two rings'
+// rectangles, not 1440 x 900, and no pixel has to be read to know it.
+//
+// Commands the two frames share at their start and at their end draw the same pixels in both,
+// as long as both frames fill the whole surface somewhere (so that nothing from before them
+// shows through); a pixel can change only inside a command that is not shared.
+class FrameChanges {
+ public:
+  // The rectangles of a `width` x `height` surface that cover every pixel where `frame` may draw
+  // differently from the frame given last, none overlapping another; then `frame` is the frame
+  // given last. The first frame, one of another size, and any frame that does not fill the whole
+  // surface or follows one that did not, may differ everywhere.
+  std::vector<Rect> take(const std::vector<DrawCommand>& frame, int width, int height);
+
+  // The canvas no longer holds the frame given last (a put failed): the next frame differs
+  // everywhere.
+  void forget();
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::optional<std::vector<DrawCommand>> shown_;
+};
+
+}  // namespace seulgi
