@@ -150,7 +150,7 @@ void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily&
   }
   const Rect box = rect.inflate(-2 * LABEL_INSET_X, -2 * LABEL_INSET_Y);
   for (const PlacedLine& line : _set_label(label, box, faces, text_color)) {
-    blit_text(screen, *line.image, line.x, line.y);
+    blit_text(screen, line.image, line.x, line.y);
   }
 }
 
@@ -188,7 +188,7 @@ void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, C
       const auto image = font.render(line, color);
       const std::int64_t x =
           align == "left" ? rect.x : std::int64_t{rect.centerx()} - image->width / 2;
-      blit_text(screen, *image, saturate(x), saturate(y));
+      blit_text(screen, image, saturate(x), saturate(y));
     }
     y += line_height;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace seulgi {
@@ -269,15 +270,38 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
   }
 }
 
+Color blend_color(Color color, Color under, int alpha) {
+  alpha = std::clamp(alpha, 0, 255);
+  return {_blend(color.r, under.r, alpha), _blend(color.g, under.g, alpha),
+          _blend(color.b, under.b, alpha)};
+}
+
+namespace {
+
+bool _recorded_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y) {
+  std::vector<DrawCommand>* commands = surface.recording();
+  if (commands == nullptr) {
+    return false;
+  }
+  const Color color = image->color;
+  commands->push_back(
+      DrawCommand{DrawCommand::Kind::blit_text, {x, y, 0, 0}, color, 0, 0, 0, std::move(image)});
+  return true;
+}
+
+constexpr int WORD = sizeof(std::uint64_t);
+
+std::uint64_t _coverage_word(const std::uint8_t* coverage) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, coverage, WORD);
+  return word;
+}
+
+}  // namespace
+
 void blit_text(Surface& surface, const TextImage& image, int x, int y) {
-  if (std::vector<DrawCommand>* commands = surface.recording()) {
-    commands->push_back(DrawCommand{DrawCommand::Kind::blit_text,
-                                    {x, y, 0, 0},
-                                    image.color,
-                                    0,
-                                    0,
-                                    0,
-                                    std::make_shared<TextImage>(image)});
+  if (surface.recording() != nullptr) {
+    _recorded_text(surface, std::make_shared<TextImage>(image), x, y);
     return;
   }
   // An image without pixels, or with fewer coverage values than its size needs, draws nothing.
@@ -292,24 +316,48 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   const int top = std::max(0, y);
   const int bottom =
       static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
+  if (left >= right || top >= bottom) {
+    return;
+  }
   const std::uint32_t solid = surface.map(image.color);
+  // Most of a line's image is empty background between and around the glyphs, and the strokes
+  // are mostly full coverage: both are taken eight pixels at a time.
+  const std::int64_t first_column = std::int64_t{left} - x;
+  const std::int64_t count = right - left;
   for (int sy = top; sy < bottom; ++sy) {
-    std::uint32_t* row = surface.row(sy);
-    const std::uint8_t* coverage = image.alpha.data() + (std::int64_t{sy} - y) * image.width;
-    for (int sx = left; sx < right; ++sx) {
-      const int a = coverage[std::int64_t{sx} - x];
-      if (a == 0) {
-        continue;
+    std::uint32_t* out = surface.row(sy) + left;
+    const std::uint8_t* in =
+        image.alpha.data() + (std::int64_t{sy} - y) * image.width + first_column;
+    std::int64_t i = 0;
+    while (i < count) {
+      if (count - i >= WORD) {
+        const std::uint64_t word = _coverage_word(in + i);
+        if (word == 0) {
+          i += WORD;
+          continue;
+        }
+        if (word == ~std::uint64_t{0}) {
+          std::fill_n(out + i, WORD, solid);
+          i += WORD;
+          continue;
+        }
       }
+      const int a = in[i];
       if (a == 255) {
-        row[sx] = solid;
-        continue;
+        out[i] = solid;
+      } else if (a != 0) {
+        out[i] = surface.map(blend_color(image.color, surface.unmap(out[i]), a));
       }
-      const Color d = surface.unmap(row[sx]);
-      row[sx] = surface.map({_blend(image.color.r, d.r, a), _blend(image.color.g, d.g, a),
-                             _blend(image.color.b, d.b, a)});
+      ++i;
     }
   }
+}
+
+void blit_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y) {
+  if (!image || _recorded_text(surface, image, x, y)) {
+    return;
+  }
+  blit_text(surface, *image, x, y);
 }
 
 }  // namespace seulgi

@@ -152,7 +152,12 @@ void blend_layer(Surface& surface, Color color, int alpha);
 void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
 // The band of the rounded rectangle within `width` pixels of its edge; never leaves `rect`.
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
-// Blends a text image with its top-left corner at (x, y).
+// The colour that a layer of `color` at `alpha` (0..255) over `under` gives, as blend_rect does.
+Color blend_color(Color color, Color under, int alpha);
+// Blends a text image with its top-left corner at (x, y). A recording surface keeps a copy.
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
+// The same for a shared image (a face's remembered one): a recording surface keeps the pointer,
+// so an unchanged frame copies no pixels and compares images by identity first.
+void blit_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y);
 
 }  // namespace seulgi
