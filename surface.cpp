@@ -289,12 +289,73 @@ bool _recorded_text(Surface& surface, std::shared_ptr<const TextImage> image, in
   return true;
 }
 
-constexpr int WORD = sizeof(std::uint64_t);
+}  // namespace
 
-std::uint64_t _coverage_word(const std::uint8_t* coverage) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, coverage, WORD);
-  return word;
+struct InkSpans {
+  // Columns [begin, end) of one row that hold all its coverage between them.
+  struct Span {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+  };
+  // Row y's spans are spans[first[y]] up to spans[first[y + 1]].
+  std::vector<std::size_t> first;
+  std::vector<Span> spans;
+  // What the spans were found in, so that another image's spans are never used.
+  const std::uint8_t* alpha = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+namespace {
+
+// Empty runs shorter than this are drawn through (their pixels stay as they are): a span costs
+// more than the few pixels it would skip.
+constexpr int MIN_GAP = 16;
+
+std::shared_ptr<const InkSpans> _find_ink(const TextImage& image) {
+  auto ink = std::make_shared<InkSpans>();
+  ink->alpha = image.alpha.data();
+  ink->width = image.width;
+  ink->height = image.height;
+  for (int y = 0; y < image.height; ++y) {
+    ink->first.push_back(ink->spans.size());
+    const std::uint8_t* row = image.alpha.data() + static_cast<std::size_t>(y) * image.width;
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && row[x] == 0) {
+        ++x;
+      }
+      if (x == image.width) {
+        break;
+      }
+      const int begin = x;
+      int last = x;
+      for (int gap = 0; x < image.width && gap < MIN_GAP; ++x) {
+        gap = row[x] == 0 ? gap + 1 : 0;
+        last = row[x] != 0 ? x : last;
+      }
+      ink->spans.push_back({begin, last + 1});
+      x = last + 1;
+    }
+  }
+  ink->first.push_back(ink->spans.size());
+  return ink;
+}
+
+const InkSpans& _ink(const TextImage& image) {
+  if (!image.ink || image.ink->alpha != image.alpha.data() || image.ink->width != image.width ||
+      image.ink->height != image.height) {
+    image.ink = _find_ink(image);
+  }
+  return *image.ink;
+}
+
+// The pixel that coverage `a` of `color` gives over `under`.
+std::uint32_t _text_pixel(const Surface& surface, Color color, std::uint32_t under, int a) {
+  if (a == 0) {
+    return under;
+  }
+  return surface.map(a == 255 ? color : blend_color(color, surface.unmap(under), a));
 }
 
 }  // namespace
@@ -319,36 +380,48 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   if (left >= right || top >= bottom) {
     return;
   }
-  const std::uint32_t solid = surface.map(image.color);
-  // Most of a line's image is empty background between and around the glyphs, and the strokes
-  // are mostly full coverage: both are taken eight pixels at a time.
-  const std::int64_t first_column = std::int64_t{left} - x;
-  const std::int64_t count = right - left;
+  const Color color = image.color;
+  // Text lies on plain panels, so nearly every pixel under an image is the one colour that the
+  // first inked pixel meets: its pixels for all 256 coverage values are worked out once and
+  // looked up without a branch on the coverage. Any other pixel is blended on its own.
+  std::array<std::uint32_t, 256> over_plain{};
+  std::uint32_t plain = 0;
+  bool has_plain = false;
+  const auto draw_span = [&](std::uint32_t* out, const std::uint8_t* in, std::int64_t n) {
+    if (!has_plain) {
+      has_plain = true;
+      plain = out[0];
+      for (int a = 0; a < 256; ++a) {
+        over_plain[a] = _text_pixel(surface, color, plain, a);
+      }
+    }
+    std::uint32_t differs = 0;
+    for (std::int64_t k = 0; k < n; ++k) {
+      differs |= out[k] ^ plain;
+    }
+    if (differs == 0) {
+      for (std::int64_t k = 0; k < n; ++k) {
+        out[k] = over_plain[in[k]];
+      }
+      return;
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+      out[k] = out[k] == plain ? over_plain[in[k]] : _text_pixel(surface, color, out[k], in[k]);
+    }
+  };
+  // Only the spans that hold coverage are visited: most of a line's image is empty background
+  // around and between the glyphs.
+  const InkSpans& ink = _ink(image);
   for (int sy = top; sy < bottom; ++sy) {
-    std::uint32_t* out = surface.row(sy) + left;
-    const std::uint8_t* in =
-        image.alpha.data() + (std::int64_t{sy} - y) * image.width + first_column;
-    std::int64_t i = 0;
-    while (i < count) {
-      if (count - i >= WORD) {
-        const std::uint64_t word = _coverage_word(in + i);
-        if (word == 0) {
-          i += WORD;
-          continue;
-        }
-        if (word == ~std::uint64_t{0}) {
-          std::fill_n(out + i, WORD, solid);
-          i += WORD;
-          continue;
-        }
+    std::uint32_t* out = surface.row(sy);
+    const std::int64_t iy = std::int64_t{sy} - y;
+    const std::uint8_t* in = image.alpha.data() + iy * image.width;
+    for (std::size_t i = ink.first[iy]; i < ink.first[iy + 1]; ++i) {
+      const std::int64_t begin = std::max<std::int64_t>(ink.spans[i].begin, left - std::int64_t{x});
+      const std::int64_t end = std::min<std::int64_t>(ink.spans[i].end, right - std::int64_t{x});
+      if (begin < end) {
+        draw_span(out + (x + begin), in + begin, end - begin);
       }
-      const int a = in[i];
-      if (a == 255) {
-        out[i] = solid;
-      } else if (a != 0) {
-        out[i] = surface.map(blend_color(image.color, surface.unmap(out[i]), a));
-      }
-      ++i;
     }
   }
 }

@@ -65,13 +65,20 @@ inline constexpr PixelLayout XRGB8888{16, 8, 0, -1};
 // Byte order R, G, B, A in memory on a little-endian machine (the canvas's ImageData).
 inline constexpr PixelLayout RGBA8888_BYTES{0, 8, 16, 24};
 
-// One line of rendered text: a coverage mask in one colour.
+// Where a text image has coverage, row by row (surface.cpp).
+struct InkSpans;
+
+// One line of rendered text: a coverage mask in one colour. Its coverage is not changed once it
+// has been drawn: the first drawing remembers where the ink lies.
 struct TextImage {
   int width = 0;
   int height = 0;
   Color color;
   std::vector<std::uint8_t> alpha;  // width * height coverage values, row by row
-  friend bool operator==(const TextImage&, const TextImage&) = default;
+  mutable std::shared_ptr<const InkSpans> ink;
+  friend bool operator==(const TextImage& a, const TextImage& b) {
+    return a.width == b.width && a.height == b.height && a.color == b.color && a.alpha == b.alpha;
+  }
 };
 
 // One call of a drawing operation below with its arguments. A surface that records (the browser
