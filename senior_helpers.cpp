@@ -124,15 +124,19 @@ void InkRows::cover(const InkRows& other) {
 
 InkRows ink_rows(const TextImage& image) {
   InkRows rows;
-  for (int y = 0; y < image.height; ++y) {
-    const auto begin = image.alpha.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
-    if (std::any_of(begin, begin + image.width, [](std::uint8_t a) { return a != 0; })) {
-      if (rows.height() <= 0) {
-        rows.first = y;
-      }
-      rows.last = y;
-    }
+  int first = 0;
+  while (first < image.height && !has_ink(image, first)) {
+    ++first;
   }
+  if (first == image.height) {
+    return rows;
+  }
+  int last = image.height - 1;
+  while (!has_ink(image, last)) {
+    --last;
+  }
+  rows.first = first;
+  rows.last = last;
   return rows;
 }
 

@@ -342,6 +342,13 @@ std::shared_ptr<const InkSpans> _find_ink(const TextImage& image) {
   return ink;
 }
 
+bool _complete(const TextImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.alpha.size() >=
+             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+}
+
+// Of a complete image.
 const InkSpans& _ink(const TextImage& image) {
   if (!image.ink || image.ink->alpha != image.alpha.data() || image.ink->width != image.width ||
       image.ink->height != image.height) {
@@ -366,9 +373,7 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
     return;
   }
   // An image without pixels, or with fewer coverage values than its size needs, draws nothing.
-  if (image.width <= 0 || image.height <= 0 ||
-      image.alpha.size() <
-          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+  if (!_complete(image)) {
     return;
   }
   const int left = std::max(0, x);
@@ -424,6 +429,14 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
       }
     }
   }
+}
+
+bool has_ink(const TextImage& image, int y) {
+  if (!_complete(image) || y < 0 || y >= image.height) {
+    return false;
+  }
+  const InkSpans& ink = _ink(image);
+  return ink.first[y] < ink.first[y + 1];
 }
 
 void blit_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y) {

@@ -161,6 +161,9 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
 // The colour that a layer of `color` at `alpha` (0..255) over `under` gives, as blend_rect does.
 Color blend_color(Color color, Color under, int alpha);
+// Whether row `y` of `image` holds any coverage, from where its ink was found on its first
+// drawing or question; false outside the image or for an image with too few coverage values.
+bool has_ink(const TextImage& image, int y);
 // Blends a text image with its top-left corner at (x, y). A recording surface keeps a copy.
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
 // The same for a shared image (a face's remembered one): a recording surface keeps the pointer,
