@@ -439,7 +439,7 @@ bool has_ink(const TextImage& image, int y) {
   return ink.first[y] < ink.first[y + 1];
 }
 
-void blit_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y) {
+void blit_text(Surface& surface, const std::shared_ptr<const TextImage>& image, int x, int y) {
   if (!image || _recorded_text(surface, image, x, y)) {
     return;
   }

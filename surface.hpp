@@ -168,6 +168,6 @@ bool has_ink(const TextImage& image, int y);
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
 // The same for a shared image (a face's remembered one): a recording surface keeps the pointer,
 // so an unchanged frame copies no pixels and compares images by identity first.
-void blit_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y);
+void blit_text(Surface& surface, const std::shared_ptr<const TextImage>& image, int x, int y);
 
 }  // namespace seulgi

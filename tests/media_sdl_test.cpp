@@ -317,8 +317,9 @@ class SdlPresentTest : public SdlMediaTest {
       for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
           Uint32 pixel = 0;
-          const auto* at = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
-                           x * surface->format->BytesPerPixel;
+          const auto* at = static_cast<const Uint8*>(surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                           static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
           std::memcpy(&pixel, at, surface->format->BytesPerPixel);
           Color c;
           SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
