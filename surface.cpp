@@ -300,7 +300,7 @@ struct InkSpans {
   // Row y's spans are spans[first[y]] up to spans[first[y + 1]].
   std::vector<std::size_t> first;
   std::vector<Span> spans;
-  // What the spans were found in, so that another image's spans are never used.
+  // What the spans were found in, so that spans of other coverage are never used.
   const std::uint8_t* alpha = nullptr;
   int width = 0;
   int height = 0;
@@ -350,11 +350,13 @@ bool _complete(const TextImage& image) {
 
 // Of a complete image.
 const InkSpans& _ink(const TextImage& image) {
-  if (!image.ink || image.ink->alpha != image.alpha.data() || image.ink->width != image.width ||
-      image.ink->height != image.height) {
-    image.ink = _find_ink(image);
+  const auto& known = image.ink.spans();
+  // Spans found in other coverage (resized, or reassigned) are found again.
+  if (!known || known->alpha != image.alpha.data() || known->width != image.width ||
+      known->height != image.height) {
+    image.ink.keep(_find_ink(image));
   }
-  return *image.ink;
+  return *image.ink.spans();
 }
 
 // The pixel that coverage `a` of `color` gives over `under`.

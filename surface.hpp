@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace seulgi {
@@ -68,6 +69,27 @@ inline constexpr PixelLayout RGBA8888_BYTES{0, 8, 16, 24};
 // Where a text image has coverage, row by row (surface.cpp).
 struct InkSpans;
 
+// Where an image's ink lies, found when it is first needed. A copy starts without: its coverage
+// may still be changed before it is drawn.
+class InkCache {
+ public:
+  InkCache() = default;
+  InkCache(const InkCache& /*other*/) {}
+  InkCache& operator=(const InkCache& other) {
+    if (this != &other) {
+      spans_.reset();
+    }
+    return *this;
+  }
+  ~InkCache() = default;
+
+  const std::shared_ptr<const InkSpans>& spans() const { return spans_; }
+  void keep(std::shared_ptr<const InkSpans> spans) const { spans_ = std::move(spans); }
+
+ private:
+  mutable std::shared_ptr<const InkSpans> spans_;
+};
+
 // One line of rendered text: a coverage mask in one colour. Its coverage is not changed once it
 // has been drawn: the first drawing remembers where the ink lies.
 struct TextImage {
@@ -75,7 +97,7 @@ struct TextImage {
   int height = 0;
   Color color;
   std::vector<std::uint8_t> alpha;  // width * height coverage values, row by row
-  mutable std::shared_ptr<const InkSpans> ink;
+  InkCache ink;
   friend bool operator==(const TextImage& a, const TextImage& b) {
     return a.width == b.width && a.height == b.height && a.color == b.color && a.alpha == b.alpha;
   }

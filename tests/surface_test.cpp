@@ -350,6 +350,24 @@ TEST(Drawing, TextBlitGivesThePixelsOfBlendingEachPixel) {
   }
 }
 
+// The first drawing remembers where an image's ink lies; a copy changed before it is drawn, or
+// an image given other coverage, is drawn by its own.
+TEST(Drawing, TextDrawnAgainAfterItsCoverageWasReplacedShowsTheNewCoverage) {
+  TextImage first{4, 2, INK, coverage_rows({"#...", "...."})};
+  Surface surface = blank(6, 4);
+  blit_text(surface, first, 0, 0);
+  TextImage copy = first;
+  copy.alpha = coverage_rows({"....", "...#"});
+  first.alpha = coverage_rows({"....", "#..."});
+  Surface expected = blank(6, 4);
+  blit_pixel_by_pixel(expected, first, 0, 2);
+  blit_pixel_by_pixel(expected, copy, 2, 2);
+  surface = blank(6, 4);
+  blit_text(surface, first, 0, 2);
+  blit_text(surface, copy, 2, 2);
+  EXPECT_EQ(mask_of(surface, BG), mask_of(expected, BG));
+}
+
 TEST(Drawing, ImageWithTooFewCoverageValuesIsIgnored) {
   const TextImage broken{4, 3, INK, {255, 255}};
   Surface surface = blank(6, 6);
