@@ -124,19 +124,10 @@ void InkRows::cover(const InkRows& other) {
 
 InkRows ink_rows(const TextImage& image) {
   InkRows rows;
-  int first = 0;
-  while (first < image.height && !has_ink(image, first)) {
-    ++first;
+  if (const auto inked = inked_rows(image)) {
+    rows.first = inked->first;
+    rows.last = inked->second;
   }
-  if (first == image.height) {
-    return rows;
-  }
-  int last = image.height - 1;
-  while (!has_ink(image, last)) {
-    --last;
-  }
-  rows.first = first;
-  rows.last = last;
   return rows;
 }
 

@@ -146,7 +146,7 @@ BlendTable _blend_table(std::uint8_t c, int alpha) {
   return table;
 }
 
-// A recording surface (the browser window) keeps the call to draw it later, if at all.
+// A recording surface (either window) keeps the call to draw it later, if at all.
 bool _recorded(Surface& surface, DrawCommand::Kind kind, Rect rect = {}, Color color = {},
                int radius = 0, int width = 0, int alpha = 0) {
   std::vector<DrawCommand>* commands = surface.recording();
@@ -433,12 +433,23 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   }
 }
 
-bool has_ink(const TextImage& image, int y) {
-  if (!_complete(image) || y < 0 || y >= image.height) {
-    return false;
+std::optional<std::pair<int, int>> inked_rows(const TextImage& image) {
+  if (!_complete(image)) {
+    return std::nullopt;
   }
   const InkSpans& ink = _ink(image);
-  return ink.first[y] < ink.first[y + 1];
+  if (ink.spans.empty()) {
+    return std::nullopt;
+  }
+  int first = 0;
+  while (ink.first[first] == ink.first[first + 1]) {
+    ++first;
+  }
+  int last = image.height - 1;
+  while (ink.first[last] == ink.first[last + 1]) {
+    --last;
+  }
+  return std::pair{first, last};
 }
 
 void blit_text(Surface& surface, const std::shared_ptr<const TextImage>& image, int x, int y) {

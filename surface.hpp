@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,7 @@ struct TextImage {
   }
 };
 
-// One call of a drawing operation below with its arguments. A surface that records (the browser
+// One call of a drawing operation below with its arguments. A surface that records (either
 // window) keeps the frame's commands and draws them only when the frame differs from the last.
 struct DrawCommand {
   enum class Kind {
@@ -183,9 +184,9 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
 // The colour that a layer of `color` at `alpha` (0..255) over `under` gives, as blend_rect does.
 Color blend_color(Color color, Color under, int alpha);
-// Whether row `y` of `image` holds any coverage, from where its ink was found on its first
-// drawing or question; false outside the image or for an image with too few coverage values.
-bool has_ink(const TextImage& image, int y);
+// The first and last rows of `image` that hold any coverage, from where its ink was found on
+// its first drawing or question; absent for an image without ink or with too few coverage values.
+std::optional<std::pair<int, int>> inked_rows(const TextImage& image);
 // Blends a text image with its top-left corner at (x, y). A recording surface keeps a copy.
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
 // The same for a shared image (a face's remembered one): a recording surface keeps the pointer,
