@@ -1,6 +1,7 @@
 #include "frame_recorder.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace seulgi {
 
@@ -32,6 +33,42 @@ void draw_command(Surface& surface, const DrawCommand& command) {
   }
 }
 
+namespace {
+
+bool _covers(const Surface& surface, Rect rect) {
+  return rect.x <= 0 && rect.y <= 0 && rect.right() >= surface.width() &&
+         rect.bottom() >= surface.height();
+}
+
+}  // namespace
+
+void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
+  // The one colour that the commands so far leave on the whole surface, not drawn yet.
+  std::optional<Color> plain;
+  for (const DrawCommand& command : commands) {
+    using Kind = DrawCommand::Kind;
+    const bool whole = command.kind == Kind::fill || command.kind == Kind::blend_layer ||
+                       ((command.kind == Kind::fill_rect || command.kind == Kind::blend_rect) &&
+                        _covers(surface, command.rect));
+    if (whole && (command.kind == Kind::fill || command.kind == Kind::fill_rect)) {
+      plain = command.color;
+      continue;
+    }
+    if (whole && plain) {
+      plain = blend_color(command.color, *plain, command.alpha);
+      continue;
+    }
+    if (plain) {
+      fill(surface, *plain);
+      plain.reset();
+    }
+    draw_command(surface, command);
+  }
+  if (plain) {
+    fill(surface, *plain);
+  }
+}
+
 FrameRecorder::FrameRecorder(Surface& surface) : surface_(surface) {
   surface_.record_into(&frame_);
 }
@@ -47,9 +84,7 @@ bool FrameRecorder::finish_frame() {
                   [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::fill; });
   const bool already_shown = shown_valid_ && covers_everything && frame_ == shown_;
   if (!already_shown) {
-    for (const DrawCommand& command : frame_) {
-      draw_command(surface_, command);
-    }
+    draw_commands(surface_, frame_);
     shown_.swap(frame_);
     shown_valid_ = true;
   }

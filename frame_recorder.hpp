@@ -8,6 +8,10 @@ namespace seulgi {
 
 // Draws one recorded command on the surface, exactly as the call it records would have.
 void draw_command(Surface& surface, const DrawCommand& command);
+// Draws a frame's commands in order, giving exactly the pixels of drawing each one. A run of
+// commands that each cover the whole surface (the background fill and a summary's layer blended
+// over it) is drawn as one fill of the colour the run leaves.
+void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands);
 
 // Records each frame's drawing on a surface and draws it at the end of the frame, unless the
 // surface already shows exactly that frame: the same commands as the frame drawn last, starting
@@ -24,6 +28,9 @@ class FrameRecorder {
   // Ends the frame and starts recording the next. True when the frame was drawn on the surface
   // (it may differ from what is presented), false when the surface already showed it.
   bool finish_frame();
+  // The surface no longer shows the frame drawn last (its pixels were replaced or lost), so the
+  // next frame is drawn whatever it holds.
+  void forget_shown() { shown_valid_ = false; }
 
  private:
   Surface& surface_;

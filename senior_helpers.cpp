@@ -124,14 +124,9 @@ void InkRows::cover(const InkRows& other) {
 
 InkRows ink_rows(const TextImage& image) {
   InkRows rows;
-  for (int y = 0; y < image.height; ++y) {
-    const auto begin = image.alpha.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
-    if (std::any_of(begin, begin + image.width, [](std::uint8_t a) { return a != 0; })) {
-      if (rows.height() <= 0) {
-        rows.first = y;
-      }
-      rows.last = y;
-    }
+  if (const auto inked = inked_rows(image)) {
+    rows.first = inked->first;
+    rows.last = inked->second;
   }
   return rows;
 }
@@ -150,7 +145,7 @@ void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily&
   }
   const Rect box = rect.inflate(-2 * LABEL_INSET_X, -2 * LABEL_INSET_Y);
   for (const PlacedLine& line : _set_label(label, box, faces, text_color)) {
-    blit_text(screen, *line.image, line.x, line.y);
+    blit_text(screen, line.image, line.x, line.y);
   }
 }
 
@@ -188,7 +183,7 @@ void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, C
       const auto image = font.render(line, color);
       const std::int64_t x =
           align == "left" ? rect.x : std::int64_t{rect.centerx()} - image->width / 2;
-      blit_text(screen, *image, saturate(x), saturate(y));
+      blit_text(screen, image, saturate(x), saturate(y));
     }
     y += line_height;
   }

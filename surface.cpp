@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace seulgi {
@@ -145,7 +146,7 @@ BlendTable _blend_table(std::uint8_t c, int alpha) {
   return table;
 }
 
-// A recording surface (the browser window) keeps the call to draw it later, if at all.
+// A recording surface (either window) keeps the call to draw it later, if at all.
 bool _recorded(Surface& surface, DrawCommand::Kind kind, Rect rect = {}, Color color = {},
                int radius = 0, int width = 0, int alpha = 0) {
   std::vector<DrawCommand>* commands = surface.recording();
@@ -269,21 +270,112 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
   }
 }
 
+Color blend_color(Color color, Color under, int alpha) {
+  alpha = std::clamp(alpha, 0, 255);
+  return {_blend(color.r, under.r, alpha), _blend(color.g, under.g, alpha),
+          _blend(color.b, under.b, alpha)};
+}
+
+namespace {
+
+bool _recorded_text(Surface& surface, std::shared_ptr<const TextImage> image, int x, int y) {
+  std::vector<DrawCommand>* commands = surface.recording();
+  if (commands == nullptr) {
+    return false;
+  }
+  const Color color = image->color;
+  commands->push_back(
+      DrawCommand{DrawCommand::Kind::blit_text, {x, y, 0, 0}, color, 0, 0, 0, std::move(image)});
+  return true;
+}
+
+}  // namespace
+
+struct InkSpans {
+  // Columns [begin, end) of one row that hold all its coverage between them.
+  struct Span {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+  };
+  // Row y's spans are spans[first[y]] up to spans[first[y + 1]].
+  std::vector<std::size_t> first;
+  std::vector<Span> spans;
+  // What the spans were found in, so that spans of other coverage are never used.
+  const std::uint8_t* alpha = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+namespace {
+
+// Empty runs shorter than this are drawn through (their pixels stay as they are): a span costs
+// more than the few pixels it would skip.
+constexpr int MIN_GAP = 16;
+
+std::shared_ptr<const InkSpans> _find_ink(const TextImage& image) {
+  auto ink = std::make_shared<InkSpans>();
+  ink->alpha = image.alpha.data();
+  ink->width = image.width;
+  ink->height = image.height;
+  for (int y = 0; y < image.height; ++y) {
+    ink->first.push_back(ink->spans.size());
+    const std::uint8_t* row = image.alpha.data() + static_cast<std::size_t>(y) * image.width;
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && row[x] == 0) {
+        ++x;
+      }
+      if (x == image.width) {
+        break;
+      }
+      const int begin = x;
+      int last = x;
+      for (int gap = 0; x < image.width && gap < MIN_GAP; ++x) {
+        gap = row[x] == 0 ? gap + 1 : 0;
+        last = row[x] != 0 ? x : last;
+      }
+      ink->spans.push_back({begin, last + 1});
+      x = last + 1;
+    }
+  }
+  ink->first.push_back(ink->spans.size());
+  return ink;
+}
+
+bool _complete(const TextImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.alpha.size() >=
+             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+}
+
+// Of a complete image.
+const InkSpans& _ink(const TextImage& image) {
+  const auto& known = image.ink.spans();
+  // Spans found in other coverage (resized, or reassigned) are found again.
+  if (!known || known->alpha != image.alpha.data() || known->width != image.width ||
+      known->height != image.height) {
+    image.ink.keep(_find_ink(image));
+  }
+  return *image.ink.spans();
+}
+
+// The pixel that coverage `a` of `color` gives over `under`.
+std::uint32_t _text_pixel(const Surface& surface, Color color, std::uint32_t under, int a) {
+  if (a == 0) {
+    return under;
+  }
+  return surface.map(a == 255 ? color : blend_color(color, surface.unmap(under), a));
+}
+
+}  // namespace
+
 void blit_text(Surface& surface, const TextImage& image, int x, int y) {
-  if (std::vector<DrawCommand>* commands = surface.recording()) {
-    commands->push_back(DrawCommand{DrawCommand::Kind::blit_text,
-                                    {x, y, 0, 0},
-                                    image.color,
-                                    0,
-                                    0,
-                                    0,
-                                    std::make_shared<TextImage>(image)});
+  if (surface.recording() != nullptr) {
+    _recorded_text(surface, std::make_shared<TextImage>(image), x, y);
     return;
   }
   // An image without pixels, or with fewer coverage values than its size needs, draws nothing.
-  if (image.width <= 0 || image.height <= 0 ||
-      image.alpha.size() <
-          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+  if (!_complete(image)) {
     return;
   }
   const int left = std::max(0, x);
@@ -292,24 +384,79 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   const int top = std::max(0, y);
   const int bottom =
       static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
-  const std::uint32_t solid = surface.map(image.color);
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  const Color color = image.color;
+  // Text lies on plain panels, so nearly every pixel under an image is the one colour that the
+  // first inked pixel meets: its pixels for all 256 coverage values are worked out once and
+  // looked up without a branch on the coverage. Any other pixel is blended on its own.
+  std::array<std::uint32_t, 256> over_plain{};
+  std::uint32_t plain = 0;
+  bool has_plain = false;
+  const auto draw_span = [&](std::uint32_t* out, const std::uint8_t* in, std::int64_t n) {
+    if (!has_plain) {
+      has_plain = true;
+      plain = out[0];
+      for (int a = 0; a < 256; ++a) {
+        over_plain[a] = _text_pixel(surface, color, plain, a);
+      }
+    }
+    std::uint32_t differs = 0;
+    for (std::int64_t k = 0; k < n; ++k) {
+      differs |= out[k] ^ plain;
+    }
+    if (differs == 0) {
+      for (std::int64_t k = 0; k < n; ++k) {
+        out[k] = over_plain[in[k]];
+      }
+      return;
+    }
+    for (std::int64_t k = 0; k < n; ++k) {
+      out[k] = out[k] == plain ? over_plain[in[k]] : _text_pixel(surface, color, out[k], in[k]);
+    }
+  };
+  // Only the spans that hold coverage are visited: most of a line's image is empty background
+  // around and between the glyphs.
+  const InkSpans& ink = _ink(image);
   for (int sy = top; sy < bottom; ++sy) {
-    std::uint32_t* row = surface.row(sy);
-    const std::uint8_t* coverage = image.alpha.data() + (std::int64_t{sy} - y) * image.width;
-    for (int sx = left; sx < right; ++sx) {
-      const int a = coverage[std::int64_t{sx} - x];
-      if (a == 0) {
-        continue;
+    std::uint32_t* out = surface.row(sy);
+    const std::int64_t iy = std::int64_t{sy} - y;
+    const std::uint8_t* in = image.alpha.data() + iy * image.width;
+    for (std::size_t i = ink.first[iy]; i < ink.first[iy + 1]; ++i) {
+      const std::int64_t begin = std::max<std::int64_t>(ink.spans[i].begin, left - std::int64_t{x});
+      const std::int64_t end = std::min<std::int64_t>(ink.spans[i].end, right - std::int64_t{x});
+      if (begin < end) {
+        draw_span(out + (x + begin), in + begin, end - begin);
       }
-      if (a == 255) {
-        row[sx] = solid;
-        continue;
-      }
-      const Color d = surface.unmap(row[sx]);
-      row[sx] = surface.map({_blend(image.color.r, d.r, a), _blend(image.color.g, d.g, a),
-                             _blend(image.color.b, d.b, a)});
     }
   }
+}
+
+std::optional<std::pair<int, int>> inked_rows(const TextImage& image) {
+  if (!_complete(image)) {
+    return std::nullopt;
+  }
+  const InkSpans& ink = _ink(image);
+  if (ink.spans.empty()) {
+    return std::nullopt;
+  }
+  int first = 0;
+  while (ink.first[first] == ink.first[first + 1]) {
+    ++first;
+  }
+  int last = image.height - 1;
+  while (ink.first[last] == ink.first[last + 1]) {
+    --last;
+  }
+  return std::pair{first, last};
+}
+
+void blit_text(Surface& surface, const std::shared_ptr<const TextImage>& image, int x, int y) {
+  if (!image || _recorded_text(surface, image, x, y)) {
+    return;
+  }
+  blit_text(surface, *image, x, y);
 }
 
 }  // namespace seulgi

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace seulgi {
@@ -65,16 +67,44 @@ inline constexpr PixelLayout XRGB8888{16, 8, 0, -1};
 // Byte order R, G, B, A in memory on a little-endian machine (the canvas's ImageData).
 inline constexpr PixelLayout RGBA8888_BYTES{0, 8, 16, 24};
 
-// One line of rendered text: a coverage mask in one colour.
+// Where a text image has coverage, row by row (surface.cpp).
+struct InkSpans;
+
+// Where an image's ink lies, found when it is first needed. A copy starts without: its coverage
+// may still be changed before it is drawn.
+class InkCache {
+ public:
+  InkCache() = default;
+  InkCache(const InkCache& /*other*/) {}
+  InkCache& operator=(const InkCache& other) {
+    if (this != &other) {
+      spans_.reset();
+    }
+    return *this;
+  }
+  ~InkCache() = default;
+
+  const std::shared_ptr<const InkSpans>& spans() const { return spans_; }
+  void keep(std::shared_ptr<const InkSpans> spans) const { spans_ = std::move(spans); }
+
+ private:
+  mutable std::shared_ptr<const InkSpans> spans_;
+};
+
+// One line of rendered text: a coverage mask in one colour. Its coverage is not changed once it
+// has been drawn: the first drawing remembers where the ink lies.
 struct TextImage {
   int width = 0;
   int height = 0;
   Color color;
   std::vector<std::uint8_t> alpha;  // width * height coverage values, row by row
-  friend bool operator==(const TextImage&, const TextImage&) = default;
+  InkCache ink;
+  friend bool operator==(const TextImage& a, const TextImage& b) {
+    return a.width == b.width && a.height == b.height && a.color == b.color && a.alpha == b.alpha;
+  }
 };
 
-// One call of a drawing operation below with its arguments. A surface that records (the browser
+// One call of a drawing operation below with its arguments. A surface that records (either
 // window) keeps the frame's commands and draws them only when the frame differs from the last.
 struct DrawCommand {
   enum class Kind {
@@ -152,7 +182,15 @@ void blend_layer(Surface& surface, Color color, int alpha);
 void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color);
 // The band of the rounded rectangle within `width` pixels of its edge; never leaves `rect`.
 void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Color color);
-// Blends a text image with its top-left corner at (x, y).
+// The colour that a layer of `color` at `alpha` (0..255) over `under` gives, as blend_rect does.
+Color blend_color(Color color, Color under, int alpha);
+// The first and last rows of `image` that hold any coverage, from where its ink was found on
+// its first drawing or question; absent for an image without ink or with too few coverage values.
+std::optional<std::pair<int, int>> inked_rows(const TextImage& image);
+// Blends a text image with its top-left corner at (x, y). A recording surface keeps a copy.
 void blit_text(Surface& surface, const TextImage& image, int x, int y);
+// The same for a shared image (a face's remembered one): a recording surface keeps the pointer,
+// so an unchanged frame copies no pixels and compares images by identity first.
+void blit_text(Surface& surface, const std::shared_ptr<const TextImage>& image, int x, int y);
 
 }  // namespace seulgi

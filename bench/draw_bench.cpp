@@ -7,9 +7,9 @@
 #include <memory>
 #include <random>
 
+#include "bench/bench_media.hpp"
 #include "game/game.hpp"
 #include "keyboard_nav.hpp"
-#include "platform/sdl/media_sdl.hpp"
 #include "senior_helpers.hpp"
 #include "surface.hpp"
 #include "web/web_dom_overlay.hpp"
@@ -60,10 +60,15 @@ class BrowserPlayScreen {
   ~BrowserPlayScreen() { game_->_finish_session("stopped"); }
 
   Game& game() { return *game_; }
+  // Draws the next frame in full, as a frame that changed is.
+  void draw_changed_frame() {
+    media_.window->repaint();
+    game_->frame_draw();
+  }
 
  private:
   Platform platform_{"emscripten"};
-  SdlMedia media_{platform_};
+  BenchMedia media_{platform_};
   std::unique_ptr<Game> game_;
 };
 
@@ -110,9 +115,14 @@ BENCHMARK(BM_FocusRing);
 // The summary layer over a drawn play screen (long runs of one colour).
 void BM_LayerBlend(benchmark::State& state) {
   BrowserPlayScreen play;
-  play.game().frame_draw();
+  play.draw_changed_frame();
+  const Surface& drawn = play.game().screen;
+  Surface screen(W, H);
+  for (int y = 0; y < H; ++y) {
+    std::copy(drawn.row(y), drawn.row(y) + W, screen.row(y));
+  }
   for (auto _ : state) {
-    blend_layer(play.game().screen, COLORS.WHITE, 215);
+    blend_layer(screen, COLORS.WHITE, 215);
     benchmark::ClobberMemory();
   }
 }
@@ -136,7 +146,8 @@ void BM_LayerBlendNoise(benchmark::State& state) {
 BENCHMARK(BM_LayerBlendNoise);
 
 // A line of anti-aliased text of the medium face's size, about 40 characters wide: strokes of
-// full coverage with soft edges between runs of empty background, as glyphs give.
+// full coverage with soft edges between runs of empty background, as glyphs give. Each pass
+// draws it on its plain panel afresh, as a frame does (the panel's fill is part of the figure).
 void BM_TextBlit(benchmark::State& state) {
   Surface screen(W, H);
   fill(screen, COLORS.WHITE);
@@ -150,6 +161,7 @@ void BM_TextBlit(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
+    fill_rect(screen, {230, 450, image.width, image.height}, COLORS.WHITE);
     blit_text(screen, image, 230, 450);
     benchmark::ClobberMemory();
   }
@@ -159,7 +171,7 @@ BENCHMARK(BM_TextBlit);
 void BM_PlayScreenFrame(benchmark::State& state) {
   BrowserPlayScreen play;
   for (auto _ : state) {
-    play.game().frame_draw();
+    play.draw_changed_frame();
     benchmark::ClobberMemory();
   }
 }

@@ -28,13 +28,13 @@ int _ink_gap(int size) {
 
 void _draw_at(Surface& screen, FontFace& font, std::string_view text, Color color, int x, int y) {
   const auto image = font.render(text, color);
-  blit_text(screen, *image, x, y);
+  blit_text(screen, image, x, y);
 }
 
 void _draw_centered(Surface& screen, FontFace& font, std::string_view text, Color color, int cx,
                     int cy) {
   const auto image = font.render(text, color);
-  blit_text(screen, *image, cx - image->width / 2, cy - image->height / 2);
+  blit_text(screen, image, cx - image->width / 2, cy - image->height / 2);
 }
 
 // Lines at the text's line breaks; a break at the very end starts no further line.
@@ -112,7 +112,7 @@ void UIRenderer::_paint_top_bar(const std::vector<std::string>& left_lines,
   }
   for (std::size_t i = 0; i < right.size(); ++i) {
     const auto image = font_small->render(right[i], COLORS.BLACK);
-    blit_text(screen, *image, w - 40 - image->width, tops[i]);
+    blit_text(screen, image, w - 40 - image->width, tops[i]);
   }
 }
 
@@ -148,7 +148,7 @@ void UIRenderer::_paint_feedback(const std::string& text, Color color) {
   const Rect box = text_box.inflate(36, 20);
   fill_rounded_rect(screen, box, 14, COLORS.WHITE);
   outline_rounded_rect(screen, box, 14, 3, color);
-  blit_text(screen, *image, text_box.x, text_box.y);
+  blit_text(screen, image, text_box.x, text_box.y);
 }
 
 void UIRenderer::_paint_level_complete(const std::vector<std::string>& summary_lines,
@@ -196,11 +196,11 @@ void UIRenderer::_paint_license(int scroll_offset) {
   long long y = GUIDE_FIRST_TOP - static_cast<long long>(scroll_offset) * guide.step;
   for (std::size_t i = 0; i < guide.rows.size(); ++i) {
     if (GUIDE_BAND_TOP <= y && y + guide.band.last < guide.ink_end) {
-      blit_text(screen, *guide.images[i], guide.rows[i].x, static_cast<int>(y));
+      blit_text(screen, guide.images[i], guide.rows[i].x, static_cast<int>(y));
     }
     y += guide.step;
   }
-  blit_text(screen, *hint, cx - hint->width / 2, hint_top);
+  blit_text(screen, hint, cx - hint->width / 2, hint_top);
 }
 
 UIRenderer::GuideSetting UIRenderer::_set_guide(std::string_view text, int ink_end) {

@@ -86,6 +86,89 @@ TEST(FrameRecorder, AFrameWithoutAFullFillIsDrawnEveryTime) {
   }
 }
 
+TEST(FrameRecorder, DrawsTheSameFrameAgainOnceTheSurfaceLostIt) {
+  Surface recorded(64, 40, RGBA8888_BYTES);
+  FrameRecorder recorder(recorded);
+  play_screen(0)(recorded);
+  EXPECT_TRUE(recorder.finish_frame());
+  recorded.set_pixel(5, 5, COLORS.ERROR);
+  recorder.forget_shown();
+  play_screen(0)(recorded);
+  EXPECT_TRUE(recorder.finish_frame());
+  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+}
+
+// Commands that cover the whole surface are drawn together as one fill where the surface holds
+// one colour; everywhere the pixels are those of drawing each command in turn.
+TEST(FrameRecorder, ReplayedCommandsGiveThePixelsOfDrawingEach) {
+  constexpr Rect WHOLE{0, 0, 64, 40};
+  const TextImage text{
+      .width = 3, .height = 2, .color = COLORS.BLACK, .alpha = {255, 90, 0, 9, 0, 1}};
+  const std::pair<const char*, Drawing> cases[] = {
+      {"a summary over the background",
+       [&](Surface& s) {
+         fill(s, COLORS.BACKGROUND);
+         blend_rect(s, WHOLE, COLORS.WHITE, 215);
+         blit_text(s, text, 30, 20);
+       }},
+      {"layers over a rect larger than the surface",
+       [](Surface& s) {
+         fill_rect(s, {-5, -5, 100, 100}, COLORS.ERROR);
+         blend_layer(s, COLORS.WHITE, 225);
+         blend_rect(s, {-1, 0, 65, 41}, COLORS.BLACK, 100);
+       }},
+      {"alpha outside 0 to 255",
+       [](Surface& s) {
+         fill(s, COLORS.BACKGROUND);
+         blend_layer(s, COLORS.WHITE, 300);
+         blend_layer(s, COLORS.BLACK, -4);
+       }},
+      {"a layer over shapes",
+       [](Surface& s) {
+         fill(s, COLORS.BACKGROUND);
+         fill_rounded_rect(s, {4, 4, 30, 20}, 6, COLORS.ACCENT);
+         blend_layer(s, COLORS.WHITE, 215);
+       }},
+      {"a layer short of one edge",
+       [](Surface& s) {
+         fill(s, COLORS.BACKGROUND);
+         blend_rect(s, {0, 0, 64, 39}, COLORS.WHITE, 215);
+         blend_layer(s, COLORS.BLACK, 40);
+       }},
+      {"plain again after a shape",
+       [&](Surface& s) {
+         fill(s, COLORS.BACKGROUND);
+         fill_rect(s, {3, 3, 5, 5}, COLORS.ERROR);
+         fill_rect(s, WHOLE, COLORS.SUCCESS);
+         blend_layer(s, COLORS.WHITE, 128);
+         fill_rect(s, {3, 3, 5, 5}, COLORS.ERROR);
+       }},
+      {"a layer over what was there before", [](Surface& s) { blend_layer(s, COLORS.WHITE, 215); }},
+  };
+  for (const auto& [name, drawing] : cases) {
+    for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
+      SCOPED_TRACE(name);
+      Surface direct(64, 40, layout);
+      Surface replayed(64, 40, layout);
+      for (Surface* s : {&direct, &replayed}) {
+        for (int y = 0; y < s->height(); ++y) {
+          for (int x = 0; x < s->width(); ++x) {
+            s->set_pixel(x, y,
+                         {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 6), 77});
+          }
+        }
+      }
+      drawing(direct);
+      std::vector<DrawCommand> commands;
+      replayed.record_into(&commands);
+      drawing(replayed);
+      replayed.record_into(nullptr);
+      draw_commands(replayed, commands);
+      EXPECT_TRUE(same_pixels(direct, replayed));
+    }
+  }
+}
+
 TEST(FrameRecorder, TellsTextImagesApartByContent) {
   Surface recorded(64, 40, RGBA8888_BYTES);
   FrameRecorder recorder(recorded);

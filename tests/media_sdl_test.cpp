@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/constants.hpp"
 
 namespace seulgi {
 
@@ -244,6 +255,191 @@ TEST_F(SdlMediaTest, SurfaceFollowsTheWindowAfterAResize) {
   EXPECT_EQ(surface.width(), 500);
   paint_everything(surface, {7, 8, 9});
   window->present();
+}
+
+// A window under the dummy driver that saves every presented frame as a BMP file in a folder of
+// the test's own, with a clock the test sets.
+class SdlPresentTest : public SdlMediaTest {
+ protected:
+  void SetUp() override {
+    SdlMediaTest::SetUp();
+    folder = std::filesystem::temp_directory_path() /
+             ("seulgigotgan_presents_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    ::setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    window = std::make_unique<SdlWindow>(
+        SDL_CreateWindow("test", 0, 0, 64, 40, SDL_WINDOW_RESIZABLE), [this] { return now; });
+  }
+  void TearDown() override {
+    window.reset();
+    ::unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    SdlMediaTest::TearDown();
+  }
+
+  // The frames presented so far, oldest first.
+  std::vector<std::filesystem::path> presented() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  // Draws `frame` on the window and presents it; true when the window was presented.
+  bool show(const std::function<void(Surface&)>& frame) {
+    const std::size_t count = presented().size();
+    frame(window->surface());
+    window->present();
+    return presented().size() > count;
+  }
+
+  // Whether the window's pixels, and the last frame presented, are exactly `expected`'s.
+  ::testing::AssertionResult shows(const Surface& expected) {
+    SDL_Surface* own = SDL_GetWindowSurface(window->sdl_window());
+    const auto files = presented();
+    if (files.empty()) {
+      return ::testing::AssertionFailure() << "nothing presented";
+    }
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> saved(SDL_LoadBMP(files.back().c_str()),
+                                                               SDL_FreeSurface);
+    if (!saved) {
+      return ::testing::AssertionFailure() << SDL_GetError();
+    }
+    for (SDL_Surface* surface : {own, saved.get()}) {
+      if (surface->w != expected.width() || surface->h != expected.height()) {
+        return ::testing::AssertionFailure() << "size " << surface->w << "x" << surface->h;
+      }
+      for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+          Uint32 pixel = 0;
+          const auto* at = static_cast<const Uint8*>(surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                           static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
+          std::memcpy(&pixel, at, surface->format->BytesPerPixel);
+          Color c;
+          SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
+          if (c != expected.get_pixel(x, y)) {
+            return ::testing::AssertionFailure() << (surface == own ? "window" : "presented frame")
+                                                 << " differs at " << x << "," << y;
+          }
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  std::filesystem::path folder;
+  std::filesystem::path before;
+  std::uint64_t now = 0;
+  std::unique_ptr<SdlWindow> window;
+};
+
+using Frame = std::function<void(Surface&)>;
+
+// Frames like the game's: the play screen with the focus on one button, and a level summary.
+Frame play_frame(int focused) {
+  return [focused](Surface& s) {
+    fill(s, COLORS.BACKGROUND);
+    fill_rounded_rect(s, {4, 4, 56, 12}, 4, COLORS.WHITE);
+    outline_rounded_rect(s, Rect{4, 20 + 8 * focused, 56, 6}.inflate(2, 2), 3, 1, COLORS.ACCENT);
+    blit_text(s, TextImage{3, 2, COLORS.BLACK, {255, 128, 0, 9, 0, 1}}, 10, 6);
+  };
+}
+
+Frame summary_frame() {
+  return [](Surface& s) {
+    play_frame(0)(s);
+    fill(s, COLORS.BACKGROUND);
+    blend_layer(s, COLORS.WHITE, 215);
+    blit_text(s, TextImage{2, 2, COLORS.SUCCESS, {255, 40, 200, 0}}, 30, 18);
+  };
+}
+
+Surface drawn(const Frame& frame, int width = 64, int height = 40) {
+  Surface surface(width, height);
+  frame(surface);
+  return surface;
+}
+
+TEST_F(SdlPresentTest, ShowsWhatDrawingEveryFrameGivesAndPresentsOnlyChanges) {
+  struct Step {
+    Frame frame;
+    bool changed;
+  };
+  const Step steps[] = {{play_frame(0), true},  {play_frame(0), false},  {play_frame(1), true},
+                        {play_frame(1), false}, {summary_frame(), true}, {summary_frame(), false},
+                        {play_frame(0), true},  {play_frame(0), false}};
+  int frame = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(frame++);
+    now += 16;
+    EXPECT_EQ(show(step.frame), step.changed);
+    EXPECT_TRUE(shows(drawn(step.frame)));
+  }
+}
+
+TEST_F(SdlPresentTest, WindowEventsThatMayLosePixelsPresentTheFrameAgain) {
+  const std::pair<Uint8, bool> cases[] = {
+      {SDL_WINDOWEVENT_SHOWN, true},           {SDL_WINDOWEVENT_EXPOSED, true},
+      {SDL_WINDOWEVENT_RESIZED, true},         {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+      {SDL_WINDOWEVENT_MAXIMIZED, true},       {SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_WINDOWEVENT_DISPLAY_CHANGED, true}, {SDL_WINDOWEVENT_MOVED, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false},   {SDL_WINDOWEVENT_ENTER, false},
+      {SDL_WINDOWEVENT_MINIMIZED, false},
+  };
+  show(play_frame(0));
+  for (const auto& [what, presents] : cases) {
+    SCOPED_TRACE(static_cast<int>(what));
+    drain();
+    SDL_Event event = window_event(what);
+    event.window.windowID = SDL_GetWindowID(window->sdl_window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    EXPECT_FALSE(media.poll_event());
+    EXPECT_EQ(show(play_frame(0)), presents);
+    EXPECT_TRUE(shows(drawn(play_frame(0))));
+    EXPECT_FALSE(show(play_frame(0)));
+  }
+}
+
+TEST_F(SdlPresentTest, AnUnchangedFrameIsPresentedAgainOnceASecond) {
+  const std::pair<std::uint64_t, bool> steps[] = {
+      {0, true},     {500, false}, {999, false},  {1000, true},
+      {1999, false}, {2000, true}, {2001, false},
+  };
+  for (const auto& [at, presents] : steps) {
+    SCOPED_TRACE(at);
+    now = at;
+    EXPECT_EQ(show(play_frame(0)), presents);
+    EXPECT_TRUE(shows(drawn(play_frame(0))));
+  }
+  // A changed frame starts the second again.
+  now = 2500;
+  EXPECT_TRUE(show(play_frame(1)));
+  now = 3000;
+  EXPECT_FALSE(show(play_frame(1)));
+  now = 3500;
+  EXPECT_TRUE(show(play_frame(1)));
+}
+
+TEST_F(SdlPresentTest, AResizedWindowGetsTheUnchangedFrameDrawnInFull) {
+  show(play_frame(1));
+  SDL_SetWindowSize(window->sdl_window(), 80, 50);
+  drain();
+  EXPECT_TRUE(show(play_frame(1)));
+  EXPECT_TRUE(shows(drawn(play_frame(1), 80, 50)));
+  // Also when the frame was drawn before the resize was seen.
+  play_frame(1)(window->surface());
+  SDL_SetWindowSize(window->sdl_window(), 70, 44);
+  window->present();
+  EXPECT_TRUE(shows(drawn(play_frame(1), 70, 44)));
+  drain();
+  EXPECT_TRUE(show(play_frame(1)));
+  EXPECT_TRUE(shows(drawn(play_frame(1), 70, 44)));
 }
 
 TEST(SdlMedia, WindowAndFacesOutliveTheClosedLibrary) {

@@ -192,6 +192,33 @@ TEST(DrawButton, EmptyLabelLeavesThePanelAloneWithRadius18AndOutline3) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST(InkRows, FirstAndLastRowsWithAnyCoverage) {
+  struct Case {
+    std::vector<std::string> rows;  // '.' no coverage, any other character some
+    int first;
+    int last;
+  };
+  const Case cases[] = {
+      {{"....", "....", "...."}, 0, -1},
+      {{"....", ".1..", "...."}, 1, 1},
+      {{"#...", "....", "...#"}, 0, 2},
+      {{"....", "....", "...#"}, 2, 2},
+      {{"....", "#...", "....", "...1", "...."}, 1, 3},
+      {{"..#."}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TextImage image{static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()), INK, {}};
+    for (const std::string& row : c.rows) {
+      for (const char pixel : row) {
+        image.alpha.push_back(pixel == '.' ? 0 : pixel == '#' ? 255 : 1);
+      }
+    }
+    const InkRows rows = ink_rows(image);
+    EXPECT_EQ(rows.first, c.first) << ::testing::PrintToString(c.rows);
+    EXPECT_EQ(rows.last, c.last) << ::testing::PrintToString(c.rows);
+  }
+}
+
 TEST(DrawPanel, OutlineGoesOverTheFillInsideTheRect) {
   // Defaults: radius 20, outline 2.
   const Rect rect{10, 10, 100, 60};

@@ -263,6 +263,111 @@ TEST(Drawing, TextBlendsByCoverage) {
   EXPECT_EQ(mask_of(surface, BG), (std::vector<std::string>{"######", "##...#", "######"}));
 }
 
+// The blend of every covered pixel, one at a time, as the operation is defined.
+void blit_pixel_by_pixel(Surface& surface, const TextImage& image, int x, int y) {
+  for (int iy = 0; iy < image.height; ++iy) {
+    for (int ix = 0; ix < image.width; ++ix) {
+      const long long sx = static_cast<long long>(x) + ix;
+      const long long sy = static_cast<long long>(y) + iy;
+      const int a = image.alpha[static_cast<std::size_t>(iy) * image.width + ix];
+      if (sx < 0 || sy < 0 || sx >= surface.width() || sy >= surface.height() || a == 0) {
+        continue;
+      }
+      const Color d = surface.get_pixel(static_cast<int>(sx), static_cast<int>(sy));
+      const auto mix = [a](int c, int under) {
+        return static_cast<std::uint8_t>((c * a + under * (255 - a) + 127) / 255);
+      };
+      surface.set_pixel(
+          static_cast<int>(sx), static_cast<int>(sy),
+          {mix(image.color.r, d.r), mix(image.color.g, d.g), mix(image.color.b, d.b)});
+    }
+  }
+}
+
+// A coverage row from a pattern: '.' empty, '#' full, a digit d partial (d * 28).
+std::vector<std::uint8_t> coverage_rows(const std::vector<std::string>& rows) {
+  std::vector<std::uint8_t> alpha;
+  for (const std::string& row : rows) {
+    for (const char c : row) {
+      alpha.push_back(c == '.' ? 0 : c == '#' ? 255 : static_cast<std::uint8_t>((c - '0') * 28));
+    }
+  }
+  return alpha;
+}
+
+TEST(Drawing, TextBlitGivesThePixelsOfBlendingEachPixel) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;  // of one length
+    Point at;
+  };
+  const Case cases[] = {
+      {"long empty and full runs across word edges",
+       {"...................#################...........#",
+        "#........................................#######",
+        "................................................"},
+       {3, 2}},
+      {"partial coverage beside full and empty",
+       {"12345678#9.1#.2.#3.", "9#8#7#6#5#4#3#2#1#."},
+       {1, 4}},
+      {"clipped at the left and top",
+       {"..##########....####....", "9999999999999999........"},
+       {-7, -1}},
+      {"clipped at the right and bottom",
+       {"...........#############...##", "#####......333333333333333333"},
+       {30, 9}},
+      {"wider than the surface on both sides",
+       {"..........######......1234......##########..........................",
+        "################################################################5..."},
+       {-11, 5}},
+      {"an odd width shorter than a word", {"#.5", "..#", "7.."}, {0, 0}},
+      {"entirely off the surface", {"########", "########"}, {-9, 3}},
+      {"far off at the negative limit", {"####"}, {INT_MIN, INT_MIN}},
+  };
+  for (const Case& c : cases) {
+    for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
+      SCOPED_TRACE(c.name);
+      const TextImage image{static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size()),
+                            INK, coverage_rows(c.rows)};
+      // Every pixel of the background differs, so a pixel blended over the wrong one shows.
+      Surface expected(40, 11, layout);
+      Surface drawn(40, 11, layout);
+      for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+          const Color noise{static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 23),
+                            static_cast<std::uint8_t>((x * y) % 256)};
+          expected.set_pixel(x, y, noise);
+          drawn.set_pixel(x, y, noise);
+        }
+      }
+      blit_pixel_by_pixel(expected, image, c.at.x, c.at.y);
+      blit_text(drawn, image, c.at.x, c.at.y);
+      for (int y = 0; y < expected.height(); ++y) {
+        ASSERT_EQ(0, std::memcmp(expected.row(y), drawn.row(y), 40 * sizeof(std::uint32_t)))
+            << "row " << y;
+      }
+    }
+  }
+}
+
+// The first drawing remembers where an image's ink lies; a copy changed before it is drawn, or
+// an image given other coverage, is drawn by its own.
+TEST(Drawing, TextDrawnAgainAfterItsCoverageWasReplacedShowsTheNewCoverage) {
+  TextImage first{4, 2, INK, coverage_rows({"#...", "...."})};
+  Surface surface = blank(6, 4);
+  blit_text(surface, first, 0, 0);
+  TextImage copy = first;
+  copy.alpha = coverage_rows({"....", "...#"});
+  first.alpha = coverage_rows({"....", "#..."});
+  Surface expected = blank(6, 4);
+  blit_pixel_by_pixel(expected, first, 0, 2);
+  blit_pixel_by_pixel(expected, copy, 2, 2);
+  surface = blank(6, 4);
+  blit_text(surface, first, 0, 2);
+  blit_text(surface, copy, 2, 2);
+  EXPECT_EQ(mask_of(surface, BG), mask_of(expected, BG));
+}
+
 TEST(Drawing, ImageWithTooFewCoverageValuesIsIgnored) {
   const TextImage broken{4, 3, INK, {255, 255}};
   Surface surface = blank(6, 6);

@@ -8,14 +8,18 @@
 
 namespace seulgi {
 
-// A map that keeps at most `capacity` entries, forgetting the one used longest ago.
-template <typename Key, typename Value, typename Hash = std::hash<Key>>
+// A map that keeps at most `capacity` entries, forgetting the one used longest ago. With a Hash
+// that declares is_transparent, `find` takes any key that it and Equal take (a view of the key),
+// so that a lookup builds no Key.
+template <typename Key, typename Value, typename Hash = std::hash<Key>,
+          typename Equal = std::equal_to<>>
 class LruCache {
  public:
   explicit LruCache(std::size_t capacity) : capacity_(capacity) {}
 
   // The value for `key`, now the most recently used; null when absent.
-  const Value* find(const Key& key) {
+  template <typename Lookup>
+  const Value* find(const Lookup& key) {
     auto found = index_.find(key);
     if (found == index_.end()) {
       return nullptr;
@@ -43,7 +47,7 @@ class LruCache {
  private:
   std::size_t capacity_;
   std::list<std::pair<Key, Value>> entries_;  // most recently used first
-  std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash> index_;
+  std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator, Hash, Equal> index_;
 };
 
 }  // namespace seulgi

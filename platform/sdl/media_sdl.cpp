@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/sdl/fonts_sdl.hpp"
 #include "platform/sdl/ttf_face_sdl.hpp"
@@ -79,7 +80,8 @@ bool _invisible_driver(const char* name) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+SdlWindow::SdlWindow(SDL_Window* window, Clock now_ms)
+    : window_(window), now_ms_(std::move(now_ms)) {
   SDL_SetWindowData(window_.get(), WINDOW_DATA_KEY, this);
   refresh();
   if (window_surface_ == nullptr) {
@@ -94,11 +96,25 @@ Surface& SdlWindow::surface() {
   return surface_;
 }
 
+void SdlWindow::repaint() {
+  repaint_ = true;
+  recorder_.forget_shown();
+}
+
+void SdlWindow::_bind(std::uint32_t* pixels, int width, int height, int pitch, PixelLayout layout) {
+  // Other pixels hold nothing of the frame on screen.
+  if (pixels != surface_.row(0) || width != surface_.width() || height != surface_.height() ||
+      layout != surface_.layout()) {
+    repaint();
+  }
+  surface_.rebind(pixels, width, height, pitch, layout);
+}
+
 void SdlWindow::_bind_scratch(int width, int height) {
   window_surface_ = nullptr;
   staging_.reset();
   scratch_.assign(static_cast<std::size_t>(width) * height, 0);
-  surface_.rebind(scratch_.data(), width, height, width * 4, XRGB8888);
+  _bind(scratch_.data(), width, height, width * 4, XRGB8888);
 }
 
 void SdlWindow::refresh() {
@@ -109,11 +125,14 @@ void SdlWindow::refresh() {
     }
     return;
   }
+  if (current != window_surface_) {
+    repaint();
+  }
   window_surface_ = current;
   if (const auto layout = _direct_layout(*current->format)) {
     staging_.reset();
-    surface_.rebind(static_cast<std::uint32_t*>(current->pixels), current->w, current->h,
-                    current->pitch, *layout);
+    _bind(static_cast<std::uint32_t*>(current->pixels), current->w, current->h, current->pitch,
+          *layout);
     return;
   }
   if (!staging_ || staging_->w != current->w || staging_->h != current->h) {
@@ -124,16 +143,24 @@ void SdlWindow::refresh() {
     _bind_scratch(current->w, current->h);
     return;
   }
-  surface_.rebind(static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h,
-                  staging_->pitch, XRGB8888);
+  _bind(static_cast<std::uint32_t*>(staging_->pixels), staging_->w, staging_->h, staging_->pitch,
+        XRGB8888);
 }
 
 void SdlWindow::present() {
-  if (window_surface_ != nullptr) {
-    if (staging_) {
-      SDL_BlitSurface(staging_.get(), nullptr, window_surface_, nullptr);
+  // A resize since the frame began: its drawing goes onto the new pixels.
+  refresh();
+  const bool drawn = recorder_.finish_frame();
+  const std::uint64_t now = now_ms_();
+  if (drawn || repaint_ || now - presented_ms_ >= REPRESENT_MS) {
+    if (window_surface_ != nullptr) {
+      if (staging_) {
+        SDL_BlitSurface(staging_.get(), nullptr, window_surface_, nullptr);
+      }
+      SDL_UpdateWindowSurface(window_.get());
     }
-    SDL_UpdateWindowSurface(window_.get());
+    repaint_ = false;
+    presented_ms_ = now;
   }
   // A resize since the last frame made SDL drop the surface; the next frame draws on the new one.
   refresh();
@@ -241,8 +268,24 @@ std::optional<MouseButton> _button(Uint8 button) {
   }
 }
 
-void _follow_resize(const SDL_WindowEvent& event) {
-  if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+// Events after which the window may no longer show its last frame.
+bool _loses_pixels(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void _follow_window(const SDL_WindowEvent& event) {
+  if (!_loses_pixels(event.event)) {
     return;
   }
   SDL_Window* window = SDL_GetWindowFromID(event.windowID);
@@ -251,6 +294,7 @@ void _follow_resize(const SDL_WindowEvent& event) {
   }
   if (auto* ours = static_cast<SdlWindow*>(SDL_GetWindowData(window, WINDOW_DATA_KEY))) {
     ours->refresh();
+    ours->repaint();
   }
 }
 
@@ -272,7 +316,7 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
       return MouseWheelEvent{event.wheel.y};
     case SDL_WINDOWEVENT:
       // Before the frame is drawn, so that it lands on the window's new surface.
-      _follow_resize(event.window);
+      _follow_window(event.window);
       return std::nullopt;
     default:
       return std::nullopt;

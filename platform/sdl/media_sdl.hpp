@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "frame_recorder.hpp"
 #include "game/constants.hpp"
 #include "game/frame_pacer.hpp"
 #include "game/media.hpp"
@@ -16,9 +19,16 @@ namespace seulgi {
 
 // The desktop window. SDL replaces the window's surface when the window changes size, so the
 // surface is fetched again before each use and our Surface is pointed at the current pixels.
+// Each frame's drawing is recorded and drawn at present() only when it differs from the frame
+// on screen (FrameRecorder); an unchanged frame is presented again only when the window may have
+// lost its pixels, and at least once a second.
 class SdlWindow : public Window {
  public:
-  explicit SdlWindow(SDL_Window* window);  // takes ownership; throws without a window surface
+  // Milliseconds from any fixed start.
+  using Clock = std::function<std::uint64_t()>;
+
+  // Takes ownership; throws without a window surface.
+  explicit SdlWindow(SDL_Window* window, Clock now_ms = SDL_GetTicks64);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -27,7 +37,13 @@ class SdlWindow : public Window {
   void present() override;
   // Fetches the window's surface again and points `surface()` at it.
   void refresh();
+  // The window may have lost its pixels (exposed, resized, restored, moved to another display):
+  // the next frame is drawn and presented whatever it holds.
+  void repaint();
   SDL_Window* sdl_window() const { return window_.get(); }
+
+  // An unchanged frame is presented again after this long.
+  static constexpr std::uint64_t REPRESENT_MS = 1000;
 
  private:
   struct WindowDestroyer {
@@ -37,14 +53,19 @@ class SdlWindow : public Window {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };
   void _bind_scratch(int width, int height);
+  void _bind(std::uint32_t* pixels, int width, int height, int pitch, PixelLayout layout);
 
   std::unique_ptr<SDL_Window, WindowDestroyer> window_;
+  Clock now_ms_;
   SDL_Surface* window_surface_ = nullptr;  // owned by SDL
   // Drawn into when the window's surface is not 32-bit, and blitted onto it when presented.
   std::unique_ptr<SDL_Surface, SurfaceFreer> staging_;
   // Drawn into while the window has no surface at all (the library has been closed).
   std::vector<std::uint32_t> scratch_;
   Surface surface_{0, 0};
+  FrameRecorder recorder_{surface_};
+  bool repaint_ = true;
+  std::uint64_t presented_ms_ = 0;
 };
 
 // Sleeps until the pacer's next frame is due.

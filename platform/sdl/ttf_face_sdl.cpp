@@ -41,10 +41,10 @@ SdlTtfFace::LibraryReference::~LibraryReference() {
   TTF_Quit();
 }
 
-std::size_t SdlTtfFace::ImageKeyHash::operator()(const ImageKey& key) const {
+std::size_t SdlTtfFace::ImageKeyHash::operator()(const ImageKeyView& key) const {
   const std::size_t rgb =
       (std::size_t{key.color.r} << 16) | (std::size_t{key.color.g} << 8) | std::size_t{key.color.b};
-  return std::hash<std::string>{}(key.text) ^ (rgb * 0x9E3779B97F4A7C15ULL);
+  return std::hash<std::string_view>{}(key.text) ^ (rgb * 0x9E3779B97F4A7C15ULL);
 }
 
 SdlTtfFace::SdlTtfFace(OpenKey, std::unique_ptr<LibraryReference> library, FontHandle font,
@@ -82,10 +82,10 @@ int SdlTtfFace::measure(std::string_view text) const {
   if (text.empty()) {
     return 0;
   }
-  std::string key(text);
-  if (const int* width = widths_.find(key)) {
+  if (const int* width = widths_.find(text)) {
     return *width;
   }
+  std::string key(text);
   int width = 0;
   if (TTF_SizeUTF8(font_.get(), key.c_str(), &width, nullptr) != 0) {
     width = 0;
@@ -99,10 +99,10 @@ int SdlTtfFace::line_skip() const {
 }
 
 std::shared_ptr<const TextImage> SdlTtfFace::render(std::string_view text, Color color) {
-  ImageKey key{std::string(text), color};
-  if (const auto* image = images_.find(key)) {
+  if (const auto* image = images_.find(ImageKeyView{text, color})) {
     return *image;
   }
+  ImageKey key{std::string(text), color};
   auto image = _render_uncached(key.text, color);
   images_.insert(std::move(key), image);
   return image;

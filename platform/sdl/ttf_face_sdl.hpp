@@ -56,13 +56,31 @@ class SdlTtfFace : public FontFace {
   bool provides_glyph(char32_t code_point) const;
 
  private:
+  struct ImageKeyView {
+    std::string_view text;
+    Color color;
+  };
   struct ImageKey {
     std::string text;
     Color color;
     friend bool operator==(const ImageKey&, const ImageKey&) = default;
+    friend bool operator==(const ImageKey& key, const ImageKeyView& view) {
+      return key.text == view.text && key.color == view.color;
+    }
   };
+  // Looked up by a view, so that a frame's texts are not copied to be found.
   struct ImageKeyHash {
-    std::size_t operator()(const ImageKey& key) const;
+    using is_transparent = void;
+    std::size_t operator()(const ImageKeyView& key) const;
+    std::size_t operator()(const ImageKey& key) const {
+      return (*this)(ImageKeyView{key.text, key.color});
+    }
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
   };
 
   std::shared_ptr<const TextImage> _render_uncached(const std::string& text, Color color) const;
@@ -73,7 +91,7 @@ class SdlTtfFace : public FontFace {
   std::unique_ptr<LibraryReference> library_;
   FontHandle font_;
   int size_;
-  mutable LruCache<std::string, int> widths_{CACHE_CAPACITY};
+  mutable LruCache<std::string, int, TextHash> widths_{CACHE_CAPACITY};
   LruCache<ImageKey, std::shared_ptr<const TextImage>, ImageKeyHash> images_{CACHE_CAPACITY};
 };
 
