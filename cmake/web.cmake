@@ -54,8 +54,10 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 
 # Built for size, since every visit downloads the module: -Oz with link-time optimisation (after
 # the build type's -O3, so it wins) and emscripten's small allocator. Each cut about 4 to 6 KB of
-# the gzipped module; Debian's emscripten has no closure compiler for the JavaScript.
-target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto)
+# the gzipped module; Debian's emscripten has no closure compiler for the JavaScript. Nothing asks
+# a type's name at run time, so the type tables go too (about 2 KB; thrown and caught types keep
+# theirs).
+target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
 target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 
 function(seulgi_web_program target)
@@ -73,6 +75,13 @@ function(seulgi_web_program target)
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=FS
     -sMALLOC=emmalloc
+    # The runtime's JavaScript cut to what the page uses: it hands the module only onAbort, asks
+    # for no fullscreen or pointer lock, and runs in browsers that all decode text natively; and no
+    # code is made from strings at run time.
+    -sINCOMING_MODULE_JS_API=[onAbort]
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+    -sTEXTDECODER=2
+    -sDYNAMIC_EXECUTION=0
     -lidbfs.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
