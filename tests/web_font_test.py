@@ -38,25 +38,17 @@ def markup_texts():
     return parser.texts
 
 
-def script_strings(path):
-    """The string and template literals of a script, its comments left out."""
+SCRIPT_LITERAL = r"'(?:[^'\\\n]|\\.)*'|\"(?:[^\"\\\n]|\\.)*\"|`(?:[^`\\]|\\.)*`"
+CPP_LITERAL = r'"(?:[^"\\\n]|\\.)*"'
+
+
+def literals(path, literal):
+    """The literals matching `literal` in a source file, its comments left out."""
     text = path.read_text(encoding="utf-8")
     text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
-    literal = r"'(?:[^'\\\n]|\\.)*'|\"(?:[^\"\\\n]|\\.)*\"|`(?:[^`\\]|\\.)*`"
     found = []
     for line in text.splitlines():
         for match in re.finditer(rf"{literal}|//.*", line):
-            if not match.group().startswith("//"):
-                found.append(match.group()[1:-1])
-    return found
-
-
-def cpp_strings(path):
-    text = path.read_text(encoding="utf-8")
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
-    found = []
-    for line in text.splitlines():
-        for match in re.finditer(r'"(?:[^"\\\n]|\\.)*"|//.*', line):
             if not match.group().startswith("//"):
                 found.append(match.group()[1:-1])
     return found
@@ -91,10 +83,10 @@ class WebFontTest(unittest.TestCase):
             ("web/index.html", markup_texts()),
             ("the guide text", guide_text(self.folder)),
         ]
-        sources += [(name, script_strings(ROOT / name)) for name in PAGE_SCRIPTS]
+        sources += [(name, literals(ROOT / name, SCRIPT_LITERAL)) for name in PAGE_SCRIPTS]
         for pattern in GAME_SOURCES:
             for path in sorted(ROOT.glob(pattern)):
-                sources.append((path.relative_to(ROOT).as_posix(), cpp_strings(path)))
+                sources.append((path.relative_to(ROOT).as_posix(), literals(path, CPP_LITERAL)))
         for where, texts in sources:
             with self.subTest(where):
                 self.assertTrue(texts or where.endswith((".hpp", ".cpp")), f"no text found in {where}")
@@ -102,7 +94,7 @@ class WebFontTest(unittest.TestCase):
 
     def test_the_situations_and_the_game_title_are_there(self):
         # A check on the gathering above: the texts it must find, found.
-        constants = cpp_strings(ROOT / "game/constants.hpp")
+        constants = literals(ROOT / "game/constants.hpp", CPP_LITERAL)
         self.assertTrue(any("가스" in text for text in constants), "the situations of game/constants.hpp")
         self.assertIn("슬기곳간", markup_texts())
 
