@@ -39,39 +39,57 @@ async function playAndLeave(game) {
   await game.storageSettled();
 }
 
+// The download status, once the click's read of the stored rows has answered.
+async function downloadStatus(page) {
+  const status = await page.waitForFunction(
+    () => document.getElementById('download-status').textContent, null, { timeout: 10000 });
+  return status.jsonValue();
+}
+
+// Runs `steps` with a browser on the test's profile, closed whatever happens, so that a failed
+// step leaves no browser behind writing into the profile.
+async function withProfile(steps) {
+  const context = await launchProfile();
+  try {
+    await steps(context);
+  } finally {
+    await context.close();
+  }
+}
+
 test('session rows survive a reload and a browser restart, and download as a file', async () => {
-  let context = await launchProfile();
-  let game = await GamePage.open(context, server.url);
-  assert.deepEqual(await game.sessionRows(), []);
-  await game.page.locator('#download-button').click();
-  assert.equal(await game.page.locator('#download-status').textContent(),
-    '아직 저장된 기록이 없습니다.');
+  let afterReload;
+  await withProfile(async (context) => {
+    const game = await GamePage.open(context, server.url);
+    assert.deepEqual(await game.sessionRows(), []);
+    await game.page.locator('#download-button').click();
+    assert.equal(await downloadStatus(game.page), '아직 저장된 기록이 없습니다.');
 
-  await playAndLeave(game);
-  await game.page.reload();
-  game.seen = 0;
-  await game.next((p) => p.menuVisible);
-  const afterReload = await game.sessionRows();
-  assert.equal(afterReload.length, 2);
-  assert.match(afterReload[0], /^game,status,/);
-  assert.match(afterReload[1], /^tollen_50_everyday_problem_solving,stopped,/);
-  assert.deepEqual(game.errors, []);
-  await context.close();
+    await playAndLeave(game);
+    await game.page.reload();
+    game.seen = 0;
+    await game.next((p) => p.menuVisible);
+    afterReload = await game.sessionRows();
+    assert.equal(afterReload.length, 2);
+    assert.match(afterReload[0], /^game,status,/);
+    assert.match(afterReload[1], /^tollen_50_everyday_problem_solving,stopped,/);
+    assert.deepEqual(game.errors, []);
+  });
 
-  context = await launchProfile();
-  game = await GamePage.open(context, server.url);
-  assert.deepEqual(await game.sessionRows(), afterReload);
-  await playAndLeave(game);
-  const rows = await game.sessionRows();
-  assert.equal(rows.length, 3);
+  await withProfile(async (context) => {
+    const game = await GamePage.open(context, server.url);
+    assert.deepEqual(await game.sessionRows(), afterReload);
+    await playAndLeave(game);
+    const rows = await game.sessionRows();
+    assert.equal(rows.length, 3);
 
-  const [download] = await Promise.all([
-    game.page.waitForEvent('download'),
-    game.page.locator('#download-button').click(),
-  ]);
-  assert.equal(download.suggestedFilename(), 'tollen_50_everyday_problem_solving_sessions.csv');
-  const saved = fs.readFileSync(await download.path(), 'utf8');
-  assert.deepEqual(saved.split(/\r?\n/).filter((line) => line !== ''), rows);
-  assert.deepEqual(game.errors, []);
-  await context.close();
+    const [download] = await Promise.all([
+      game.page.waitForEvent('download'),
+      game.page.locator('#download-button').click(),
+    ]);
+    assert.equal(download.suggestedFilename(), 'tollen_50_everyday_problem_solving_sessions.csv');
+    const saved = fs.readFileSync(await download.path(), 'utf8');
+    assert.deepEqual(saved.split(/\r?\n/).filter((line) => line !== ''), rows);
+    assert.deepEqual(game.errors, []);
+  });
 });
