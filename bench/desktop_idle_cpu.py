@@ -24,7 +24,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
-from display import Display, die_with_parent, stop_process  # noqa: E402
+from display import Display, die_with_parent, read_output, stop_process  # noqa: E402
 from desktop_play_test import CAPTION, Frame, Screen  # noqa: E402
 
 BUDGET = 1.0
@@ -84,11 +84,19 @@ class Run:
         return copied
 
     def _spawn(self, args):
+        output = open(os.path.join(self.root, os.path.basename(args[0]) + ".log"), "w+b")
         process = subprocess.Popen(args, env=self.env, cwd=self.root, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   stdout=output, stderr=subprocess.STDOUT,
                                    preexec_fn=die_with_parent)
+        process.output = output
         self.processes.append(process)
         return process
+
+    def _diagnosis(self):
+        """For the message of a failed wait: what the programs said and what the display shows."""
+        said = "".join(f"\n{process.args[0]} said:\n{read_output(process.output)}"
+                       for process in self.processes)
+        return f"{said}\n{self.display.describe()}"
 
     def _x(self, args):
         return subprocess.run(args, env=self.env, check=True, timeout=10,
@@ -104,13 +112,15 @@ class Run:
             if found.stdout.split():
                 return int(found.stdout.split()[0])
             if time.monotonic() > deadline:
-                raise RuntimeError(f"the game's window did not appear within {START_SECONDS} s")
+                raise RuntimeError(f"the game's window did not appear within {START_SECONDS} s"
+                                   f"{self._diagnosis()}")
             time.sleep(0.05)
 
     def _check_running(self):
         for process in (self.reference, self.game):
             if process.poll() is not None:
-                raise RuntimeError(f"{process.args[0]} exited with status {process.returncode}")
+                raise RuntimeError(f"{process.args[0]} exited with status {process.returncode}; "
+                                   f"it said:\n{read_output(process.output)}")
 
     def screen(self):
         return Screen(Frame(self._x(["xwd", "-silent", "-nobdrs", "-id", str(self.window)])))
@@ -123,7 +133,8 @@ class Run:
             if shown.kind == kind:
                 return
             if time.monotonic() > deadline:
-                raise RuntimeError(f"the {kind} did not show within {timeout} s; it shows {shown}")
+                raise RuntimeError(f"the {kind} did not show within {timeout} s; it shows {shown}"
+                                   f"{self._diagnosis()}")
             time.sleep(0.05)
 
     def key(self, name):
@@ -160,6 +171,7 @@ class Run:
     def close(self):
         for process in self.processes:
             stop_process(process)
+            process.output.close()
         if self.display:
             self.display.stop()
         shutil.rmtree(self.root, ignore_errors=True)

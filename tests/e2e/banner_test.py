@@ -167,8 +167,9 @@ class BannerAndTermination(unittest.TestCase):
                 if shown.startswith("슬기곳간\n") and "Geometry:" in shown:
                     break
                 time.sleep(0.1)
-            self.assertEqual(shown.splitlines()[0:1], ["슬기곳간"], program.error_output())
-            self.assertIn("Geometry: 1440x900", shown)
+            said = f"the program said:\n{program.error_output()}\n{display.describe()}"
+            self.assertEqual(shown.splitlines()[0:1], ["슬기곳간"], said)
+            self.assertIn("Geometry: 1440x900", shown, said)
 
         self.run_until_terminated({"DISPLAY": display.name}, window_is_shown)
 

@@ -23,7 +23,7 @@ import time
 import unittest
 import zlib
 
-from display import Display, die_with_parent, stop_process
+from display import Display, die_with_parent, read_output, stop_process
 
 PROGRAM = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -223,8 +223,11 @@ class Desktop:
     # Processes
 
     def _output(self):
-        self.game_output.seek(0)
-        return self.game_output.read().decode("utf-8", "replace")
+        return read_output(self.game_output)
+
+    def _diagnosis(self):
+        """For the message of a failed wait: what the program said and what the display shows."""
+        return f"\nthe program said:\n{self._output()}\n{self.display.describe()}"
 
     def _start_program(self):
         self.game_output = open(os.path.join(self.root, "program.log"), "w+b")
@@ -244,7 +247,8 @@ class Desktop:
             if ids:
                 self.window = int(ids[0])
             elif time.monotonic() > deadline:
-                self.case.fail(f"window did not appear within {START_SECONDS} s")
+                self.case.fail(f"window did not appear within {START_SECONDS} s"
+                               f"{self._diagnosis()}")
             else:
                 time.sleep(0.05)
         info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
@@ -255,7 +259,10 @@ class Desktop:
         self.case.assertEqual(size, (WIDTH, HEIGHT), "window size on a 1920 x 1080 desktop")
         self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
         self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
-        run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
+        try:
+            run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
+        except subprocess.TimeoutExpired:
+            self.case.fail(f"the window was not made active within 10 s{self._diagnosis()}")
         self.wait_for("the menu", lambda s: s.kind == "menu", timeout=START_SECONDS)
 
     def check_running(self, when):
@@ -271,7 +278,7 @@ class Desktop:
             status = self.game.wait(timeout=EXIT_SECONDS)
         except subprocess.TimeoutExpired:
             self.case.fail(f"program did not exit within {EXIT_SECONDS} s after its window was "
-                           "closed")
+                           f"closed{self._diagnosis()}")
         self.case.assertEqual(status, 0, "exit status after the window was closed; output:\n" +
                               self._output())
 
@@ -319,7 +326,7 @@ class Desktop:
             if time.monotonic() > deadline:
                 self.save(screen, self.failure_shot)
                 self.case.fail(f"{what} did not show within {timeout} s; the screen shows: "
-                               f"{screen}")
+                               f"{screen}{self._diagnosis()}")
             time.sleep(0.02)
 
     def hold(self, what, predicate, seconds=0.25):

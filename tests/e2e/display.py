@@ -1,16 +1,19 @@
 """A virtual X display for the desktop end-to-end tests: Xvfb of 1920 x 1080 on a display number
-nobody uses, with openbox on it for the tests that need a window manager."""
+it finds free itself, with openbox on it for the tests that need a window manager."""
 
 import ctypes
 import os
+import select
 import signal
 import subprocess
 import tempfile
 import time
 
 SIZE = "1920x1080x24"
-NUMBERS = range(90, 300)
-START_SECONDS = 10
+# Bounds on each step of the start; a busy machine may take seconds.
+START_SECONDS = 30
+# How long a request to openbox may go unanswered before it is sent again.
+RESEND_SECONDS = 0.5
 PR_SET_PDEATHSIG = 1
 
 # Looked up before any fork: the child of a test with threads must not load anything.
@@ -33,17 +36,15 @@ def stop_process(process):
         process.wait()
 
 
+def read_output(file):
+    """All that was written to `file` so far. pread leaves the offset alone, which the process
+    writing there shares."""
+    fd = file.fileno()
+    return os.pread(fd, os.fstat(fd).st_size, 0).decode("utf-8", "replace")
+
+
 def _output(process):
-    process.output.seek(0)
-    return process.output.read().decode("utf-8", "replace")
-
-
-def _lock_holder(number):
-    try:
-        with open(f"/tmp/.X{number}-lock") as file:
-            return int(file.read())
-    except (OSError, ValueError):
-        return None
+    return read_output(process.output)
 
 
 class Display:
@@ -52,69 +53,97 @@ class Display:
 
     def __init__(self, env=os.environ, window_manager=False):
         self.processes = []
+        self.env = dict(env)
         try:
-            self._start_server(env)
+            self._start_server()
             if window_manager:
                 self._start_window_manager()
         except BaseException:
             self.stop()
             raise
 
-    def _spawn(self, args):
+    def _spawn(self, args, pass_fds=()):
         output = tempfile.TemporaryFile()
         process = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL, stdout=output,
-                                   stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+                                   stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                   preexec_fn=die_with_parent)
         process.output = output
         self.processes.append(process)
         return process
 
-    def _start_server(self, env):
-        said = ""
-        for number in NUMBERS:
-            if (os.path.exists(f"/tmp/.X{number}-lock") or
-                    os.path.exists(f"/tmp/.X11-unix/X{number}")):
-                continue
-            self.name = f":{number}"
-            self.env = dict(env, DISPLAY=self.name)
-            server = self._spawn(["Xvfb", self.name, "-screen", "0", SIZE, "-nolisten", "tcp",
-                                  "-noreset"])
-            if self._serving(server, number):
-                return
-            # Another test took this number between the check and the start; our server found
-            # its lock and ended.
-            said = _output(server)
-            self.processes.remove(server)
-            server.output.close()
-        raise RuntimeError(f"no free X display number from {NUMBERS[0]} to {NUMBERS[-1]}; "
-                           f"the last Xvfb said: {said}")
-
-    @staticmethod
-    def _serving(server, number):
-        # The socket may be a rival's; the lock file names the server that won the number.
-        socket = f"/tmp/.X11-unix/X{number}"
-        deadline = time.monotonic() + START_SECONDS
-        while server.poll() is None:
-            if os.path.exists(socket) and _lock_holder(number) == server.pid:
-                return True
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"Xvfb :{number} made no socket within {START_SECONDS} s: "
-                                   f"{_output(server)}")
-            time.sleep(0.02)
-        return False
+    def _start_server(self):
+        # Xvfb claims a number no server listens on and writes it once it takes connections:
+        # tests started side by side cannot pick the same one, and none connects too early.
+        readable, writable = os.pipe()
+        try:
+            server = self._spawn(["Xvfb", "-displayfd", str(writable), "-screen", "0", SIZE,
+                                  "-nolisten", "tcp", "-noreset"], pass_fds=(writable,))
+        finally:
+            os.close(writable)
+        try:
+            told = b""
+            deadline = time.monotonic() + START_SECONDS
+            while not told.endswith(b"\n"):
+                if not select.select([readable], [], [], max(0, deadline - time.monotonic()))[0]:
+                    raise RuntimeError(f"Xvfb named no display within {START_SECONDS} s; it said: "
+                                       f"{_output(server)}")
+                chunk = os.read(readable, 16)
+                if not chunk:
+                    server.wait()
+                    raise RuntimeError(f"Xvfb ended with status {server.returncode} before it "
+                                       f"named a display; it said: {_output(server)}")
+                told += chunk
+        finally:
+            os.close(readable)
+        self.name = f":{int(told)}"
+        self.env["DISPLAY"] = self.name
 
     def _start_window_manager(self):
+        # openbox names itself on the display before its event loop runs, and what reaches it in
+        # between can stay in a queue of its own until a later event wakes the loop: a window
+        # mapped then is never managed, and SDL waits for ever for it to show. So the program
+        # starts only once openbox has answered requests: showing the desktop turned on, then
+        # off again.
         openbox = self._spawn(["openbox", "--sm-disable"])
         deadline = time.monotonic() + START_SECONDS
+        for mode in ("on", "off"):
+            self._until_answered(openbox, mode, deadline)
+
+    def _until_answered(self, openbox, mode, deadline):
+        """Asks openbox to turn showing the desktop `mode`, again each time the answer is late:
+        a request may wait in that queue too, and the next one wakes the loop."""
+        answer = f'"showing the desktop" mode: {mode.upper()}'.encode()
         while True:
-            probe = subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, timeout=START_SECONDS)
-            if probe.returncode == 0 and b"Openbox" in probe.stdout:
-                return
-            if openbox.poll() is not None:
-                raise RuntimeError(f"openbox ended at start: {_output(openbox)}")
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"openbox did not take the display within {START_SECONDS} s")
-            time.sleep(0.05)
+            subprocess.run(["wmctrl", "-k", mode], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=START_SECONDS)
+            resend = time.monotonic() + RESEND_SECONDS
+            while time.monotonic() < resend:
+                probe = subprocess.run(["wmctrl", "-m"], env=self.env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.DEVNULL, timeout=START_SECONDS)
+                if b"Openbox" in probe.stdout and answer in probe.stdout:
+                    return
+                if openbox.poll() is not None:
+                    raise RuntimeError(f"openbox ended at start: {_output(openbox)}")
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"openbox did not answer on the display within "
+                                       f"{START_SECONDS} s\n{self.describe()}")
+                time.sleep(0.05)
+
+    def describe(self):
+        """The display's windows, those the window manager manages and what the server and the
+        window manager said: for the message of a failed wait."""
+        parts = []
+        for args in (["xwininfo", "-root", "-tree"], ["wmctrl", "-l", "-p"]):
+            try:
+                shown = subprocess.run(args, env=self.env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, timeout=10).stdout
+                text = shown.decode("utf-8", "replace").strip()
+            except subprocess.TimeoutExpired:
+                text = "(no answer within 10 s)"
+            parts.append(f"$ {' '.join(args)}\n{text}")
+        for process in self.processes:
+            parts.append(f"{process.args[0]} said:\n{_output(process).strip()}")
+        return "\n".join(parts)
 
     def stop(self):
         """Ends the window manager, then the server."""
