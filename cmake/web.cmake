@@ -88,7 +88,7 @@ function(seulgi_web_program target)
     VERBATIM)
 endfunction()
 
-add_executable(seulgigotgan game/main_web.cpp)
+add_executable(seulgigotgan app/web/main.cpp)
 target_link_libraries(seulgigotgan PRIVATE seulgigotgan_lib)
 seulgi_web_program(seulgigotgan)
 

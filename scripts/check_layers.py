@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-ENTRIES = {"game/main_sdl.cpp", "game/main_web.cpp"}
+ENTRIES = {"app/desktop/main.cpp", "app/web/main.cpp"}
 FREE = ("tests/", "bench/", "tools/")
 # What each folder's files may include, by the folder of the included file ("" is the root).
 ALLOWED = {
