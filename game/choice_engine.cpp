@@ -408,7 +408,8 @@ void ChoiceGame::_draw_gameplay() {
   for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
     const std::string& option = trial->options[i];
     draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
-                ui_renderer.label_faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+                ui_renderer.label_faces, ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER,
+                COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }
   if (!option_rects.empty()) {

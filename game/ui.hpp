@@ -11,6 +11,7 @@
 #include "font_face.hpp"
 #include "game/constants.hpp"
 #include "game/language.hpp"
+#include "label_memo.hpp"
 #include "senior_helpers.hpp"
 #include "surface.hpp"
 
@@ -66,8 +67,9 @@ class UIRenderer {
   std::unique_ptr<FontFace> font_medium;
   std::unique_ptr<FontFace> font_small;
   // The answer labels: the medium face, and each size down to the small one for labels that
-  // would not fit their buttons.
+  // would not fit their buttons; and how each label was set in them.
   FaceFamily label_faces;
+  LabelMemo label_memo;
   // The guide's lines: the small face, and smaller ones for a screen too narrow and tall.
   FaceFamily guide_faces;
   ScreenOperations ops;
