@@ -6,7 +6,7 @@ namespace seulgi {
 
 namespace {
 
-// Records what the game asks the renderer to draw.
+// Records what the game asks the renderer to draw, in the painter's place.
 struct ScreenCalls {
   std::vector<std::string> names;
   std::vector<std::string> left_lines;
@@ -17,31 +17,41 @@ struct ScreenCalls {
   int scroll_offset = -1;
 };
 
+class RecordedScreens final : public ScreenSink {
+ public:
+  explicit RecordedScreens(ScreenCalls& calls) : calls_(calls) {}
+
+  void draw_menu() override { calls_.names.push_back("menu"); }
+  void draw_top_bar(const std::vector<std::string>& left, const std::optional<std::string>& center,
+                    const std::optional<std::vector<std::string>>& right) override {
+    calls_.names.push_back("top_bar");
+    calls_.left_lines = left;
+    calls_.center_line = center;
+    calls_.right_lines = right;
+  }
+  void draw_feedback(const std::string& text, Color) override {
+    calls_.names.push_back("feedback");
+    calls_.feedback = text;
+  }
+  void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
+    calls_.names.push_back(last ? "level_complete_last" : "level_complete");
+    calls_.summary_lines = lines;
+  }
+  void draw_game_complete(const std::vector<std::string>& lines) override {
+    calls_.names.push_back("game_complete");
+    calls_.summary_lines = lines;
+  }
+  void draw_license(int offset) override {
+    calls_.names.push_back("license");
+    calls_.scroll_offset = offset;
+  }
+
+ private:
+  ScreenCalls& calls_;
+};
+
 ScreenCalls& record_screens(ChoiceGame& game, ScreenCalls& calls) {
-  auto& ops = game.ui_renderer.ops;
-  ops.draw_menu = [&calls] { calls.names.push_back("menu"); };
-  ops.draw_top_bar = [&calls](const auto& left, const auto& center, const auto& right) {
-    calls.names.push_back("top_bar");
-    calls.left_lines = left;
-    calls.center_line = center;
-    calls.right_lines = right;
-  };
-  ops.draw_feedback = [&calls](const std::string& text, Color) {
-    calls.names.push_back("feedback");
-    calls.feedback = text;
-  };
-  ops.draw_level_complete = [&calls](const std::vector<std::string>& lines, bool last) {
-    calls.names.push_back(last ? "level_complete_last" : "level_complete");
-    calls.summary_lines = lines;
-  };
-  ops.draw_game_complete = [&calls](const std::vector<std::string>& lines) {
-    calls.names.push_back("game_complete");
-    calls.summary_lines = lines;
-  };
-  ops.draw_license = [&calls](int offset) {
-    calls.names.push_back("license");
-    calls.scroll_offset = offset;
-  };
+  game.ui_renderer.replace_screens(std::make_unique<RecordedScreens>(calls));
   return calls;
 }
 
