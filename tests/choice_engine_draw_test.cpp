@@ -131,6 +131,37 @@ TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
   EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4"}));
 }
 
+// Each frame draws what its own update left. An answer in the input step of frame N shows its
+// message in exactly the frames the feedback lasts, N..N+70 (N..N+58 in the browser build), and
+// frame N+71 (N+59) draws the next question without it. A frame drawn before its update would
+// show the message once more.
+TEST(Draw, TheFeedbackIsDrawnInExactlyTheFramesItLasts) {
+  struct Case {
+    const char* platform;
+    int frames_drawn;
+  };
+  for (const Case c : {Case{"linux", 71}, Case{"emscripten", 59}}) {
+    GameFixture fixture(c.platform);
+    ScreenCalls calls;
+    record_screens(*fixture.game, calls);
+    fixture.press(Key::Space);
+    fixture.game->keyboard_focus_index =
+        fixture.game->level_manager.get_current_trial()->correct_index;
+    calls.names.clear();
+    fixture.press(Key::Space);  // frame N
+    int drawn = 0;
+    const std::vector<std::string> with_message{"top_bar", "feedback"};
+    while (calls.names == with_message && drawn <= FEEDBACK_DURATION) {
+      ++drawn;
+      calls.names.clear();
+      fixture.frame();
+    }
+    EXPECT_EQ(drawn, c.frames_drawn) << c.platform;
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"top_bar"})) << c.platform;
+    EXPECT_EQ(calls.left_lines, (std::vector<std::string>{"단계 1", "문항 2 / 4"})) << c.platform;
+  }
+}
+
 TEST(Draw, GuideGetsTheScrollOffset) {
   GameFixture fixture;
   ScreenCalls calls;
