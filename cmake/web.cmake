@@ -94,7 +94,7 @@ seulgi_web_program(seulgigotgan)
 
 # The records view for the page's dialog, and the note on what the game trains, which the guide
 # dialog links.
-seulgi_ship_files(${SEULGI_WEB_DIST}
+seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
