@@ -32,21 +32,6 @@ FontFace& FaceFamily::at(int size) {
   return *largest_;
 }
 
-const FaceFamily::Setting* FaceFamily::remembered(std::string_view text, int width,
-                                                  int height) const {
-  const auto found = settings_.find(std::make_tuple(std::string(text), width, height));
-  return found == settings_.end() ? nullptr : &found->second;
-}
-
-void FaceFamily::remember(std::string_view text, int width, int height, Setting setting) {
-  // A game's texts are few; a family asked to keep many more starts afresh.
-  constexpr std::size_t MOST_SETTINGS = 512;
-  if (settings_.size() >= MOST_SETTINGS) {
-    settings_.clear();
-  }
-  settings_.insert_or_assign(std::make_tuple(std::string(text), width, height), std::move(setting));
-}
-
 std::unique_ptr<FontFace> FaceFamily::_open(int size) const {
   if (!load_) {
     return nullptr;

@@ -3,10 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <tuple>
-#include <vector>
 
 #include "font_face.hpp"
 
@@ -30,16 +26,6 @@ class FaceFamily {
   // next smaller one that can, and the largest face when none can.
   FontFace& at(int size);
 
-  // How a text was set to fit a box of the given size: its face's size and its lines. Kept for
-  // whoever sets texts in this family, so that a frame does not measure again what the last one
-  // did.
-  struct Setting {
-    int size = 0;
-    std::vector<std::string> lines;
-  };
-  const Setting* remembered(std::string_view text, int width, int height) const;
-  void remember(std::string_view text, int width, int height, Setting setting);
-
  private:
   std::unique_ptr<FontFace> _open(int size) const;
 
@@ -48,7 +34,6 @@ class FaceFamily {
   Loader load_;
   std::map<int, FontFace*> faces_;
   std::map<int, std::unique_ptr<FontFace>> opened_;
-  std::map<std::tuple<std::string, int, int>, Setting, std::less<>> settings_;
 };
 
 }  // namespace seulgi

@@ -82,7 +82,7 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
 }
 
 // The largest setting of `label` that fits `box`, as size and lines.
-FaceFamily::Setting _fit_label(std::string_view label, Rect box, FaceFamily& faces, Color color) {
+LabelSetting _fit_label(std::string_view label, Rect box, FaceFamily& faces, Color color) {
   for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
     FontFace& font = faces.at(size);
     if (_place_lines({std::string(label)}, font, color, box)) {
@@ -99,11 +99,11 @@ FaceFamily::Setting _fit_label(std::string_view label, Rect box, FaceFamily& fac
 }
 
 std::vector<PlacedLine> _set_label(std::string_view label, Rect box, FaceFamily& faces,
-                                   Color color) {
-  const FaceFamily::Setting* setting = faces.remembered(label, box.w, box.h);
+                                   LabelMemo& memo, Color color) {
+  const LabelSetting* setting = memo.find(label, box.w, box.h);
   if (setting == nullptr) {
-    faces.remember(label, box.w, box.h, _fit_label(label, box, faces, color));
-    setting = faces.remembered(label, box.w, box.h);
+    memo.keep(label, box.w, box.h, _fit_label(label, box, faces, color));
+    setting = memo.find(label, box.w, box.h);
   }
   return *_place_lines(setting->lines, faces.at(setting->size), color, box, Fit::best_effort);
 }
@@ -138,13 +138,13 @@ void draw_panel(Surface& screen, Rect rect, Color fill_color, Color border_color
 }
 
 void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily& faces,
-                 Color fill_color, Color border_color, Color text_color) {
+                 LabelMemo& memo, Color fill_color, Color border_color, Color text_color) {
   draw_panel(screen, rect, fill_color, border_color, 18, 3);
   if (label.empty()) {
     return;
   }
   const Rect box = rect.inflate(-2 * LABEL_INSET_X, -2 * LABEL_INSET_Y);
-  for (const PlacedLine& line : _set_label(label, box, faces, text_color)) {
+  for (const PlacedLine& line : _set_label(label, box, faces, memo, text_color)) {
     blit_text(screen, line.image, line.x, line.y);
   }
 }

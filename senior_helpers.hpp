@@ -6,6 +6,7 @@
 
 #include "face_family.hpp"
 #include "font_face.hpp"
+#include "label_memo.hpp"
 #include "surface.hpp"
 
 namespace seulgi {
@@ -15,9 +16,9 @@ void draw_panel(Surface& screen, Rect rect, Color fill_color, Color border_color
 // The label is set as large as it fits inside the button: on one line in the family's largest
 // face, else on two, else the same in each smaller face; a label that fits nowhere is wrapped in
 // the smallest face. One line is centred on the button as its image; wrapped lines are stacked
-// by their ink and the block is centred.
+// by their ink and the block is centred. `memo` keeps each label's setting for the next frame.
 void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily& faces,
-                 Color fill_color, Color border_color, Color text_color);
+                 LabelMemo& memo, Color fill_color, Color border_color, Color text_color);
 // Greedy word wrap at runs of whitespace; never empty.
 std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, int max_width);
 void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,

@@ -94,9 +94,10 @@ void BM_FourButtons(benchmark::State& state) {
   Surface screen(W, H);
   NoTextFace face;
   FaceFamily faces(face, face.size(), nullptr);
+  LabelMemo memo;
   for (auto _ : state) {
     for (const Rect& button : BUTTONS) {
-      draw_button(screen, button, "", faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+      draw_button(screen, button, "", faces, memo, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
     }
     benchmark::ClobberMemory();
   }

@@ -88,13 +88,13 @@ function(seulgi_web_program target)
     VERBATIM)
 endfunction()
 
-add_executable(seulgigotgan game/main_web.cpp)
+add_executable(seulgigotgan app/web/main.cpp)
 target_link_libraries(seulgigotgan PRIVATE seulgigotgan_lib)
 seulgi_web_program(seulgigotgan)
 
 # The records view for the page's dialog, and the note on what the game trains, which the guide
 # dialog links.
-seulgi_ship_files(${SEULGI_WEB_DIST}
+seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md

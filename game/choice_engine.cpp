@@ -365,24 +365,24 @@ void ChoiceGame::draw() {
   fill(window_->surface(), COLORS.BACKGROUND);
   switch (state) {
     case GameState::MENU:
-      ui_renderer.draw_menu();
+      ui_renderer.screens().draw_menu();
       break;
     case GameState::PLAYING:
     case GameState::FEEDBACK:
       _draw_gameplay();
       if (feedback_timer > 0) {
-        ui_renderer.draw_feedback(feedback_text, feedback_color);
+        ui_renderer.screens().draw_feedback(feedback_text, feedback_color);
       }
       break;
     case GameState::LEVEL_COMPLETE:
-      ui_renderer.draw_level_complete(summary_lines, false);
+      ui_renderer.screens().draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer.draw_game_complete(
+      ui_renderer.screens().draw_game_complete(
           {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
-      ui_renderer.draw_license(license_scroll_offset);
+      ui_renderer.screens().draw_license(license_scroll_offset);
       break;
   }
   window_->present();
@@ -395,7 +395,7 @@ void ChoiceGame::_draw_gameplay() {
     return;
   }
   const LevelInfo info = level_manager.get_level_info();
-  ui_renderer.draw_top_bar(
+  ui_renderer.screens().draw_top_bar(
       {language_manager.get_text("level") + " " + std::to_string(info.level),
        language_manager.get_text("question") + " " + std::to_string(info.question) + " / " +
            std::to_string(info.total_questions)},
@@ -408,7 +408,8 @@ void ChoiceGame::_draw_gameplay() {
   for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
     const std::string& option = trial->options[i];
     draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
-                ui_renderer.label_faces, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+                ui_renderer.label_faces, ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER,
+                COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }
   if (!option_rects.empty()) {

@@ -35,11 +35,18 @@ void print_banner(std::ostream& out, const Platform& platform) {
   out << banner_text(platform);
 }
 
-int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build) {
+int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build,
+                     std::ostream& errors) {
   std::unique_ptr<Game> game;
   try {
     game = build();
     game->run();
+  } catch (const NoDisplay& no_display) {
+    // Started where no window can be seen (a remote shell, a service), the program would seem to
+    // end for no reason.
+    errors << "슬기곳간: 창을 띄울 화면이 없어 끝납니다 (no display to show the window on: "
+           << no_display.what() << ")\n";
+    errors.flush();
   } catch (...) {
     // Not reported: the session is still closed and the process ends normally.
   }

@@ -42,7 +42,9 @@ void print_banner(std::ostream& out, const Platform& platform);
 
 // The desktop program's life: the game that `build` makes runs until its window is closed.
 // Whatever fails on the way, a session still open is finished as "stopped" and the media library
-// is closed. Returns the exit status, which is always 0.
-int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build);
+// is closed. Only a missing display is told, in one line on `errors`. Returns the exit status,
+// which is always 0.
+int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>& build,
+                     std::ostream& errors);
 
 }  // namespace seulgi

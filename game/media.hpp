@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "font_face.hpp"
@@ -30,10 +31,18 @@ class FrameClock {
   virtual void tick(int fps) = 0;
 };
 
+// What `Media::start` throws when no display can show a window: only a driver that draws into
+// memory started, so the window would never be seen.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Media {
  public:
   virtual ~Media() = default;
-  // Starts the library; starting a running library is harmless. Throws on failure.
+  // Starts the library; starting a running library is harmless. Throws on failure, `NoDisplay`
+  // when there is nothing to show the window on.
   virtual void start() = 0;
   virtual std::unique_ptr<Window> open_window(int width, int height, bool resizable,
                                               std::string_view caption) = 0;

@@ -60,31 +60,11 @@ UIRenderer::UIRenderer(Surface& screen, const LanguageManager& lang, const Displ
       font_small(load_font(display.FONT_SIZE_SMALL)),
       label_faces(*font_medium, display.FONT_SIZE_SMALL, load_font),
       guide_faces(*font_small, SMALLEST_FONT_SIZE, load_font),
-      ops{
-          .draw_menu = [this] { _paint_menu(); },
-          .draw_top_bar =
-              [this](const std::vector<std::string>& left_lines,
-                     const std::optional<std::string>& center_line,
-                     const std::optional<std::vector<std::string>>& right_lines) {
-                _paint_top_bar(left_lines, center_line, right_lines);
-              },
-          .draw_feedback = [this](const std::string& text,
-                                  Color color) { _paint_feedback(text, color); },
-          .draw_level_complete =
-              [this](const std::vector<std::string>& summary_lines, bool is_last_level) {
-                _paint_level_complete(summary_lines, is_last_level);
-              },
-          .draw_game_complete =
-              [this](const std::vector<std::string>& summary_lines) {
-                _paint_game_complete(summary_lines);
-              },
-          .draw_license = [this](int scroll_offset) { _paint_license(scroll_offset); },
-      },
       display_(display) {
   label_faces.lend(*font_small);
 }
 
-void UIRenderer::_paint_menu() {
+void UIRenderer::draw_menu() {
   const int cx = display_.SCREEN_WIDTH / 2;
   const int h = display_.SCREEN_HEIGHT;
   _draw_centered(screen, *font_large, lang.get_title(), COLORS.BLACK, cx, 120);
@@ -94,9 +74,9 @@ void UIRenderer::_paint_menu() {
   _draw_centered(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx, h - 85);
 }
 
-void UIRenderer::_paint_top_bar(const std::vector<std::string>& left_lines,
-                                const std::optional<std::string>& center_line,
-                                const std::optional<std::vector<std::string>>& right_lines) {
+void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
+                              const std::optional<std::string>& center_line,
+                              const std::optional<std::vector<std::string>>& right_lines) {
   const int w = display_.SCREEN_WIDTH;
   const Rect header = _header_rect(w);
   fill_rounded_rect(screen, header, 18, COLORS.WHITE);
@@ -141,7 +121,7 @@ std::vector<int> UIRenderer::_side_line_tops(const std::vector<std::string>& lef
   return tops;
 }
 
-void UIRenderer::_paint_feedback(const std::string& text, Color color) {
+void UIRenderer::draw_feedback(const std::string& text, Color color) {
   const auto image = font_medium->render(text, color);
   const Rect text_box{display_.SCREEN_WIDTH / 2 - image->width / 2,
                       display_.SCREEN_HEIGHT - 52 - image->height / 2, image->width, image->height};
@@ -151,13 +131,13 @@ void UIRenderer::_paint_feedback(const std::string& text, Color color) {
   blit_text(screen, image, text_box.x, text_box.y);
 }
 
-void UIRenderer::_paint_level_complete(const std::vector<std::string>& summary_lines,
-                                       bool is_last_level) {
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
+                                     bool is_last_level) {
   _paint_summary({215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110},
                  summary_lines);
 }
 
-void UIRenderer::_paint_game_complete(const std::vector<std::string>& summary_lines) {
+void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
   _paint_summary({225, "all_complete", -70, -10, "menu", 115}, summary_lines);
 }
 
@@ -178,7 +158,7 @@ void UIRenderer::_paint_summary(const SummaryLayout& layout,
                  mid + layout.hint_dy);
 }
 
-void UIRenderer::_paint_license(int scroll_offset) {
+void UIRenderer::draw_license(int scroll_offset) {
   const int cx = display_.SCREEN_WIDTH / 2;
   const int h = display_.SCREEN_HEIGHT;
   _draw_centered(screen, *font_large, lang.get_text("license_title"), COLORS.BLACK, cx, 54);

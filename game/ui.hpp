@@ -5,60 +5,34 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "face_family.hpp"
 #include "font_face.hpp"
 #include "game/constants.hpp"
 #include "game/language.hpp"
+#include "game/screen_sink.hpp"
+#include "label_memo.hpp"
 #include "senior_helpers.hpp"
 #include "surface.hpp"
 
 namespace seulgi {
 
-// The renderer's six screen operations, each replaceable on its own: the desktop paints them,
-// the browser build swaps in recorders for the host page.
-struct ScreenOperations {
-  std::function<void()> draw_menu;
-  std::function<void(const std::vector<std::string>& left_lines,
-                     const std::optional<std::string>& center_line,
-                     const std::optional<std::vector<std::string>>& right_lines)>
-      draw_top_bar;
-  std::function<void(const std::string& text, Color color)> draw_feedback;
-  std::function<void(const std::vector<std::string>& summary_lines, bool is_last_level)>
-      draw_level_complete;
-  std::function<void(const std::vector<std::string>& summary_lines)> draw_game_complete;
-  std::function<void(int scroll_offset)> draw_license;
-};
-
 using FontLoader = std::function<std::unique_ptr<FontFace>(int size)>;
 
-class UIRenderer {
+// The screens' painter, and the faces the play screen borrows.
+class UIRenderer final : public ScreenSink {
  public:
   // Loads the large, medium and small faces, in that order.
   UIRenderer(Surface& screen, const LanguageManager& lang, const DisplaySettings& display,
              const FontLoader& load_font);
-  // The default operations paint through `this`, so the renderer stays where it was built.
-  UIRenderer(const UIRenderer&) = delete;
-  UIRenderer& operator=(const UIRenderer&) = delete;
 
-  // Not const: the default operations paint through `this` with its faces, whose rendering is not.
-  // NOLINTBEGIN(readability-make-member-function-const)
-  void draw_menu() { ops.draw_menu(); }
-  void draw_top_bar(const std::vector<std::string>& left_lines,
-                    const std::optional<std::string>& center_line = std::nullopt,
-                    const std::optional<std::vector<std::string>>& right_lines = std::nullopt) {
-    ops.draw_top_bar(left_lines, center_line, right_lines);
-  }
-  void draw_feedback(const std::string& text, Color color) { ops.draw_feedback(text, color); }
-  void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level) {
-    ops.draw_level_complete(summary_lines, is_last_level);
-  }
-  void draw_game_complete(const std::vector<std::string>& summary_lines) {
-    ops.draw_game_complete(summary_lines);
-  }
-  void draw_license(int scroll_offset = 0) { ops.draw_license(scroll_offset); }
-  // NOLINTEND(readability-make-member-function-const)
+  // Where the game's screens go: this renderer's painting, or the sink put in its place.
+  ScreenSink& screens() { return sink_ ? *sink_ : *this; }
+  // Sends the screens to `sink` from now on instead of painting them (the browser overlay's
+  // recorder, put in place once at start-up).
+  void replace_screens(std::unique_ptr<ScreenSink> sink) { sink_ = std::move(sink); }
 
   Surface& screen;
   const LanguageManager& lang;
@@ -66,21 +40,23 @@ class UIRenderer {
   std::unique_ptr<FontFace> font_medium;
   std::unique_ptr<FontFace> font_small;
   // The answer labels: the medium face, and each size down to the small one for labels that
-  // would not fit their buttons.
+  // would not fit their buttons; and how each label was set in them.
   FaceFamily label_faces;
+  LabelMemo label_memo;
   // The guide's lines: the small face, and smaller ones for a screen too narrow and tall.
   FaceFamily guide_faces;
-  ScreenOperations ops;
 
  private:
-  void _paint_menu();
-  void _paint_top_bar(const std::vector<std::string>& left_lines,
-                      const std::optional<std::string>& center_line,
-                      const std::optional<std::vector<std::string>>& right_lines);
-  void _paint_feedback(const std::string& text, Color color);
-  void _paint_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
-  void _paint_game_complete(const std::vector<std::string>& summary_lines);
-  void _paint_license(int scroll_offset);
+  // The painting, reached only through `screens()`, so that a sink in its place takes every call.
+  void draw_menu() override;
+  void draw_top_bar(const std::vector<std::string>& left_lines,
+                    const std::optional<std::string>& center_line,
+                    const std::optional<std::vector<std::string>>& right_lines) override;
+  void draw_feedback(const std::string& text, Color color) override;
+  void draw_level_complete(const std::vector<std::string>& summary_lines,
+                           bool is_last_level) override;
+  void draw_game_complete(const std::vector<std::string>& summary_lines) override;
+  void draw_license(int scroll_offset) override;
 
   // The two summary screens differ only in these values.
   struct SummaryLayout {
@@ -113,6 +89,7 @@ class UIRenderer {
 
   DisplaySettings display_;
   std::optional<GuideSetting> guide_;
+  std::unique_ptr<ScreenSink> sink_;
 };
 
 }  // namespace seulgi

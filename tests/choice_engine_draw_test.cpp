@@ -6,7 +6,7 @@ namespace seulgi {
 
 namespace {
 
-// Records what the game asks the renderer to draw.
+// Records what the game asks the renderer to draw, in the painter's place.
 struct ScreenCalls {
   std::vector<std::string> names;
   std::vector<std::string> left_lines;
@@ -17,31 +17,41 @@ struct ScreenCalls {
   int scroll_offset = -1;
 };
 
+class RecordedScreens final : public ScreenSink {
+ public:
+  explicit RecordedScreens(ScreenCalls& calls) : calls_(calls) {}
+
+  void draw_menu() override { calls_.names.push_back("menu"); }
+  void draw_top_bar(const std::vector<std::string>& left, const std::optional<std::string>& center,
+                    const std::optional<std::vector<std::string>>& right) override {
+    calls_.names.push_back("top_bar");
+    calls_.left_lines = left;
+    calls_.center_line = center;
+    calls_.right_lines = right;
+  }
+  void draw_feedback(const std::string& text, Color) override {
+    calls_.names.push_back("feedback");
+    calls_.feedback = text;
+  }
+  void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
+    calls_.names.push_back(last ? "level_complete_last" : "level_complete");
+    calls_.summary_lines = lines;
+  }
+  void draw_game_complete(const std::vector<std::string>& lines) override {
+    calls_.names.push_back("game_complete");
+    calls_.summary_lines = lines;
+  }
+  void draw_license(int offset) override {
+    calls_.names.push_back("license");
+    calls_.scroll_offset = offset;
+  }
+
+ private:
+  ScreenCalls& calls_;
+};
+
 ScreenCalls& record_screens(ChoiceGame& game, ScreenCalls& calls) {
-  auto& ops = game.ui_renderer.ops;
-  ops.draw_menu = [&calls] { calls.names.push_back("menu"); };
-  ops.draw_top_bar = [&calls](const auto& left, const auto& center, const auto& right) {
-    calls.names.push_back("top_bar");
-    calls.left_lines = left;
-    calls.center_line = center;
-    calls.right_lines = right;
-  };
-  ops.draw_feedback = [&calls](const std::string& text, Color) {
-    calls.names.push_back("feedback");
-    calls.feedback = text;
-  };
-  ops.draw_level_complete = [&calls](const std::vector<std::string>& lines, bool last) {
-    calls.names.push_back(last ? "level_complete_last" : "level_complete");
-    calls.summary_lines = lines;
-  };
-  ops.draw_game_complete = [&calls](const std::vector<std::string>& lines) {
-    calls.names.push_back("game_complete");
-    calls.summary_lines = lines;
-  };
-  ops.draw_license = [&calls](int offset) {
-    calls.names.push_back("license");
-    calls.scroll_offset = offset;
-  };
+  game.ui_renderer.replace_screens(std::make_unique<RecordedScreens>(calls));
   return calls;
 }
 
@@ -119,6 +129,37 @@ TEST(Draw, SummariesShowLevelScoreAndGameTotal) {
   level.frame();
   EXPECT_EQ(calls.names.back(), "level_complete");
   EXPECT_EQ(calls.summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4"}));
+}
+
+// Each frame draws what its own update left. An answer in the input step of frame N shows its
+// message in exactly the frames the feedback lasts, N..N+70 (N..N+58 in the browser build), and
+// frame N+71 (N+59) draws the next question without it. A frame drawn before its update would
+// show the message once more.
+TEST(Draw, TheFeedbackIsDrawnInExactlyTheFramesItLasts) {
+  struct Case {
+    const char* platform;
+    int frames_drawn;
+  };
+  for (const Case c : {Case{"linux", 71}, Case{"emscripten", 59}}) {
+    GameFixture fixture(c.platform);
+    ScreenCalls calls;
+    record_screens(*fixture.game, calls);
+    fixture.press(Key::Space);
+    fixture.game->keyboard_focus_index =
+        fixture.game->level_manager.get_current_trial()->correct_index;
+    calls.names.clear();
+    fixture.press(Key::Space);  // frame N
+    int drawn = 0;
+    const std::vector<std::string> with_message{"top_bar", "feedback"};
+    while (calls.names == with_message && drawn <= FEEDBACK_DURATION) {
+      ++drawn;
+      calls.names.clear();
+      fixture.frame();
+    }
+    EXPECT_EQ(drawn, c.frames_drawn) << c.platform;
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"top_bar"})) << c.platform;
+    EXPECT_EQ(calls.left_lines, (std::vector<std::string>{"단계 1", "문항 2 / 4"})) << c.platform;
+  }
 }
 
 TEST(Draw, GuideGetsTheScrollOffset) {

@@ -58,17 +58,4 @@ TEST(FaceFamily, ASizeThatCannotOpenGivesTheNextSmallerThatCan) {
   EXPECT_EQ(&without_loader.at(10), &large);
 }
 
-TEST(FaceFamily, RemembersASettingByItsTextAndBox) {
-  BlockFace large(metrics(12));
-  FaceFamily family(large, 8, nullptr);
-  EXPECT_EQ(family.remembered("가나", 100, 40), nullptr);
-  family.remember("가나", 100, 40, {10, {"가", "나"}});
-  const FaceFamily::Setting* setting = family.remembered("가나", 100, 40);
-  ASSERT_NE(setting, nullptr);
-  EXPECT_EQ(setting->size, 10);
-  EXPECT_EQ(setting->lines, (std::vector<std::string>{"가", "나"}));
-  EXPECT_EQ(family.remembered("가나", 100, 41), nullptr);
-  EXPECT_EQ(family.remembered("가", 100, 40), nullptr);
-}
-
 }  // namespace seulgi

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_recorder.hpp"
+#include "platform/frame_recorder.hpp"
 
 namespace seulgi {
 

@@ -1,4 +1,4 @@
-#include "game/frame_pacer.hpp"
+#include "platform/frame_pacer.hpp"
 
 #include <gtest/gtest.h>
 

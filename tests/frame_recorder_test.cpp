@@ -1,4 +1,4 @@
-#include "frame_recorder.hpp"
+#include "platform/frame_recorder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -45,20 +45,40 @@ TEST(DesktopGame, AnOpenSessionIsStoppedHoweverTheLoopEnds) {
     GameFixture fixture;
     fixture.media.events.assign(c.events.begin(), c.events.end());
     fixture.media.fail_when_empty = c.fails;
-    const int status =
-        run_desktop_game(fixture.media, [&fixture] { return std::move(fixture.game); });
+    std::ostringstream errors;
+    const int status = run_desktop_game(
+        fixture.media, [&fixture] { return std::move(fixture.game); }, errors);
     EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(errors.str(), "") << c.what;
     EXPECT_EQ(fixture.statuses(), c.statuses) << c.what;
     EXPECT_GE(fixture.media.quits, 1) << c.what;
   }
 }
 
+// Only a missing display is told: a program started where no window can be seen would otherwise
+// seem to end for no reason.
 TEST(DesktopGame, AFailureBeforeTheGameExistsEndsWithStatusZero) {
-  FakeMedia media;
-  const int status = run_desktop_game(
-      media, []() -> std::unique_ptr<Game> { throw std::runtime_error("no window"); });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(media.quits, 1);
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Game>()> build;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"no window", []() -> std::unique_ptr<Game> { throw std::runtime_error("no window"); }, ""},
+      {"no display",
+       []() -> std::unique_ptr<Game> {
+         throw NoDisplay("only SDL's offscreen video driver started");
+       },
+       "슬기곳간: 창을 띄울 화면이 없어 끝납니다 (no display to show the window on: only SDL's "
+       "offscreen video driver started)\n"},
+  };
+  for (const auto& c : cases) {
+    FakeMedia media;
+    std::ostringstream errors;
+    EXPECT_EQ(run_desktop_game(media, c.build, errors), 0) << c.what;
+    EXPECT_EQ(errors.str(), c.told) << c.what;
+    EXPECT_EQ(media.quits, 1) << c.what;
+  }
 }
 
 }  // namespace

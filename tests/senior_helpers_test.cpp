@@ -126,6 +126,7 @@ class BlockFamily {
     family_.lend(smallest_);
   }
   FaceFamily& faces() { return family_; }
+  LabelMemo& memo() { return memo_; }
 
  private:
   static BlockMetrics metrics(int size) {
@@ -134,6 +135,7 @@ class BlockFamily {
   BlockFace largest_;
   BlockFace smallest_;
   FaceFamily family_;
+  LabelMemo memo_;
 };
 
 struct LabelCase {
@@ -166,7 +168,7 @@ TEST(DrawButton, LabelTakesTheLargestSettingThatFitsItsButton) {
     std::vector<RenderCall> log;
     BlockFamily family(&log);
     Surface surface = blank(c.button.w, c.button.h);
-    draw_button(surface, c.button, c.label, family.faces(), FILL, BORDER, INK);
+    draw_button(surface, c.button, c.label, family.faces(), family.memo(), FILL, BORDER, INK);
     EXPECT_EQ(boxes_text(surface, INK), to_text(c.ink));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().size, c.size);
@@ -174,7 +176,7 @@ TEST(DrawButton, LabelTakesTheLargestSettingThatFitsItsButton) {
     // The next frame sets it the same way, rendering only the lines it draws.
     log.clear();
     Surface again = blank(c.button.w, c.button.h);
-    draw_button(again, c.button, c.label, family.faces(), FILL, BORDER, INK);
+    draw_button(again, c.button, c.label, family.faces(), family.memo(), FILL, BORDER, INK);
     EXPECT_EQ(first_difference(again, surface), "");
     EXPECT_EQ(log.size(), c.ink.size());
   }
@@ -185,7 +187,7 @@ TEST(DrawButton, EmptyLabelLeavesThePanelAloneWithRadius18AndOutline3) {
   std::vector<RenderCall> log;
   BlockFamily family(&log);
   Surface button = blank(130, 80);
-  draw_button(button, rect, "", family.faces(), FILL, BORDER, INK);
+  draw_button(button, rect, "", family.faces(), family.memo(), FILL, BORDER, INK);
   Surface panel = blank(130, 80);
   draw_panel(panel, rect, FILL, BORDER, 18, 3);
   EXPECT_EQ(first_difference(button, panel), "");

@@ -99,7 +99,7 @@ TEST_F(Screens, LoadsLargeThenMediumThenSmall) {
 }
 
 TEST_F(Screens, MenuTextsAreCentredOnTheScreensMiddle) {
-  build(FULL).draw_menu();
+  build(FULL).screens().draw_menu();
   const std::string title = lang_.get_title();
   const std::string subtitle = lang_.get_subtitle();
   EXPECT_EQ(log_, (std::vector<RenderCall>{
@@ -123,14 +123,14 @@ TEST_F(Screens, MenuTextsAreCentredOnTheScreensMiddle) {
 TEST_F(Screens, PositionsFollowTheDisplaySettingsNotTheSurface) {
   // An odd-sized screen on a larger window surface.
   const DisplaySettings odd = DisplaySettings::for_screen({1305, 745});
-  build(odd, ScreenSize{1500, 950}).draw_menu();
+  build(odd, ScreenSize{1500, 950}).screens().draw_menu();
   EXPECT_EQ(boxes(COLORS.BLACK), to_text(std::vector<Rect>{
                                      centred(odd.FONT_SIZE_LARGE, lang_.get_title(), 652, 120),
                                      centred(odd.FONT_SIZE_MEDIUM, text("press_space"), 652, 575),
                                  }));
 
   fill(*surface_, COLORS.BACKGROUND);
-  ui_->draw_level_complete({}, false);
+  ui_->screens().draw_level_complete({}, false);
   const Color layer{255, 254, 253};
   EXPECT_EQ(to_text(surface_->get_pixel(1304, 744)), to_text(layer));
   for (const Point outside : {Point{1305, 0}, Point{0, 745}, Point{1499, 949}}) {
@@ -160,7 +160,7 @@ TEST_F(Screens, TopBarHeaderAndItsThreePlaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    build(FULL).draw_top_bar(c.left, c.center, c.right);
+    build(FULL).screens().draw_top_bar(c.left, c.center, c.right);
     EXPECT_EQ(boxes(COLORS.PANEL_BORDER), to_text(Rect{20, 16, 1400, 96}));
     // The 2-pixel outline leaves the inner rect white.
     EXPECT_EQ(boxes(COLORS.WHITE), to_text(Rect{22, 18, 1396, 92}));
@@ -189,7 +189,7 @@ TEST_F(Screens, FeedbackBoxSurroundsTheCentredMessage) {
   };
   for (const auto& [message, color] : cases) {
     SCOPED_TRACE(message);
-    build(FULL).draw_feedback(message, color);
+    build(FULL).screens().draw_feedback(message, color);
     const Rect text_box = centred(49, message, 720, 848);
     const Rect box = text_box.inflate(36, 20);
     // The 3-pixel ring in the message's colour, white inside it, the text over the white.
@@ -228,9 +228,9 @@ TEST_F(Screens, SummariesOverAWhiteLayer) {
     SCOPED_TRACE(c.name);
     UIRenderer& ui = build(FULL);
     if (c.game) {
-      ui.draw_game_complete(c.lines);
+      ui.screens().draw_game_complete(c.lines);
     } else {
-      ui.draw_level_complete(c.lines, c.is_last_level);
+      ui.screens().draw_level_complete(c.lines, c.is_last_level);
     }
     EXPECT_EQ(boxes(c.layer), to_text(Rect{0, 0, 1440, 900}));
     EXPECT_EQ(boxes(COLORS.SUCCESS), to_text(centred(67, text(c.title_key), 720, c.title_y)));
@@ -280,7 +280,7 @@ TEST_F(Screens, GuideShowsEveryLineAtOffsetZeroAndScrollsByLines) {
     SCOPED_TRACE(testing::Message() << "H " << c.height << " offset " << c.offset);
     const DisplaySettings display = DisplaySettings::for_screen({1440, c.height});
     small_image_height_ = c.small_image_height;
-    build(display).draw_license(c.offset);
+    build(display).screens().draw_license(c.offset);
     const int small = display.FONT_SIZE_SMALL;
     const int image_height = c.small_image_height.value_or(metrics_for(small).image_height);
 
@@ -311,7 +311,7 @@ TEST_F(Screens, GuideShowsEveryLineAtOffsetZeroAndScrollsByLines) {
 TEST_F(Screens, GuideLinesWiderThanTheScreenWrap) {
   DisplaySettings display = DisplaySettings::for_screen({1440, 900});
   display.SCREEN_WIDTH = 200;  // room for 116 pixels, 38 characters of 3 pixels
-  build(display).draw_license(0);
+  build(display).screens().draw_license(0);
   std::vector<Rect> rows = boxes_of(*surface_, COLORS.BLACK);
   rows.erase(rows.begin());  // the title
   EXPECT_GT(rows.size(), 16u);
@@ -345,8 +345,8 @@ TEST_F(Screens, GuideLinesWiderThanTheScreenWrap) {
 // in the header, and the right column keeps level with the left.
 TEST_F(Screens, TopBarSideLinesKeepTheirInkApart) {
   small_image_height_ = 40;
-  build(FULL).draw_top_bar({"단계 3", "문항 2 / 4"}, std::nullopt,
-                           std::vector<std::string>{"점수 2"});
+  build(FULL).screens().draw_top_bar({"단계 3", "문항 2 / 4"}, std::nullopt,
+                                     std::vector<std::string>{"점수 2"});
   // Ink 40 rows tall, 4 apart (34 / 8): 84 rows, centred in the header's 96 from 16.
   const Rect level = placed(34, "단계 3", 40, 22);
   const Rect question = placed(34, "문항 2 / 4", 40, 66);
@@ -356,71 +356,90 @@ TEST_F(Screens, TopBarSideLinesKeepTheirInkApart) {
                                                            {question.x, 66, question.w, 40}}));
 }
 
-// The six operations, each replaced on its own: the forwarding call lands in the replacement
-// and the other five still paint.
+// A sink in the painter's place that records one of the six operations and hands the other five
+// to the painter.
+class OneRecorded final : public ScreenSink {
+ public:
+  OneRecorded(ScreenSink& painter, std::string_view recorded, std::vector<std::string>& calls)
+      : painter_(painter), recorded_(recorded), calls_(calls) {}
+
+  void draw_menu() override {
+    if (!record("draw_menu", "menu")) {
+      painter_.draw_menu();
+    }
+  }
+  void draw_top_bar(const std::vector<std::string>& left, const std::optional<std::string>& center,
+                    const std::optional<std::vector<std::string>>& right) override {
+    if (!record("draw_top_bar", "top " + left.at(0) + "|" + center.value_or("-") + "|" +
+                                    (right ? right->at(0) : "-"))) {
+      painter_.draw_top_bar(left, center, right);
+    }
+  }
+  void draw_feedback(const std::string& message, Color color) override {
+    if (!record("draw_feedback", "feedback " + message + " " + to_text(color))) {
+      painter_.draw_feedback(message, color);
+    }
+  }
+  void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
+    if (!record("draw_level_complete", "level " + lines.at(0) + (last ? " last" : " not last"))) {
+      painter_.draw_level_complete(lines, last);
+    }
+  }
+  void draw_game_complete(const std::vector<std::string>& lines) override {
+    if (!record("draw_game_complete", "game " + lines.at(0))) {
+      painter_.draw_game_complete(lines);
+    }
+  }
+  void draw_license(int offset) override {
+    if (!record("draw_license", "license " + std::to_string(offset))) {
+      painter_.draw_license(offset);
+    }
+  }
+
+ private:
+  bool record(std::string_view operation, const std::string& call) {
+    if (operation != recorded_) {
+      return false;
+    }
+    calls_.push_back(call);
+    return true;
+  }
+
+  ScreenSink& painter_;
+  std::string_view recorded_;
+  std::vector<std::string>& calls_;
+};
+
+// The six operations, each replaced on its own by a sink in the painter's place: the game's call
+// lands in the sink, and the painter still paints the other five, which the sink hands back.
 TEST_F(Screens, EachScreenOperationCanBeReplacedAlone) {
-  using Replace = std::function<void(UIRenderer&, std::vector<std::string>&)>;
   struct Operation {
     const char* name;
-    Replace replace;
-    std::string recorded;  // what the replacement should see
+    std::string recorded;  // what the sink should see
     std::string marker;    // a text only this operation paints
   };
   const std::vector<Operation> operations = {
-      {"draw_menu",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_menu = [&calls] { calls.push_back("menu"); };
-       },
-       "menu", lang_.get_title()},
-      {"draw_top_bar",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_top_bar = [&calls](const auto& left, const auto& center, const auto& right) {
-           calls.push_back("top " + left.at(0) + "|" + center.value_or("-") + "|" +
-                           (right ? right->at(0) : "-"));
-         };
-       },
-       "top L-marker|C-marker|-", "L-marker"},
-      {"draw_feedback",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_feedback = [&calls](const std::string& message, Color color) {
-           calls.push_back("feedback " + message + " " + to_text(color));
-         };
-       },
-       "feedback F-marker " + to_text(COLORS.ERROR), "F-marker"},
-      {"draw_level_complete",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_level_complete = [&calls](const auto& lines, bool last) {
-           calls.push_back("level " + lines.at(0) + (last ? " last" : " not last"));
-         };
-       },
-       "level LC-marker last", "LC-marker"},
-      {"draw_game_complete",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_game_complete = [&calls](const auto& lines) {
-           calls.push_back("game " + lines.at(0));
-         };
-       },
-       "game GC-marker", "GC-marker"},
-      {"draw_license",
-       [](UIRenderer& ui, auto& calls) {
-         ui.ops.draw_license = [&calls](int offset) {
-           calls.push_back("license " + std::to_string(offset));
-         };
-       },
-       "license 3", text("license_title")},
+      {"draw_menu", "menu", lang_.get_title()},
+      {"draw_top_bar", "top L-marker|C-marker|-", "L-marker"},
+      {"draw_feedback", "feedback F-marker " + to_text(COLORS.ERROR), "F-marker"},
+      {"draw_level_complete", "level LC-marker last", "LC-marker"},
+      {"draw_game_complete", "game GC-marker", "GC-marker"},
+      {"draw_license", "license 3", text("license_title")},
   };
   for (const auto& replaced : operations) {
     SCOPED_TRACE(replaced.name);
     // Only what reaches the faces matters here; drawing clips to the small surface.
     UIRenderer& ui = build(FULL, ScreenSize{64, 64});
     std::vector<std::string> calls;
-    replaced.replace(ui, calls);
-    ui.draw_menu();
-    ui.draw_top_bar({"L-marker"}, std::string("C-marker"));
-    ui.draw_feedback("F-marker", COLORS.ERROR);
-    ui.draw_level_complete({"LC-marker"}, true);
-    ui.draw_game_complete({"GC-marker"});
-    ui.draw_license(3);
+    ScreenSink& painter = ui.screens();
+    ui.replace_screens(std::make_unique<OneRecorded>(painter, replaced.name, calls));
+    ScreenSink& screens = ui.screens();
+    screens.draw_menu();
+    screens.draw_top_bar({"L-marker"}, std::string("C-marker"));
+    screens.draw_feedback("F-marker", COLORS.ERROR);
+    screens.draw_level_complete({"LC-marker"}, true);
+    screens.draw_game_complete({"GC-marker"});
+    screens.draw_license(3);
     EXPECT_EQ(calls, std::vector<std::string>{replaced.recorded});
     for (const auto& other : operations) {
       const bool painted = std::any_of(log_.begin(), log_.end(), [&](const RenderCall& call) {

@@ -27,6 +27,39 @@ JsonValue _block_json(const ContentBlock& block) {
   };
 }
 
+// The screens recorded for the page instead of painted: each writes into the record the game
+// holds as its capture at the time of the call. The menu is the page's own, so it records
+// nothing.
+class OverlayScreens final : public ScreenSink {
+ public:
+  explicit OverlayScreens(ChoiceGame& game) : game_(game) {}
+
+  void draw_menu() override {}
+  void draw_top_bar(const std::vector<std::string>& left_lines,
+                    const std::optional<std::string>& center_line,
+                    const std::optional<std::vector<std::string>>& right_lines) override {
+    game_.overlay_capture.hud = HudRecord{
+        .left_lines = left_lines,
+        .center_line = _safe_text(center_line),
+        .right_lines = right_lines.value_or(std::vector<std::string>{}),
+    };
+  }
+  void draw_feedback(const std::string& text, Color) override {
+    game_.overlay_capture.toast = text;
+  }
+  void draw_level_complete(const std::vector<std::string>& summary_lines,
+                           bool is_last_level) override {
+    game_.overlay_capture.modal = _capture_level_complete(game_, summary_lines, is_last_level);
+  }
+  void draw_game_complete(const std::vector<std::string>& summary_lines) override {
+    game_.overlay_capture.modal = _capture_game_complete(summary_lines);
+  }
+  void draw_license(int) override { game_.overlay_capture.modal = _capture_license(); }
+
+ private:
+  ChoiceGame& game_;
+};
+
 }  // namespace
 
 JsonValue payload_json(const StatePayload& payload) {
@@ -207,28 +240,7 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, [[maybe_unused]] std::string
   auto bridge = std::make_shared<BrowserOverlayBridge>(game.page);
   game.overlay_capture = OverlayCapture{};
 
-  ScreenOperations& ops = game.ui_renderer.ops;
-  ops.draw_menu = [] {};
-  ops.draw_top_bar = [&game](const std::vector<std::string>& left_lines,
-                             const std::optional<std::string>& center_line,
-                             const std::optional<std::vector<std::string>>& right_lines) {
-    game.overlay_capture.hud = HudRecord{
-        .left_lines = left_lines,
-        .center_line = _safe_text(center_line),
-        .right_lines = right_lines.value_or(std::vector<std::string>{}),
-    };
-  };
-  ops.draw_feedback = [&game](const std::string& text, Color) {
-    game.overlay_capture.toast = text;
-  };
-  ops.draw_level_complete = [&game](const std::vector<std::string>& summary_lines,
-                                    bool is_last_level) {
-    game.overlay_capture.modal = _capture_level_complete(game, summary_lines, is_last_level);
-  };
-  ops.draw_game_complete = [&game](const std::vector<std::string>& summary_lines) {
-    game.overlay_capture.modal = _capture_game_complete(summary_lines);
-  };
-  ops.draw_license = [&game](int) { game.overlay_capture.modal = _capture_license(); };
+  game.ui_renderer.replace_screens(std::make_unique<OverlayScreens>(game));
 
   game.hooks.before_update = [&game, bridge] {
     _handle_action(game, bridge->consume_action(), *bridge);
@@ -255,11 +267,11 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
     _reset_start_fields(game);
     game.start_level(0);
   } else if (*action == "next" && state == GameState::LEVEL_COMPLETE) {
-    _advance_level(game);
+    game._go_next_level();
   } else if (*action == "menu" &&
              (state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE ||
               state == GameState::LICENSE)) {
-    _go_menu(game);
+    _back_to_menu(game);
   } else {
     return;
   }
@@ -275,13 +287,9 @@ void _reset_start_fields(ChoiceGame& game) {
   game.feedback_timer = 0;
 }
 
-void _advance_level(ChoiceGame& game) {
-  game._go_next_level();
-}
-
 // The menu, as Esc reaches it during play, with the guide's position and the summary cleared too.
 // A session is open only in play and on the level summary, so only those leave a "stopped" row.
-void _go_menu(ChoiceGame& game) {
+void _back_to_menu(ChoiceGame& game) {
   game.license_scroll_offset = 0;
   game.summary_lines.clear();
   game._go_menu();

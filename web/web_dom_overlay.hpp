@@ -76,8 +76,8 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
+// The effects of "start" and "menu"; "next" is the game's own `_go_next_level`.
 void _reset_start_fields(ChoiceGame& game);
-void _advance_level(ChoiceGame& game);
-void _go_menu(ChoiceGame& game);
+void _back_to_menu(ChoiceGame& game);
 
 }  // namespace seulgi

@@ -192,7 +192,7 @@ void SdlMedia::start() {
   if ((asked == nullptr || *asked == '\0') && _invisible_driver(SDL_GetCurrentVideoDriver())) {
     const std::string driver = SDL_GetCurrentVideoDriver();
     SDL_Quit();
-    throw std::runtime_error("no display: only the " + driver + " video driver started");
+    throw NoDisplay("only SDL's " + driver + " video driver started");
   }
   _install_hangup_handler();
 }

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frame_recorder.hpp"
 #include "game/constants.hpp"
-#include "game/frame_pacer.hpp"
 #include "game/media.hpp"
 #include "game/platform_utils.hpp"
+#include "platform/frame_pacer.hpp"
+#include "platform/frame_recorder.hpp"
 
 namespace seulgi {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
-#include "frame_recorder.hpp"
-#include "game/frame_pacer.hpp"
 #include "game/media.hpp"
 #include "game/platform_utils.hpp"
+#include "platform/frame_pacer.hpp"
+#include "platform/frame_recorder.hpp"
 #include "platform/web/frame_changes.hpp"
 
 namespace seulgi {

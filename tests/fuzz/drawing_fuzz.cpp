@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   .image_height = 9,
                   .line_skip = static_cast<int>(input.take_below(200))});
   FaceFamily faces(face, face.size(), nullptr);
+  LabelMemo memo;
   while (!input.empty()) {
     fill(surface, BACKGROUND);
     const Rect rect = _rect(input);
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         _expect_inside(surface, rect);
         break;
       case 5:
-        draw_button(surface, rect, input.take_string(24), faces, INK, INK, INK);
+        draw_button(surface, rect, input.take_string(24), faces, memo, INK, INK, INK);
         break;
       case 6:
         draw_wrapped_text(surface, input.take_string(64), face, INK, rect, _coordinate(input),

@@ -31,7 +31,7 @@ int main() {
   using namespace seulgi;
   const Platform platform{current_platform_identifier()};
   SdlMedia media{platform};
-  return run_desktop_game(media, [&] {
+  const auto build = [&] {
     const ScreenSize size = get_optimal_screen_size(false, [&] { return media.desktop_size(); });
     print_banner(std::cout, platform);
     std::cout.flush();
@@ -44,5 +44,6 @@ int main() {
                        preferred_log_directory(resource_base_directory(), user_dir), user_dir),
                    .fallback_dir = user_dir},
     });
-  });
+  };
+  return run_desktop_game(media, build, std::cerr);
 }

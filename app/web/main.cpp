@@ -108,7 +108,7 @@ void leave_page() {
   WebRun& run = _web_run();
   try {
     if (run.game && run.game->session_active) {
-      _go_menu(*run.game);
+      _back_to_menu(*run.game);
     }
   } catch (...) {
     // The page is going away: nothing is left to tell.

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""./play in a fresh clone of the repository's HEAD, on two cores and without a display: it
+builds the game and its records report and nothing else (no test, benchmark or tool program, no
+npm packages), starts the game, which ends at once with a line on standard error, and ends with
+status 0. Prints how long it took. Usage: play_test.py REPOSITORY [unittest args]"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+REPOSITORY = None
+PROGRAMS = {"seulgigotgan", "seulgigotgan-report"}
+BANNER_END = "현재 플랫폼: Linux"
+NO_DISPLAY = "슬기곳간: 창을 띄울 화면이 없어 끝납니다 (no display to show the window on: "
+# Far more than a build on two cores takes; only a stalled run meets it.
+PLAY_SECONDS = 1200
+
+
+def fresh_clone(folder):
+    """The commit at the repository's HEAD, checked out alone in `folder`."""
+    subprocess.run(["git", "init", "-q", str(folder)], check=True)
+    subprocess.run(["git", "-C", str(folder), "fetch", "-q", REPOSITORY, "HEAD"], check=True)
+    subprocess.run(["git", "-C", str(folder), "checkout", "-q", "--detach", "FETCH_HEAD"],
+                   check=True)
+
+
+def two_cores():
+    """Two of the cores this process may run on, so that nproc tells ./play to run two jobs."""
+    cores = sorted(os.sched_getaffinity(0))
+    return set(cores[-2:])
+
+
+def programs_built(build):
+    """The names of the executable programs a build made, outside CMake's own probes."""
+    found = set()
+    for path in build.rglob("*"):
+        if "CMakeFiles" in path.parts or not path.is_file() or not os.access(path, os.X_OK):
+            continue
+        with open(path, "rb") as file:
+            if file.read(4) == b"\x7fELF":
+                found.add(path.name)
+    return found
+
+
+class PlayInAFreshClone(unittest.TestCase):
+    def test_builds_only_the_programs_and_ends_without_a_display(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_play_"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        clone = folder / "clone"
+        fresh_clone(clone)
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                      "CMAKE_BUILD_PARALLEL_LEVEL", "MAKEFLAGS")}
+        environment["HOME"] = str(folder / "home")
+        started = time.monotonic()
+        done = subprocess.run(["./play"], cwd=clone, env=environment, capture_output=True,
+                              text=True, timeout=PLAY_SECONDS,
+                              preexec_fn=lambda: os.sched_setaffinity(0, two_cores()))
+        seconds = time.monotonic() - started
+        print(f"./play in a fresh clone on two cores: {seconds:.0f} s", file=sys.stderr)
+        output = f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
+        self.assertEqual(done.returncode, 0, output)
+        self.assertIn(BANNER_END, done.stdout.splitlines(), output)
+        self.assertEqual([line for line in done.stderr.splitlines() if line.startswith(NO_DISPLAY)],
+                         [NO_DISPLAY + "only SDL's offscreen video driver started)"], output)
+
+        build = clone / "build" / "release"
+        self.assertEqual(programs_built(build), PROGRAMS)
+        # What the game needs beside it at run time.
+        self.assertTrue((build / "assets" / "fonts" / "NotoSansCJKkr-Bold-subset.otf").is_file())
+        self.assertTrue((build / "RESEARCH_BASIS.md").is_file())
+        self.assertFalse((clone / "node_modules").exists())
+        # The game started on the menu and ended there: no session was written.
+        self.assertFalse((build / "session_logs").exists())
+
+
+if __name__ == "__main__":
+    REPOSITORY = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
