@@ -7,6 +7,7 @@ set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/page.css
+  ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The page's face: the desktop's Noto Sans CJK KR Bold cut to the characters of the game's and the
@@ -60,13 +61,23 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
 target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 
+# The browser layer's JavaScript: the functions the C++ calls (emscripten libraries), and the
+# session files' IndexedDB layout, which the page loads as a script of its own and the module gets
+# at its start.
+set(SEULGI_WEB_JS_LIBRARIES
+  ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
+set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
+
 function(seulgi_web_program target)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME seulgigotgan
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SEULGI_WEB_DIST}
-    # Editing the page relinks, which copies it again.
-    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES}"
+    # Editing the page relinks, which copies it again; editing the JavaScript relinks the module.
+    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_WEB_PRE_JS}"
     # emcc's JavaScript optimiser needs Debian's node modules, whoever runs the build.
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -82,7 +93,10 @@ function(seulgi_web_program target)
     -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     -sTEXTDECODER=2
     -sDYNAMIC_EXECUTION=0
-    -lidbfs.js)
+    "SHELL:--pre-js ${SEULGI_WEB_PRE_JS}")
+  foreach(library ${SEULGI_WEB_JS_LIBRARIES})
+    target_link_options(${target} PRIVATE "SHELL:--js-library ${library}")
+  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
     VERBATIM)
@@ -105,7 +119,7 @@ seulgi_ship_files(${SEULGI_WEB_DIST}
 # of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
-  index.html page.css page.js guide_text.js offline.js manifest.webmanifest
+  index.html page.css session_store.js page.js guide_text.js offline.js manifest.webmanifest
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png

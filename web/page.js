@@ -8,9 +8,6 @@
   var GAME_HEIGHT = 900;
   // The game's small text size on its 1440 x 900 screen: a text block never shrinks below it.
   var SMALL_TEXT = 34;
-  // Where the game keeps its session folder in IndexedDB (IDBFS names the database after it).
-  var SESSION_DATABASE = '/session_logs';
-  var SESSION_STORE = 'FILE_DATA';
   var SLOW_LOAD_MS = 15000;
 
   // The dialogs' small headings arrive in English; the page shows them in Korean.
@@ -427,49 +424,13 @@
   // The session rows, for a carer to keep, read from IndexedDB itself: they are there with every
   // tab's rows, and also when the game's module did not load.
   var readSessionFiles = function (done) {
-    var request;
-    try {
-      request = indexedDB.open(SESSION_DATABASE);
-    } catch (error) {
-      done(null, []);
-      return;
-    }
-    // No database yet: nothing was ever stored, and none is made here.
-    request.onupgradeneeded = function () {
-      request.transaction.abort();
-    };
-    request.onerror = function (event) {
-      event.preventDefault();
-      done(request.error && request.error.name === 'AbortError' ? null : request.error, []);
-    };
-    request.onsuccess = function () {
-      var db = request.result;
-      if (!db.objectStoreNames.contains(SESSION_STORE)) {
-        db.close();
-        done(null, []);
-        return;
-      }
-      var found = [];
-      var cursor = db.transaction(SESSION_STORE, 'readonly').objectStore(SESSION_STORE).openCursor();
-      cursor.onsuccess = function () {
-        var entry = cursor.result;
-        if (!entry) {
-          db.close();
-          done(null, found);
-          return;
-        }
-        var name = String(entry.key).split('/').pop();
-        if (/_sessions\.csv$/.test(name) && entry.value && entry.value.contents &&
-            entry.value.contents.length > 0) {
-          found.push({name: name, contents: entry.value.contents});
-        }
-        entry.continue();
-      };
-      cursor.onerror = function () {
-        db.close();
-        done(cursor.error, []);
-      };
-    };
+    SeulgiSessionStore.readFiles().then(function (files) {
+      done(null, files.filter(function (file) {
+        return /_sessions\.csv$/.test(file.name) && file.contents.length > 0;
+      }));
+    }, function (error) {
+      done(error, []);
+    });
   };
 
   var downloadStatus = element('download-status');
