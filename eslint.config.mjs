@@ -1,5 +1,5 @@
-// The JavaScript of the repository, linted by scripts/check_code: eslint's recommended rules
-// everywhere, each file with the globals of the place it runs in.
+// The repository's JavaScript, linted by scripts/check_code: eslint's recommended rules
+// everywhere, each file with the globals of the place it runs in. Any finding fails.
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -14,8 +14,10 @@ const PAGE_NAMESPACES = {
   SeulgiView: 'readonly',
 };
 
-// What emscripten's runtime gives the library files: the module object, views on the wasm
-// memory, its string helpers, and the module's own exports.
+// What the module's script gives its library functions: emscripten's runtime (the module object,
+// views on the wasm memory, string helpers, the file system), the module's own exports, the
+// library objects of ours that the functions list in their __deps, and the store of
+// web/session_store.js, which the module gets with --pre-js.
 const EMSCRIPTEN_LIBRARY = {
   mergeInto: 'readonly',
   LibraryManager: 'readonly',
@@ -30,6 +32,17 @@ const EMSCRIPTEN_LIBRARY = {
   FS: 'readonly',
   _malloc: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
+  SessionStorage: 'readonly',
+  SeulgiSessionStore: 'readonly',
+};
+
+// Debian's emscripten (3.1.6) minifies the module's JavaScript with an optimiser that drops a
+// destructuring pattern in the head of a for...of loop, so the code it takes in spells it out.
+const EMSCRIPTEN_OPTIMISER_SAFE = {
+  'no-restricted-syntax': ['error', {
+    selector: 'ForOfStatement > VariableDeclaration > VariableDeclarator > :matches(ArrayPattern, ObjectPattern)',
+    message: 'emscripten\'s optimiser drops destructuring in a for...of head',
+  }],
 };
 
 export default [
@@ -37,11 +50,6 @@ export default [
   js.configs.recommended,
   {
     linterOptions: { reportUnusedDisableDirectives: 'error' },
-    rules: {
-      // An empty catch is how a call into the page or the browser absorbs its failure: the
-      // fallback is the code after it, and the comment beside it says so.
-      'no-empty': ['error', { allowEmptyCatch: true }],
-    },
   },
   {
     files: ['web/**/*.js'],
@@ -49,6 +57,11 @@ export default [
       sourceType: 'script',
       globals: { ...globals.browser, ...PAGE_NAMESPACES },
     },
+  },
+  {
+    // Node's tests read the records view as a module of their own.
+    files: ['web/records_view.js'],
+    languageOptions: { globals: { module: 'writable' } },
   },
   {
     // Written out as sw.js with the build's version and file list set above it.
@@ -61,8 +74,12 @@ export default [
     files: ['platform/web/**/*.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { ...globals.browser, ...EMSCRIPTEN_LIBRARY, SeulgiSessionStore: 'readonly' },
+      globals: { ...globals.browser, ...EMSCRIPTEN_LIBRARY },
     },
+  },
+  {
+    files: ['platform/web/**/*.js', 'web/session_store.js'],
+    rules: EMSCRIPTEN_OPTIMISER_SAFE,
   },
   {
     // Node's test runner and benchmarks; the functions they hand to page.evaluate run in the page

@@ -296,7 +296,7 @@ std::optional<Created> _create_whole(const fs::path& path, const std::string& da
 }  // namespace
 
 SessionLogger::WriteOutcome SessionLogger::_write_into(const fs::path& dir,
-                                                     const std::string& records) {
+                                                       const std::string& records) {
   const fs::path path = dir / (game_key_ + "_sessions.csv");
   if (!dir.empty()) {
     std::error_code ec;

@@ -4,24 +4,31 @@
 # for playing offline. Every URL in it is relative, so any static server can serve the folder.
 
 set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
+# The host page: its markup and styles, and its scripts, one concern each (see index.html).
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/page.css
   ${CMAKE_SOURCE_DIR}/web/session_store.js
+  ${CMAKE_SOURCE_DIR}/web/page_canvas.js
+  ${CMAKE_SOURCE_DIR}/web/page_view.js
+  ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
+  ${CMAKE_SOURCE_DIR}/web/page_records.js
+  ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The page's face: the desktop's Noto Sans CJK KR Bold cut to the characters of the game's and the
 # page's texts, so that the page makes no outside request and downloads one small file.
 file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/game/*.hpp ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp)
+  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js)
 set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
 add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
           ${SEULGI_WEB_DIST}/fonts/OFL.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
-          ${SEULGI_WEB_TEXT_SOURCES} ${SEULGI_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/records_view.js
+          ${SEULGI_WEB_TEXT_SOURCES}
   VERBATIM)
 add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt)
 
@@ -119,7 +126,9 @@ seulgi_ship_files(${SEULGI_WEB_DIST}
 # of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
-  index.html page.css session_store.js page.js guide_text.js offline.js manifest.webmanifest
+  index.html page.css guide_text.js offline.js manifest.webmanifest
+  session_store.js page_canvas.js page_view.js page_read_aloud.js page_records.js page_loading.js
+  page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png

@@ -478,9 +478,11 @@ TEST_F(SessionLogFiles, AfterWriteIsHandedExactlyTheBytesWritten) {
       {"a missing file", Before::missing, {{program, HEADER, first}, {program, "", second}}},
       {"an empty file", Before::empty, {{program, "", first}, {program, "", second}}},
       {"a file of other content", Before::foreign, {{program, "", first}, {program, "", second}}},
-      {"a folder blocked at the first finish", Before::blocked_folder,
+      {"a folder blocked at the first finish",
+       Before::blocked_folder,
        {{program, HEADER, first + second}}},
-      {"a file that the user's folder stands in for", Before::unwritable_file,
+      {"a file that the user's folder stands in for",
+       Before::unwritable_file,
        {{user, HEADER, first}, {user, "", second}}},
   };
   for (const Case& c : cases) {

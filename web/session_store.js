@@ -48,9 +48,20 @@
   };
 
   // Opens a database. With `upgrade` it is made (or brought to VERSION) when needed; without, a
-  // database that is not there is none (null) and is not made.
+  // database that is not there, or a browser that keeps none for the page, is none (null) and
+  // nothing is made.
   const openDatabase = (name, upgrade) => new Promise((resolve, reject) => {
-    const request = upgrade ? indexedDB.open(name, VERSION) : indexedDB.open(name);
+    let request;
+    try {
+      request = upgrade ? indexedDB.open(name, VERSION) : indexedDB.open(name);
+    } catch (error) {
+      if (upgrade) {
+        reject(error);
+      } else {
+        resolve(null);
+      }
+      return;
+    }
     request.onupgradeneeded = () => {
       if (upgrade) {
         upgrade(request.result);

@@ -113,9 +113,9 @@ void WebWindow::present() {
     rects.insert(rects.end(), {rect.x, rect.y, rect.w, rect.h});
   }
   recorder_.finish_frame();
-  const int put =
-      seulgi_canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)), surface_.width(),
-                      surface_.height(), rects.data(), static_cast<int>(rects.size() / 4));
+  const int put = seulgi_canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)),
+                                        surface_.width(), surface_.height(), rects.data(),
+                                        static_cast<int>(rects.size() / 4));
   if (put == 0) {
     changes_.forget();
   }
