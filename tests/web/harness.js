@@ -276,6 +276,7 @@ module.exports = {
   GamePage,
   launchBrowser,
   legacySessionFile,
+  recordPayloads,
   rightOption,
   serveGameInBrowser,
   setZoom,
