@@ -214,25 +214,33 @@ void SessionLogger::flush_pending() {
 }
 
 void SessionLogger::_write_pending(bool at_exit) {
-  std::optional<std::string> failed = _write_into(log_dir_);
-  if (failed && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
-    const std::optional<std::string> also = _write_into(fallback_dir_);
-    if (!also) {
+  std::string records;
+  for (const std::string& record : pending_) {
+    records += record;
+  }
+  WriteOutcome outcome = _write_into(log_dir_, records);
+  if (outcome.failure && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
+    WriteOutcome also = _write_into(fallback_dir_, records);
+    if (!also.failure) {
       // The folder that took the records takes the next ones too, so they stay together.
       log_dir_ = fallback_dir_;
-      failed.reset();
+      outcome = std::move(also);
     } else {
-      *failed += "; " + *also;
+      *outcome.failure += "; " + *also.failure;
     }
   }
-  if (failed) {
-    _report(*failed, at_exit);
+  if (outcome.failure) {
+    _report(*outcome.failure, at_exit);
     return;
   }
   pending_.clear();
   if (after_write_) {
     try {
-      after_write_();
+      after_write_(WrittenRecords{
+          .file = file_path(),
+          .header = outcome.made_file ? HEADER : std::string_view{},
+          .records = records,
+      });
     } catch (...) {
       // The records are on disk; a failing hook must not cost the game.
     }
@@ -287,30 +295,26 @@ std::optional<Created> _create_whole(const fs::path& path, const std::string& da
 
 }  // namespace
 
-std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
+SessionLogger::WriteOutcome SessionLogger::_write_into(const fs::path& dir,
+                                                       const std::string& records) {
   const fs::path path = dir / (game_key_ + "_sessions.csv");
   if (!dir.empty()) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-      return dir.string() + ": " + ec.message();
+      return {.failure = dir.string() + ": " + ec.message()};
     }
   }
-  std::string records;
-  for (const std::string& record : pending_) {
-    records += record;
-  }
-
   bool created = false;
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     std::string reason;
     const std::optional<Created> made = _create_whole(path, std::string(HEADER) + records, reason);
     if (!made) {
-      return path.string() + ": " + reason;
+      return {.failure = path.string() + ": " + reason};
     }
     if (*made == Created::whole) {
-      return std::nullopt;
+      return {.made_file = true};
     }
     if (*made == Created::unsupported) {
       // O_EXCL tells atomically whether this call made the file, and so whether it needs a header.
@@ -322,7 +326,7 @@ std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
     }
   }
   if (fd < 0) {
-    return path.string() + ": " + std::strerror(errno);
+    return {.failure = path.string() + ": " + std::strerror(errno)};
   }
   const FileDescriptor file(fd);
 
@@ -336,7 +340,7 @@ std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
     if (!_undo_append(file.get(), written < 0 ? 0 : static_cast<off_t>(written), path, created)) {
       reason += ", and the partial record could not be removed";
     }
-    return path.string() + ": " + reason;
+    return {.failure = path.string() + ": " + reason};
   }
   // Files that cannot be synced (EINVAL, EROFS) have nothing more to wait for.
   if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
@@ -344,9 +348,9 @@ std::optional<std::string> SessionLogger::_write_into(const fs::path& dir) {
     if (!_undo_append(file.get(), static_cast<off_t>(data.size()), path, created)) {
       reason += ", and the unsynced records could not be removed";
     }
-    return path.string() + ": " + reason;
+    return {.failure = path.string() + ": " + reason};
   }
-  return std::nullopt;
+  return {.made_file = created};
 }
 
 void SessionLogger::_report(const std::string& reasons, bool at_exit) const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace seulgi {
 
@@ -18,14 +19,23 @@ using LocalClock = std::function<LocalTime()>;
 // The machine's local wall clock.
 LocalTime local_now();
 
+// What one write added to the session file, byte for byte: the header when that write created the
+// file (empty otherwise), then the records.
+struct WrittenRecords {
+  std::filesystem::path file;
+  std::string_view header;
+  std::string_view records;
+};
+
 struct SessionLoggerOptions {
   // Where the CSV file lies; the game passes `session_logs` in the program's directory.
   std::filesystem::path log_dir = "session_logs";
   // Where the records go when `log_dir` cannot take them (the user's data folder); may be empty.
   std::filesystem::path fallback_dir;
   LocalClock clock = local_now;
-  // Called after records reached the disk (the browser build syncs its storage there).
-  std::function<void()> after_write;
+  // Called after records reached the disk, with what was written (the browser build's storage
+  // appends exactly those bytes to what IndexedDB holds).
+  std::function<void(const WrittenRecords&)> after_write;
   // Where the one-line failure notices go; standard error when null.
   std::ostream* errors = nullptr;
 };
@@ -64,8 +74,12 @@ class SessionLogger {
  private:
   // `at_exit`: the program is ending, so records that fail now are lost, not kept.
   void _write_pending(bool at_exit = false);
-  // The reason the records could not be written into `dir`, or absent when they were.
-  std::optional<std::string> _write_into(const std::filesystem::path& dir);
+  // How one attempt to write the records into a folder went.
+  struct WriteOutcome {
+    std::optional<std::string> failure;  // why the records could not be written, if they were not
+    bool made_file = false;              // this write created the file, header first
+  };
+  WriteOutcome _write_into(const std::filesystem::path& dir, const std::string& records);
   void _report(const std::string& reasons, bool at_exit) const;
 
   std::string game_key_;
@@ -76,7 +90,7 @@ class SessionLogger {
   std::map<std::string, long long> metrics_;
   std::map<std::string, std::string> metadata_;
   LocalClock clock_;
-  std::function<void()> after_write_;
+  std::function<void(const WrittenRecords&)> after_write_;
   std::ostream* errors_;
   std::deque<std::string> pending_;  // finished records not yet on disk, oldest first
 };

@@ -4,23 +4,31 @@
 # for playing offline. Every URL in it is relative, so any static server can serve the folder.
 
 set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
+# The host page: its markup and styles, and its scripts, one concern each (see index.html).
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/page.css
+  ${CMAKE_SOURCE_DIR}/web/session_store.js
+  ${CMAKE_SOURCE_DIR}/web/page_canvas.js
+  ${CMAKE_SOURCE_DIR}/web/page_view.js
+  ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
+  ${CMAKE_SOURCE_DIR}/web/page_records.js
+  ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The page's face: the desktop's Noto Sans CJK KR Bold cut to the characters of the game's and the
 # page's texts, so that the page makes no outside request and downloads one small file.
 file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/game/*.hpp ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp)
+  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js)
 set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
 add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_FONT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
           ${SEULGI_WEB_DIST}/fonts/OFL.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
-          ${SEULGI_WEB_TEXT_SOURCES} ${SEULGI_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/records_view.js
+          ${SEULGI_WEB_TEXT_SOURCES}
   VERBATIM)
 add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt)
 
@@ -60,13 +68,23 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
 target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 
+# The browser layer's JavaScript: the functions the C++ calls (emscripten libraries), and the
+# session files' IndexedDB layout, which the page loads as a script of its own and the module gets
+# at its start.
+set(SEULGI_WEB_JS_LIBRARIES
+  ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
+set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
+
 function(seulgi_web_program target)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME seulgigotgan
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SEULGI_WEB_DIST}
-    # Editing the page relinks, which copies it again.
-    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES}"
+    # Editing the page relinks, which copies it again; editing the JavaScript relinks the module.
+    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_WEB_PRE_JS}"
     # emcc's JavaScript optimiser needs Debian's node modules, whoever runs the build.
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -82,7 +100,10 @@ function(seulgi_web_program target)
     -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     -sTEXTDECODER=2
     -sDYNAMIC_EXECUTION=0
-    -lidbfs.js)
+    "SHELL:--pre-js ${SEULGI_WEB_PRE_JS}")
+  foreach(library ${SEULGI_WEB_JS_LIBRARIES})
+    target_link_options(${target} PRIVATE "SHELL:--js-library ${library}")
+  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
     VERBATIM)
@@ -105,7 +126,9 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
-  index.html page.css page.js guide_text.js offline.js manifest.webmanifest
+  index.html page.css guide_text.js offline.js manifest.webmanifest
+  session_store.js page_canvas.js page_view.js page_read_aloud.js page_records.js page_loading.js
+  page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png

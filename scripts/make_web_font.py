@@ -20,13 +20,13 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_builtin_font import KOREAN_FACE_INDEX, ROOT, SOURCE_FACE, game_characters  # noqa: E402
 
 # The page's markup, styles and scripts: whatever they can show is in their text, comments and all.
-PAGE_FILES = ("web/index.html", "web/page.css", "web/page.js", "web/records_view.js")
+PAGE_FILES = ("web/*.html", "web/*.css", "web/*.js")
 
 
 def page_characters():
     characters = game_characters()
-    for name in PAGE_FILES:
-        characters.update(c for c in (ROOT / name).read_text(encoding="utf-8") if ord(c) > 0x7E)
+    for path in sorted(p for pattern in PAGE_FILES for p in ROOT.glob(pattern)):
+        characters.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
     return {c for c in characters if c.isprintable() or c == " "}
 
 

@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,18 @@ bool set_immutable(const fs::path& dir, bool immutable) {
   return done;
 }
 
+// One call of the logger's after_write, its file relative to the test's root folder.
+struct Handed {
+  fs::path file;
+  std::string header;
+  std::string records;
+  bool operator==(const Handed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Handed& h) {
+  return out << h.file << ", header of " << h.header.size() << " bytes, records " << h.records;
+}
+
 class SessionLogFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,7 +203,7 @@ class SessionLogFiles : public ::testing::Test {
     o.log_dir = log_dir;
     o.clock = [this] { return now; };
     o.errors = &errors;
-    o.after_write = [this] { ++writes; };
+    o.after_write = [this](const WrittenRecords&) { ++writes; };
     return o;
   }
 
@@ -437,12 +450,90 @@ TEST_F(SessionLogFiles, FieldsWithSeparatorsAreQuoted) {
 TEST_F(SessionLogFiles, AfterWriteSeesTheRecordOnDisk) {
   SessionLoggerOptions o = options(dir);
   std::string seen;
-  o.after_write = [&] { seen = read_bytes(csv()); };
+  o.after_write = [&](const WrittenRecords&) { seen = read_bytes(csv()); };
   SessionLogger log(GAME, std::move(o));
   log.start();
   log.finish("stopped");
   EXPECT_EQ(seen, read_bytes(csv()));
   EXPECT_NE(seen.find(",stopped,"), std::string::npos);
+}
+
+// The hook gets exactly what each write added to the file: the header only from the write that
+// made the file, and records kept from a failed attempt together with the next one.
+TEST_F(SessionLogFiles, AfterWriteIsHandedExactlyTheBytesWritten) {
+  const std::string first =
+      GAME + ",stopped,2025-03-14T10:00:00,2025-03-14T10:00:05,5,ko,0,1,0,0,0,1\r\n";
+  const std::string second =
+      GAME + ",stopped,2025-03-14T10:01:00,2025-03-14T10:01:05,5,ko,0,0,2,0,0,0\r\n";
+  enum class Before { missing, empty, foreign, blocked_folder, unwritable_file };
+  const fs::path name = GAME + "_sessions.csv";
+  const fs::path program = fs::path("program") / "session_logs" / name;
+  const fs::path user = fs::path("user") / "session_logs" / name;
+  struct Case {
+    const char* name;
+    Before before;
+    std::vector<Handed> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a missing file", Before::missing, {{program, HEADER, first}, {program, "", second}}},
+      {"an empty file", Before::empty, {{program, "", first}, {program, "", second}}},
+      {"a file of other content", Before::foreign, {{program, "", first}, {program, "", second}}},
+      {"a folder blocked at the first finish",
+       Before::blocked_folder,
+       {{program, HEADER, first + second}}},
+      {"a file that the user's folder stands in for",
+       Before::unwritable_file,
+       {{user, HEADER, first}, {user, "", second}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::create_directories(dir);
+    const std::string existing = c.before == Before::foreign ? "anything,at all\r\n" : "";
+    if (c.before == Before::empty || c.before == Before::foreign) {
+      write_bytes(csv(), existing);
+    }
+    if (c.before == Before::blocked_folder) {
+      fs::remove_all(dir);
+      write_bytes(dir, "not a folder");
+    }
+    if (c.before == Before::unwritable_file) {
+      fs::create_directories(csv());
+    }
+    SessionLoggerOptions o = options(dir);
+    o.fallback_dir = c.before == Before::unwritable_file ? root / "user" / "session_logs" : "";
+    std::vector<Handed> handed;
+    o.after_write = [&](const WrittenRecords& written) {
+      handed.push_back({fs::relative(written.file, root), std::string(written.header),
+                        std::string(written.records)});
+    };
+    SessionLogger log(GAME, std::move(o));
+    session(log, at(10, 0, 0), at(10, 0, 5), 1, 0);
+    if (c.before == Before::blocked_folder) {
+      EXPECT_TRUE(handed.empty());
+      fs::remove(dir);
+    }
+    session(log, at(10, 1, 0), at(10, 1, 5), 0, 2);
+    EXPECT_EQ(handed, c.expected);
+    std::string added = existing;
+    for (const Handed& h : handed) {
+      added += h.header + h.records;
+    }
+    EXPECT_EQ(read_bytes(handed.empty() ? csv() : root / handed.back().file), added);
+  }
+}
+
+// A hook that throws costs nothing: the records are on disk and none is kept to write again.
+TEST_F(SessionLogFiles, AThrowingAfterWriteKeepsNothing) {
+  SessionLoggerOptions o = options(dir);
+  o.after_write = [](const WrittenRecords&) { throw std::runtime_error("page gone"); };
+  SessionLogger log(GAME, std::move(o));
+  session(log, at(11, 0, 0), at(11, 0, 5), 1, 0);
+  session(log, at(11, 1, 0), at(11, 1, 5), 0, 1);
+  EXPECT_EQ(log.pending_count(), 0u);
+  EXPECT_EQ(count_lines(read_bytes(csv())), 3);
+  EXPECT_EQ(errors.str(), "");
 }
 
 // Failures below: the game goes on, the record waits in memory, one line per failed attempt

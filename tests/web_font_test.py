@@ -16,7 +16,7 @@ import unittest
 from fontTools.ttLib import TTFont
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-PAGE_SCRIPTS = ("web/page.js", "web/records_view.js", "web/offline.js")
+PAGE_SCRIPTS = tuple(sorted(path.relative_to(ROOT).as_posix() for path in ROOT.glob("web/*.js")))
 GAME_SOURCES = ("game/*.hpp", "game/*.cpp", "web/*.hpp", "web/*.cpp")
 
 

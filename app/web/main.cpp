@@ -12,20 +12,10 @@
 #include "platform/web/session_storage_web.hpp"
 #include "web/web_dom_overlay.hpp"
 
-// Leaving the page (reload, navigation, closing the tab) is the browser's closing of the window,
-// but no frame runs after it. Hiding the tab is not leaving: the player may come back.
-// clang-format off
-EM_JS(void, _watch_page_exit, (), {
-  window.addEventListener('pagehide', function () {
-    try {
-      _seulgigotgan_leave_page();
-    } catch (e) {
-    }
-  });
-});
-// clang-format on
-
 namespace seulgi {
+
+// Watches the page's `pagehide`, which calls seulgigotgan_leave_page (page_leave_web.js).
+extern "C" void seulgi_watch_page_exit();
 
 namespace {
 
@@ -97,7 +87,7 @@ void run_web() {
   std::fputs(banner_text(run.platform).c_str(), stdout);
   std::fflush(stdout);
   mount_session_storage(_session_log_dir());
-  _watch_page_exit();
+  seulgi_watch_page_exit();
   emscripten_set_main_loop_arg(_frame, &run, 0, 1);
 }
 

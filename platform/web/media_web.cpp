@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,87 +11,13 @@
 
 namespace seulgi {
 
-// clang-format off
-EM_JS(void, _page_set_title, (const char* caption), {
-  try {
-    document.title = UTF8ToString(caption);
-  } catch (e) {
-  }
-});
-
-// Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view on
-// the wasm memory made afresh for each frame: the memory may have grown (and its old buffer gone)
-// since the last one. A canvas that lost its pixels (a new size clears it) gets the whole frame.
-// Returns 0 when the canvas could not take the frame.
-EM_JS(int, _canvas_present, (const unsigned char* pixels, int width, int height, const int* rects,
-                             int count), {
-  try {
-    var canvas = document.getElementById('canvas');
-    if (!canvas) {
-      return 0;
-    }
-    var stats = Module['frameStats'] ||
-        (Module['frameStats'] = {frames: 0, presented: 0, pixelsPut: 0, lastPut: []});
-    stats.frames++;
-    var resized = canvas.width !== width || canvas.height !== height;
-    if (resized) {
-      canvas.width = width;
-      canvas.height = height;
-    } else if (count === 0) {
-      return 1;
-    }
-    var context = canvas.getContext('2d', {alpha: false});
-    if (!context) {
-      return 0;
-    }
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
-                              width, height);
-    var put = [];
-    if (resized) {
-      context.putImageData(image, 0, 0);
-      put.push([0, 0, width, height]);
-    } else {
-      for (var i = 0; i < count; i++) {
-        var r = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);
-        context.putImageData(image, 0, 0, r[0], r[1], r[2], r[3]);
-        put.push([r[0], r[1], r[2], r[3]]);
-      }
-    }
-    stats.presented++;
-    stats.lastPut = put;
-    for (var j = 0; j < put.length; j++) {
-      stats.pixelsPut += put[j][2] * put[j][3];
-    }
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-// Whether focus is on one of the page's own controls, where Space and Enter belong to it.
-EM_JS(int, _focus_on_page_control, (), {
-  try {
-    var focused = document.activeElement;
-    return focused && focused.closest &&
-        focused.closest('button, a[href], input, select, textarea, [contenteditable]') ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
-});
-
-// The page's viewport as its metrics report it, or 0 by 0 when they report none.
-EM_JS(void, _page_viewport, (double* size), {
-  HEAPF64[size >> 3] = 0;
-  HEAPF64[(size >> 3) + 1] = 0;
-  try {
-    var m = globalThis.__marloCanvasMetrics;
-    if (m && typeof m.viewportWidth === 'number' && typeof m.viewportHeight === 'number') {
-      HEAPF64[size >> 3] = m.viewportWidth;
-      HEAPF64[(size >> 3) + 1] = m.viewportHeight;
-    }
-  } catch (e) {
-  }
-});
-// clang-format on
+// The calls into the page are JavaScript, in media_web.js.
+extern "C" {
+void seulgi_page_set_title(const char* caption);
+int seulgi_canvas_present(const unsigned char* pixels, int width, int height, const int* rects,
+                          int count);
+int seulgi_focus_on_page_control();
+}
 
 namespace {
 
@@ -109,7 +34,7 @@ EM_BOOL _on_key_down(int, const EmscriptenKeyboardEvent* event, void* user_data)
       .alt = event->altKey != 0,
       .meta = event->metaKey != 0,
       .repeat = event->repeat != 0,
-      .on_page_control = _focus_on_page_control() != 0,
+      .on_page_control = seulgi_focus_on_page_control() != 0,
   });
   if (!key) {
     return EM_FALSE;
@@ -142,12 +67,13 @@ EM_BOOL _on_mouse_down(int, const EmscriptenMouseEvent* event, void* user_data) 
 // are to the window. Claiming the event keeps the browser from sending an emulated mouse press
 // after it.
 EM_BOOL _on_touch_start(int, const EmscriptenTouchEvent* event, void* user_data) {
+  WebMedia& media = _media(user_data);
   TouchPlace place;
   emscripten_get_element_css_size(CANVAS, &place.canvas_width, &place.canvas_height);
-  std::array<double, 2> viewport{};
-  _page_viewport(viewport.data());
-  place.viewport_width = viewport[0];
-  place.viewport_height = viewport[1];
+  if (const std::optional<CanvasMetrics> metrics = media.page().canvas_metrics()) {
+    place.viewport_width = metrics->viewportWidth.value_or(0);
+    place.viewport_height = metrics->viewportHeight.value_or(0);
+  }
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (touch.isChanged == 0) {
@@ -158,7 +84,7 @@ EM_BOOL _on_touch_start(int, const EmscriptenTouchEvent* event, void* user_data)
     place.target_x = static_cast<double>(touch.targetX);
     place.target_y = static_cast<double>(touch.targetY);
     if (const auto position = normalised_touch(place)) {
-      _media(user_data).push_event(FingerDownEvent{.x = position->first, .y = position->second});
+      media.push_event(FingerDownEvent{.x = position->first, .y = position->second});
     }
   }
   return EM_TRUE;
@@ -187,9 +113,9 @@ void WebWindow::present() {
     rects.insert(rects.end(), {rect.x, rect.y, rect.w, rect.h});
   }
   recorder_.finish_frame();
-  const int put =
-      _canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)), surface_.width(),
-                      surface_.height(), rects.data(), static_cast<int>(rects.size() / 4));
+  const int put = seulgi_canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)),
+                                        surface_.width(), surface_.height(), rects.data(),
+                                        static_cast<int>(rects.size() / 4));
   if (put == 0) {
     changes_.forget();
   }
@@ -219,7 +145,7 @@ std::unique_ptr<Window> WebMedia::open_window(int width, int height, bool,
                                               std::string_view caption) {
   width_ = width;
   height_ = height;
-  _page_set_title(std::string(caption).c_str());
+  seulgi_page_set_title(std::string(caption).c_str());
   return std::make_unique<WebWindow>(width, height);
 }
 

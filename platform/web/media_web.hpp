@@ -11,6 +11,7 @@
 #include "platform/frame_pacer.hpp"
 #include "platform/frame_recorder.hpp"
 #include "platform/web/frame_changes.hpp"
+#include "platform/web/host_page_web.hpp"
 
 namespace seulgi {
 
@@ -63,8 +64,12 @@ class WebMedia : public Media {
   void push_event(const InputEvent& event) { events_.push_back(event); }
   int surface_width() const { return width_; }
   int surface_height() const { return height_; }
+  // The page as the touch handler reads its viewport: through the same call as the pointer
+  // mapping's canvas metrics.
+  HostPage& page() { return page_; }
 
  private:
+  WebHostPage page_;
   bool started_ = false;
   int width_ = 0;
   int height_ = 0;

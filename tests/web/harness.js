@@ -91,6 +91,38 @@ function recordPayloads() {
   });
 }
 
+// Puts `entries` ({ key, value }) into IndexedDB as earlier builds kept the session folder: IDBFS's
+// database named after the folder, at IDBFS's version, with its store and index.
+async function storeLegacyEntries(page, entries) {
+  await page.evaluate(async (list) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('/session_logs', 21);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    await new Promise((resolve, reject) => {
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      for (const { key, value } of list) {
+        transaction.objectStore('FILE_DATA').put(value, key);
+      }
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+  }, entries);
+}
+
+// An earlier build's entry for the session file of `text`.
+function legacySessionFile(text) {
+  return {
+    key: '/session_logs/tollen_50_everyday_problem_solving_sessions.csv',
+    value: { timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) },
+  };
+}
+
 // One page of the game with its payloads read in order.
 class GamePage {
   constructor(page) {
@@ -147,39 +179,31 @@ class GamePage {
     await this.page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
   }
 
-  // The session rows the game has written (header first), read from its file system.
-  async sessionRows() {
-    return this.page.evaluate(() => {
-      const directory = Module.sessionLogDirectory;
-      const names = Module.FS.readdir(directory).filter((n) => n.endsWith('_sessions.csv'));
-      if (names.length === 0) {
-        return [];
-      }
-      const text = new TextDecoder().decode(Module.FS.readFile(`${directory}/${names[0]}`));
-      return text.split(/\r?\n/).filter((line) => line !== '');
-    });
-  }
-
-  // The session rows as IndexedDB holds them (every tab's), header first.
-  async storedRows() {
+  // The session file as the page's download gives it (every tab's rows), once the appends under
+  // way have landed: its text, or '' when nothing is stored.
+  async sessionText() {
+    await this.storageSettled();
     return this.page.evaluate(async () => {
-      const db = await new Promise((resolve, reject) => {
-        const request = indexedDB.open('/session_logs');
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error);
-      });
-      const entry = await new Promise((resolve) => {
-        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA')
-          .get('/session_logs/tollen_50_everyday_problem_solving_sessions.csv');
-        get.onsuccess = () => resolve(get.result);
-      });
-      db.close();
-      const text = entry ? new TextDecoder().decode(entry.contents) : '';
-      return text.split(/\r?\n/).filter((line) => line !== '');
+      const files = await SeulgiSessionStore.readFiles();
+      const file = files.find((f) => f.name === 'tollen_50_everyday_problem_solving_sessions.csv');
+      return file ? new TextDecoder().decode(file.contents) : '';
     });
   }
 
-  // Waits until the session folder has been written back to IndexedDB.
+  // The stored session file's rows, header first.
+  async sessionRows() {
+    return (await this.sessionText()).split(/\r?\n/).filter((line) => line !== '');
+  }
+
+  // What this page's game wrote into its own session folder in memory, since the page loaded.
+  async writtenText() {
+    return this.page.evaluate(() => {
+      const path = `${Module.sessionLogStorage.directory}/tollen_50_everyday_problem_solving_sessions.csv`;
+      return Module.FS.analyzePath(path).exists ? new TextDecoder().decode(Module.FS.readFile(path)) : '';
+    });
+  }
+
+  // Waits until the storage has opened and no append is under way.
   async storageSettled() {
     await this.page.waitForFunction(
       () => Module.sessionLogStorage && Module.sessionLogStorage.ready &&
@@ -251,10 +275,13 @@ module.exports = {
   BROWSER_OPTIONS,
   GamePage,
   launchBrowser,
+  legacySessionFile,
+  recordPayloads,
   rightOption,
   serveGameInBrowser,
   setZoom,
   situationBank,
   situations,
   startServer,
+  storeLegacyEntries,
 };

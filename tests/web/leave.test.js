@@ -130,25 +130,22 @@ for (const [name, lose] of OUTCOMES) {
     assert.deepEqual(kept.map((piece) => [piece.file, piece.rows]), [[FILE, `${rows[2]}\r\n`]]);
 
     if (lose) {
-      // IndexedDB goes back to the file as it was before the row.
-      const text = `${before.join('\r\n')}\r\n`;
-      await page.evaluate(async ([file, text]) => {
+      // IndexedDB goes back to the file as it was before the row: its append is taken out.
+      await page.evaluate(async (id) => {
         const db = await new Promise((resolve, reject) => {
-          const request = indexedDB.open(file.slice(0, file.lastIndexOf('/')));
+          const request = indexedDB.open('seulgigotgan-sessions');
           request.onsuccess = () => resolve(request.result);
           request.onerror = () => reject(request.error);
         });
-        const transaction = db.transaction('FILE_DATA', 'readwrite');
-        const store = transaction.objectStore('FILE_DATA');
-        const entry = await new Promise((resolve) => {
-          store.get(file).onsuccess = (event) => resolve(event.target.result);
-        });
-        store.put({ ...entry, contents: new TextEncoder().encode(text) }, file);
+        const transaction = db.transaction('appends', 'readwrite');
+        const store = transaction.objectStore('appends');
+        store.index('id').getKey(id).onsuccess = (event) => store.delete(event.target.result);
         await new Promise((resolve) => {
           transaction.oncomplete = resolve;
         });
         db.close();
-      }, [FILE, text]);
+      }, kept[0].id);
+      assert.deepEqual(await game.sessionRows(), before);
     }
 
     await page.reload();

@@ -19,7 +19,7 @@ async function storeOneRow(context) {
   await game.page.keyboard.press('Escape');
   await game.next((p) => p.menuVisible);
   await game.storageSettled();
-  const rows = await game.storedRows();
+  const rows = await game.sessionRows();
   assert.equal(rows.length, 2);
   await game.page.close();
   return rows;

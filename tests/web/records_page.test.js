@@ -6,12 +6,13 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { assertAccessible, GamePage, serveGameInBrowser } = require('./harness');
+const {
+  assertAccessible, GamePage, legacySessionFile, serveGameInBrowser, storeLegacyEntries,
+} = require('./harness');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const FIXTURE = fs.readFileSync(path.join(ROOT, 'tests', 'fixtures', 'sessions_six_weeks.csv'),
   'utf8');
-const SESSION_KEY = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
 
 const site = serveGameInBrowser();
 
@@ -36,23 +37,9 @@ async function openGame(today = new Date(2026, 11, 18, 12, 0)) {
   return { context, game: await GamePage.open(context, site.server.url) };
 }
 
-// Puts `text` into IndexedDB as the stored session file, the way the game's storage keeps it.
+// Puts `text` into IndexedDB as the stored session file, as an earlier build kept it.
 async function storeSessionFile(page, text) {
-  await page.evaluate(async ([key, contents]) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('/session_logs');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    await new Promise((resolve, reject) => {
-      const transaction = db.transaction('FILE_DATA', 'readwrite');
-      transaction.objectStore('FILE_DATA').put(
-        { timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(contents) }, key);
-      transaction.oncomplete = resolve;
-      transaction.onerror = () => reject(transaction.error);
-    });
-    db.close();
-  }, [SESSION_KEY, text]);
+  await storeLegacyEntries(page, [legacySessionFile(text)]);
 }
 
 async function openRecords(page) {

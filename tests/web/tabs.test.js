@@ -45,12 +45,12 @@ test('two tabs that finish two sessions each keep all four rows, in order', asyn
   for (const [game, wrong] of order) {
     await playAndLeave(game, wrong);
   }
-  const rows = await first.storedRows();
+  const rows = await first.sessionRows();
   assert.equal(rows.length, 5, rows.join('\n'));
   assert.match(rows[0], /^game,status,started_at,/);
   assert.equal(rows.filter((row) => row.startsWith('game,')).length, 1);
   assert.deepEqual(rows.slice(1).map(wrongCount), [0, 1, 2, 3]);
-  assert.deepEqual(await second.storedRows(), rows);
+  assert.deepEqual(await second.sessionRows(), rows);
 
   const [download] = await Promise.all([
     second.page.waitForEvent('download'),

@@ -1,0 +1,76 @@
+'use strict';
+// The canvas, the document's focus and its title as WebMedia and WebWindow reach them
+// (media_web.cpp). Each function catches every failure inside the page and answers as if the
+// page had not taken the call.
+//
+// emscripten copies each function into the module by its source text, renaming it by its leading
+// `function`, so each is a function expression that sees no other name of this file.
+mergeInto(LibraryManager.library, {
+  seulgi_page_set_title: function (caption) {
+    try {
+      document.title = UTF8ToString(caption);
+    } catch {
+      // The page keeps its own title.
+    }
+  },
+
+  // Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view
+  // on the wasm memory made afresh for each frame: the memory may have grown (and its old buffer
+  // gone) since the last one. A canvas that lost its pixels (a new size clears it) gets the whole
+  // frame. Counts what it put in Module.frameStats. Returns 0 when the canvas could not take the
+  // frame.
+  seulgi_canvas_present: function (pixels, width, height, rects, count) {
+    try {
+      const canvas = document.getElementById('canvas');
+      if (!canvas) {
+        return 0;
+      }
+      const stats = Module['frameStats'] ||
+        (Module['frameStats'] = { frames: 0, presented: 0, pixelsPut: 0, lastPut: [] });
+      stats.frames++;
+      const resized = canvas.width !== width || canvas.height !== height;
+      if (resized) {
+        canvas.width = width;
+        canvas.height = height;
+      } else if (count === 0) {
+        return 1;
+      }
+      const context = canvas.getContext('2d', { alpha: false });
+      if (!context) {
+        return 0;
+      }
+      const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+        width, height);
+      const put = [];
+      if (resized) {
+        context.putImageData(image, 0, 0);
+        put.push([0, 0, width, height]);
+      } else {
+        for (let i = 0; i < count; i++) {
+          const [x, y, w, h] = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);
+          context.putImageData(image, 0, 0, x, y, w, h);
+          put.push([x, y, w, h]);
+        }
+      }
+      stats.presented++;
+      stats.lastPut = put;
+      for (const rect of put) {
+        stats.pixelsPut += rect[2] * rect[3];
+      }
+      return 1;
+    } catch {
+      return 0;
+    }
+  },
+
+  // Whether focus is on one of the page's own controls, where Space and Enter belong to it.
+  seulgi_focus_on_page_control: function () {
+    try {
+      const focused = document.activeElement;
+      return focused && focused.closest &&
+        focused.closest('button, a[href], input, select, textarea, [contenteditable]') ? 1 : 0;
+    } catch {
+      return 0;
+    }
+  },
+});

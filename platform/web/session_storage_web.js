@@ -1,0 +1,252 @@
+'use strict';
+// The browser build's session storage (session_storage_web.hpp). Several tabs may run the game at
+// once, each with its own copy of the session folder in memory, so no tab writes its copy back:
+// each write of the logger is handed over as the bytes it wrote and appended as a record of its
+// own by SeulgiSessionStore (web/session_store.js, given to the module with --pre-js), which owns
+// the IndexedDB layout. IndexedDB runs the appends one after another, so every tab's rows are
+// kept, in the order they landed.
+//
+// A reload or a navigation still cuts off about half of the appends begun while leaving, so those
+// not confirmed are also kept in localStorage (written synchronously), one key each; the next
+// start appends them, unless IndexedDB holds them already, before the game starts.
+//
+// emscripten copies each function into the module by its source text, so what they share is the
+// library object SessionStorage; the C functions are function expressions, as emscripten renames
+// them by their leading `function`.
+mergeInto(LibraryManager.library, {
+  $SessionStorage: {
+    KEPT_PREFIX: 'seulgigotganUnsavedSessionRows:',
+    // What earlier versions kept: one key, the unsaved end of each file after its offset.
+    OLD_KEPT_KEY: 'seulgigotganUnsavedSessionRows',
+
+    // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
+    // kept rows are back and the stored files are known, `busy` appends in flight.
+    state: null,
+
+    open: (directory) => {
+      const state = {
+        ready: false,
+        busy: 0,
+        directory,
+        db: null,
+        // What earlier builds stored, by file name.
+        legacy: new Map(),
+        // Appends not confirmed yet, by id, oldest first.
+        pending: new Map(),
+      };
+      SessionStorage.state = state;
+      Module['sessionLogStorage'] = state;
+      Promise.allSettled([SeulgiSessionStore.openAppends(), SeulgiSessionStore.readLegacy()])
+        .then(([appends, legacy]) => {
+          if (appends.status === 'fulfilled') {
+            state.db = appends.value;
+            // A newer build's layout waits for no tab of this one; rows after it are kept aside.
+            state.db.onversionchange = () => {
+              state.db.close();
+              state.db = null;
+            };
+          }
+          if (legacy.status === 'fulfilled') {
+            state.legacy = legacy.value;
+          }
+          return SessionStorage.restore();
+        })
+        .then(() => SessionStorage.markStoredFiles())
+        .catch(() => {
+          // The game runs all the same; rows IndexedDB does not take are kept on leaving.
+        })
+        .finally(() => {
+          state.ready = true;
+        });
+    },
+
+    // A stored file is in the folder in memory as an empty file, so that the logger writes no
+    // second header into it; the game never reads the file back.
+    markStoredFiles: async () => {
+      const state = SessionStorage.state;
+      const names = new Set(state.legacy.keys());
+      if (state.db) {
+        for (const name of await SeulgiSessionStore.storedNames(state.db)) {
+          names.add(name);
+        }
+      }
+      FS.mkdirTree(state.directory);
+      for (const name of names) {
+        try {
+          const path = `${state.directory}/${name}`;
+          if (!FS.analyzePath(path).exists) {
+            FS.writeFile(path, new Uint8Array(0));
+          }
+        } catch {
+          // A name that is no file here (one with a slash in it) marks nothing.
+        }
+      }
+    },
+
+    newId: () => {
+      if (typeof crypto === 'object' && typeof crypto.randomUUID === 'function') {
+        return crypto.randomUUID();
+      }
+      return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+    },
+
+    // Appends `piece` through SeulgiSessionStore; resolves to whether it is stored now.
+    send: (piece) => {
+      const state = SessionStorage.state;
+      if (!state.db) {
+        return Promise.resolve(false);
+      }
+      piece.sending = true;
+      state.busy += 1;
+      let landing;
+      try {
+        landing = SeulgiSessionStore.append(state.db, piece, state.legacy.has(piece.file));
+      } catch (error) {
+        landing = Promise.reject(error);
+      }
+      return landing.then(() => true, () => false).then((stored) => {
+        state.busy -= 1;
+        piece.sending = false;
+        if (stored) {
+          state.pending.delete(piece.id);
+        }
+        return stored;
+      });
+    },
+
+    // The bytes one write of the logger added to `file`; with them, every earlier append that has
+    // not landed yet is tried again, in order.
+    append: (file, header, rows) => {
+      const state = SessionStorage.state;
+      const piece = { id: SessionStorage.newId(), file, header, rows, sending: false };
+      state.pending.set(piece.id, piece);
+      state.pending.forEach((waiting) => {
+        if (!waiting.sending) {
+          SessionStorage.send(waiting);
+        }
+      });
+    },
+
+    keep: () => {
+      const state = SessionStorage.state;
+      const decoder = new TextDecoder();
+      state.pending.forEach((piece) => {
+        localStorage.setItem(SessionStorage.KEPT_PREFIX + piece.id, JSON.stringify({
+          id: piece.id,
+          file: `${state.directory}/${piece.file}`,
+          header: decoder.decode(piece.header),
+          rows: decoder.decode(piece.rows),
+        }));
+      });
+    },
+
+    // The pieces kept at earlier leaves ({ key, id, file, header, rows }, the last two bytes);
+    // entries that are no such piece are removed.
+    keptPieces: () => {
+      const state = SessionStorage.state;
+      const encoder = new TextEncoder();
+      const folder = `${state.directory}/`;
+      const pieces = [];
+      const take = (key, piece) => {
+        if (piece && typeof piece.file === 'string' && typeof piece.rows === 'string' &&
+            piece.file.startsWith(folder)) {
+          pieces.push({
+            key,
+            id: String(piece.id),
+            file: piece.file.slice(folder.length),
+            header: encoder.encode(typeof piece.header === 'string' ? piece.header : ''),
+            rows: encoder.encode(piece.rows),
+          });
+        } else {
+          localStorage.removeItem(key);
+        }
+      };
+      for (let i = 0; i < localStorage.length; i++) {
+        const key = localStorage.key(i);
+        if (key && key.startsWith(SessionStorage.KEPT_PREFIX)) {
+          try {
+            take(key, JSON.parse(localStorage.getItem(key)));
+          } catch {
+            take(key, null);
+          }
+        }
+      }
+      const oldKey = SessionStorage.OLD_KEPT_KEY;
+      try {
+        const old = JSON.parse(localStorage.getItem(oldKey)) || {};
+        for (const file of Object.keys(old)) {
+          const kept = old[file];
+          const rows = kept && typeof kept.rows === 'string' ? kept.rows : '';
+          const headerEnd = Number(kept.offset) === 0 ? rows.indexOf('\n') + 1 : 0;
+          take(oldKey, { id: `kept-${file}`, file, header: rows.slice(0, headerEnd),
+            rows: rows.slice(headerEnd) });
+        }
+      } catch {
+        localStorage.removeItem(oldKey);
+      }
+      return pieces;
+    },
+
+    // Whether an earlier build's IDBFS entry got the piece it kept after all.
+    landedBefore: (piece) => {
+      const file = SessionStorage.state.legacy.get(piece.file);
+      const decoder = new TextDecoder();
+      return Boolean(file) && file.appended.includes(piece.id) &&
+        decoder.decode(file.contents).includes(decoder.decode(piece.rows));
+    },
+
+    // The rows kept at an earlier leave, appended before the game starts; each leaves
+    // localStorage once it is stored.
+    restore: () => Promise.all(SessionStorage.keptPieces().map((piece) => {
+      if (SessionStorage.landedBefore(piece)) {
+        localStorage.removeItem(piece.key);
+        return null;
+      }
+      return SessionStorage.send(piece).then((stored) => {
+        if (stored) {
+          localStorage.removeItem(piece.key);
+        }
+      });
+    })),
+  },
+
+  seulgi_storage_open__deps: ['$SessionStorage', '$FS'],
+  seulgi_storage_open: function (directory) {
+    try {
+      SessionStorage.open(UTF8ToString(directory));
+    } catch {
+      // Without storage the game keeps its rows in memory only.
+      if (SessionStorage.state) {
+        SessionStorage.state.ready = true;
+      }
+    }
+  },
+
+  seulgi_storage_ready__deps: ['$SessionStorage'],
+  seulgi_storage_ready: function () {
+    return SessionStorage.state && SessionStorage.state.ready ? 1 : 0;
+  },
+
+  seulgi_storage_append__deps: ['$SessionStorage'],
+  seulgi_storage_append: function (file, header, headerLength, rows, rowsLength) {
+    try {
+      if (SessionStorage.state) {
+        SessionStorage.append(UTF8ToString(file), HEAPU8.slice(header, header + headerLength),
+          HEAPU8.slice(rows, rows + rowsLength));
+      }
+    } catch {
+      // The rows stay in the game's own copy of the folder.
+    }
+  },
+
+  seulgi_storage_keep__deps: ['$SessionStorage'],
+  seulgi_storage_keep: function () {
+    try {
+      if (SessionStorage.state && SessionStorage.state.ready) {
+        SessionStorage.keep();
+      }
+    } catch {
+      // localStorage is full or forbidden: nothing is left to keep the rows in.
+    }
+  },
+});

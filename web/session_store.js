@@ -1,0 +1,211 @@
+// The session files as the browser's IndexedDB holds them: one layout, for the game's module
+// (which gets this file with --pre-js) and for the page's download and records dialog alike.
+// Each write of the game's logger is a record of its own, appended in one transaction, so that a
+// write costs the same however many rows are stored, and no tab ever writes another tab's rows
+// back. A file is what an earlier build stored of it (IDBFS: one entry per file) followed by its
+// records in the order they landed.
+(() => {
+  'use strict';
+
+  const DATABASE = 'seulgigotgan-sessions';
+  const VERSION = 1;
+  const STORE = 'appends';
+  // Indexes of the store: a file's records, and an append by its id (so that one tried twice
+  // lands once).
+  const BY_FILE = 'file';
+  const BY_ID = 'id';
+
+  // Earlier builds mounted the session folder on IDBFS: a database named after the folder, and in
+  // it one entry { contents, mode, timestamp } per file, keyed by the file's path.
+  const LEGACY_DATABASE = '/session_logs';
+  const LEGACY_STORE = 'FILE_DATA';
+  const LEGACY_FOLDER = '/session_logs/';
+  const FILE_TYPE = 0o170000;
+  const REGULAR_FILE = 0o100000;
+
+  const EMPTY = new Uint8Array(0);
+
+  const result = (request) => new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+
+  const joinBytes = (parts) => {
+    const joined = new Uint8Array(parts.reduce((length, part) => length + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      joined.set(part, at);
+      at += part.length;
+    }
+    return joined;
+  };
+
+  const bytesOf = (value) => {
+    if (ArrayBuffer.isView(value)) {
+      return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    }
+    return value instanceof ArrayBuffer ? new Uint8Array(value) : null;
+  };
+
+  // Opens a database. With `upgrade` it is made (or brought to VERSION) when needed; without, a
+  // database that is not there, or a browser that keeps none for the page, is none (null) and
+  // nothing is made.
+  const openDatabase = (name, upgrade) => new Promise((resolve, reject) => {
+    let request;
+    try {
+      request = upgrade ? indexedDB.open(name, VERSION) : indexedDB.open(name);
+    } catch (error) {
+      if (upgrade) {
+        reject(error);
+      } else {
+        resolve(null);
+      }
+      return;
+    }
+    request.onupgradeneeded = () => {
+      if (upgrade) {
+        upgrade(request.result);
+      } else {
+        request.transaction.abort();
+      }
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = (event) => {
+      event.preventDefault();
+      if (request.error && request.error.name === 'AbortError') {
+        resolve(null);
+      } else {
+        reject(request.error);
+      }
+    };
+  });
+
+  // This build's database, made when missing: what the game's module appends to.
+  const openAppends = () => openDatabase(DATABASE, (db) => {
+    const store = db.createObjectStore(STORE, { autoIncrement: true });
+    store.createIndex(BY_FILE, 'file');
+    store.createIndex(BY_ID, 'id', { unique: true });
+  });
+
+  // An earlier build's entry as a session file ({ name, contents, appended }), or null for an
+  // entry that is none: the folder itself, a device, a key outside the folder, contents that are
+  // not bytes. Those are left in the store as they are.
+  const legacyFile = (key, entry) => {
+    if (typeof key !== 'string' || !key.startsWith(LEGACY_FOLDER) || !entry ||
+        typeof entry !== 'object' || typeof entry.mode !== 'number' ||
+        (entry.mode & FILE_TYPE) !== REGULAR_FILE) {
+      return null;
+    }
+    const name = key.slice(LEGACY_FOLDER.length);
+    const contents = bytesOf(entry.contents);
+    if (name === '' || name.includes('/') || !contents) {
+      return null;
+    }
+    return { name, contents, appended: Array.isArray(entry.appended) ? entry.appended : [] };
+  };
+
+  // What earlier builds stored, as a map from file name to legacyFile's record.
+  const readLegacy = async () => {
+    const files = new Map();
+    const db = await openDatabase(LEGACY_DATABASE, null);
+    if (!db) {
+      return files;
+    }
+    try {
+      if (db.objectStoreNames.contains(LEGACY_STORE)) {
+        const store = db.transaction(LEGACY_STORE, 'readonly').objectStore(LEGACY_STORE);
+        const [keys, entries] = await Promise.all([result(store.getAllKeys()), result(store.getAll())]);
+        keys.forEach((key, i) => {
+          const file = legacyFile(key, entries[i]);
+          if (file) {
+            files.set(file.name, file);
+          }
+        });
+      }
+    } finally {
+      db.close();
+    }
+    return files;
+  };
+
+  // The records of this build's store as a map from file name to their bytes, in the order they
+  // landed; a record that is not { file, bytes } is left out.
+  const readAppends = async () => {
+    const files = new Map();
+    const db = await openDatabase(DATABASE, null);
+    if (!db) {
+      return files;
+    }
+    try {
+      if (db.objectStoreNames.contains(STORE)) {
+        const records = await result(db.transaction(STORE, 'readonly').objectStore(STORE).getAll());
+        for (const record of records) {
+          const bytes = record && typeof record.file === 'string' ? bytesOf(record.bytes) : null;
+          if (bytes) {
+            files.set(record.file, [...(files.get(record.file) || []), bytes]);
+          }
+        }
+      }
+    } finally {
+      db.close();
+    }
+    return files;
+  };
+
+  // The names of the files that have records in `db` (a database from openAppends).
+  const storedNames = (db) => new Promise((resolve, reject) => {
+    const names = [];
+    const request = db.transaction(STORE, 'readonly').objectStore(STORE).index(BY_FILE)
+      .openKeyCursor(null, 'nextunique');
+    request.onsuccess = () => {
+      const cursor = request.result;
+      if (!cursor) {
+        resolve(names);
+        return;
+      }
+      if (typeof cursor.key === 'string') {
+        names.push(cursor.key);
+      }
+      cursor.continue();
+    };
+    request.onerror = () => reject(request.error);
+  });
+
+  // Appends `piece` ({ id, file, header, rows }, the last two bytes) to `db` in one transaction,
+  // begun before this returns. The header goes in only while the file has nothing stored: not
+  // when `storedBefore` (an earlier build holds the file) and not when another tab's append landed
+  // first. Resolves once the piece is stored (or was already), rejects when the append failed.
+  const append = (db, piece, storedBefore) => new Promise((resolve, reject) => {
+    const transaction = db.transaction(STORE, 'readwrite');
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () => reject(transaction.error);
+    const store = transaction.objectStore(STORE);
+    store.index(BY_ID).getKey(piece.id).onsuccess = (landed) => {
+      if (landed.target.result !== undefined) {
+        return;
+      }
+      store.index(BY_FILE).getKey(piece.file).onsuccess = (earlier) => {
+        const header = storedBefore || earlier.target.result !== undefined ? EMPTY : piece.header;
+        store.add({ file: piece.file, id: piece.id, bytes: joinBytes([header, piece.rows]) });
+        // Committed at once, not when the page next idles: the page may be going away.
+        if (transaction.commit) {
+          transaction.commit();
+        }
+      };
+    };
+  });
+
+  // Every stored session file as { name, contents }: what an earlier build stored of it, then its
+  // records in order. Makes no database where there is none.
+  const readFiles = async () => {
+    const [legacy, appends] = await Promise.all([readLegacy(), readAppends()]);
+    const names = new Set([...legacy.keys(), ...appends.keys()]);
+    return [...names].map((name) => ({
+      name,
+      contents: joinBytes([legacy.has(name) ? legacy.get(name).contents : EMPTY,
+        ...(appends.get(name) || [])]),
+    }));
+  };
+
+  globalThis.SeulgiSessionStore = { openAppends, readLegacy, storedNames, append, readFiles };
+})();
