@@ -4,19 +4,23 @@
 (function () {
   'use strict';
 
-  var GAME_WIDTH = 1440;
-  var GAME_HEIGHT = 900;
-  // The game's small text size on its 1440 x 900 screen: a text block never shrinks below it.
-  var SMALL_TEXT = 34;
+  // The game's texts and facts, from content.js (made from game/content/ at build time).
+  var CONTENT = window.SeulgiContent;
+  var GAME_WIDTH = CONTENT.screen.width;
+  var GAME_HEIGHT = CONTENT.screen.height;
+  // The game's small text size on its screen: a text block never shrinks below it.
+  var SMALL_TEXT = CONTENT.smallTextSize;
   // Where the game keeps its session folder in IndexedDB (IDBFS names the database after it).
   var SESSION_DATABASE = '/session_logs';
   var SESSION_STORE = 'FILE_DATA';
   var SLOW_LOAD_MS = 15000;
 
   // The dialogs' small headings arrive in English; the page shows them in Korean.
-  var KICKERS = {'ROUND CLEAR': '단계 완료', 'COMPLETE': '모든 단계 완료', 'GUIDE': '안내'};
+  var KICKERS = CONTENT.dialogs.kickers;
   // The two answer messages, told apart by their text: the payload carries no colour.
-  var FEEDBACK = {'좋은 판단입니다.': 'right', '다시 한 번 생각해 보세요.': 'wrong'};
+  var FEEDBACK = {};
+  FEEDBACK[CONTENT.catalogue.correct] = 'right';
+  FEEDBACK[CONTENT.catalogue.wrong] = 'wrong';
 
   var element = function (id) {
     return document.getElementById(id);
@@ -165,10 +169,9 @@
     toast.hidden = message === '';
   };
 
-  // The guide's lines, from the game's own text (guide_text.js is made from it at build time).
+  // The guide's lines, the game's own guide text.
   var guideLines = function () {
-    var text = typeof window.__seulgiGuideText === 'string' ? window.__seulgiGuideText : '';
-    var lines = text.split('\n');
+    var lines = CONTENT.guide.split('\n');
     if (lines.length > 0 && lines[lines.length - 1] === '') {
       lines.pop();
     }
@@ -219,7 +222,7 @@
     var wasOpen = !modal.hidden;
     var kicker = textOf(state.modalKicker);
     element('modal-kicker').textContent = KICKERS.hasOwnProperty(kicker) ? KICKERS[kicker] : kicker;
-    fillGuide(kicker === 'GUIDE');
+    fillGuide(kicker === CONTENT.dialogs.guide.kicker);
     element('modal-title').textContent = textOf(state.modalTitle);
     element('modal-body').textContent = textOf(state.modalBody);
     fillLines(element('modal-lines'), linesOf(state.modalLines), 'li');
@@ -501,7 +504,7 @@
 
   // The records dialog: the page's own, drawn by the records view from the stored session file,
   // read afresh at each opening. Closing it (its button or Esc) gives focus back where it was.
-  var SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
+  var SESSION_FILE = CONTENT.sessionFile;
   var recordsDialog = element('records-dialog');
   var recordsContent = element('records-content');
   var recordsReturn = null;
