@@ -203,8 +203,9 @@ class _Checks:
         return True
 
     def object(self, path, name, required, optional=()):
-        """True when the value at `path` is an object with every field of `required` and no field
-        but those and the `optional` ones."""
+        """True when the value at `path` is an object with every field of `required`; a field
+        that is neither required nor `optional` is a fault too, but its fellows are still
+        checked."""
         value = self.get(path)
         if not isinstance(value, dict):
             self.fault(path, f"{name} should be an object in {{ }}, not {_kind(value)}")
@@ -219,7 +220,6 @@ class _Checks:
             if field not in known:
                 self.fault(path + (field,), f'{name}: "{field}" is not one of its fields '
                            f"({', '.join(known)})")
-                whole = False
         return whole
 
 
