@@ -378,9 +378,9 @@ void ChoiceGame::draw() {
       ui_renderer.draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer.draw_game_complete(
-          {std::string(TOTAL_SCORE_TEXT) + " " + std::to_string(total_score) + " / " +
-           std::to_string(total_trials)});
+      ui_renderer.draw_game_complete({std::string(TOTAL_SCORE_TEXT) + " " +
+                                      std::to_string(total_score) + " / " +
+                                      std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
       ui_renderer.draw_license(license_scroll_offset);

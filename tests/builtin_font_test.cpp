@@ -48,8 +48,8 @@ std::string printable_ascii() {
 
 std::vector<std::string_view> game_texts() {
   // With the texts the game composes around numbers.
-  std::vector<std::string_view> texts{GAME_TITLE,       GAME_SUBTITLE,    GAME_CAPTION,
-                                      LICENSE_TEXT,     LEVEL_SCORE_TEXT, TOTAL_SCORE_TEXT,
+  std::vector<std::string_view> texts{GAME_TITLE,          GAME_SUBTITLE,    GAME_CAPTION,
+                                      LICENSE_TEXT,        LEVEL_SCORE_TEXT, TOTAL_SCORE_TEXT,
                                       BANNER_PLATFORM_TEXT};
   for (const auto& situation : SITUATIONS) {
     texts.push_back(situation.q);
