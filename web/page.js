@@ -11,7 +11,7 @@
   // The game's small text size on its screen: a text block never shrinks below it.
   var SMALL_TEXT = CONTENT.smallTextSize;
   // Where the game keeps its session folder in IndexedDB (IDBFS names the database after it).
-  var SESSION_DATABASE = '/session_logs';
+  var SESSION_DATABASE = '/' + CONTENT.sessionFolder;
   var SESSION_STORE = 'FILE_DATA';
   var SLOW_LOAD_MS = 15000;
 
