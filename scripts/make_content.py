@@ -104,7 +104,7 @@ class _Located:
                 key = json.loads(self.text[i:end])
                 if key in seen:
                     self.repeated.append((self.line_at(i), key, seen[key]))
-                seen[key] = self.line_at(i)
+                seen.setdefault(key, self.line_at(i))
                 i = self._skip(end) + 1  # past the colon
             else:
                 key = index
