@@ -5,6 +5,8 @@ import globals from 'globals';
 
 // The page's scripts share the page's global object: each defines one namespace there.
 const PAGE_NAMESPACES = {
+  // content.js, made from game/content/ at build time and loaded first.
+  SeulgiContent: 'readonly',
   SeulgiCanvas: 'readonly',
   SeulgiLoading: 'readonly',
   SeulgiReadAloud: 'readonly',

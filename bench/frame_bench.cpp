@@ -80,7 +80,7 @@ void prepare(Game& game, GameState state) {
     case GameState::LEVEL_COMPLETE:
     case GameState::GAME_COMPLETE:
       game.handle_event(KeyDownEvent{Key::Space, false});
-      game.summary_lines = {"이번 단계 점수 3 / 4"};
+      game.summary_lines = {std::string(LEVEL_SCORE_TEXT) + " 3 / 4"};
       game.state = state;
       break;
   }

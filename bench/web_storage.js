@@ -9,18 +9,16 @@
 // Exits non-zero past the budget; --short (as ./test runs it) plays fewer sessions and fails
 // only past twice the budget.
 
-const { GamePage, launchBrowser, recordPayloads, startServer } = require('../tests/web/harness');
+const { CONTENT, GamePage, launchBrowser, recordPayloads, startServer } = require('../tests/web/harness');
 
 const SHORT = process.argv.includes('--short');
 const SESSIONS = SHORT ? 5 : 20;
 const SIZES = [10, 100000];
 // Median time to confirmation with the most rows stored, against the fewest.
 const BUDGET = 1.5;
-const FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
-const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
-  'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
-const ROW = 'tollen_50_everyday_problem_solving,stopped,2026-01-05T10:00:00,2026-01-05T10:05:00,' +
-  '300,ko,0,3,1,0,0,3\r\n';
+const FILE = CONTENT.sessionFile;
+const HEADER = `${CONTENT.columns.join(',')}\r\n`;
+const ROW = `${CONTENT.game},stopped,2026-01-05T10:00:00,2026-01-05T10:05:00,300,ko,0,3,1,0,0,3\r\n`;
 
 // `rows` session rows stored as this build stores them, one append each, the first with the header.
 async function storeRows(context, url, rows) {

@@ -26,11 +26,19 @@ add_custom_command(OUTPUT ${SEULGI_PACKAGE_FILES}/copyright
           ${SEULGI_PACKAGE_FILES}/copyright
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/package_docs.py ${SEULGI_PACKAGING}/copyright.in
           ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt VERBATIM)
-foreach(name changelog seulgigotgan.6 seulgigotgan-report.6)
+# The game's man page names the session file and the counts, filled in from the content.
+add_custom_command(OUTPUT ${SEULGI_PACKAGE_FILES}/seulgigotgan.6
+  COMMAND ${Python3_EXECUTABLE} ${SEULGI_CONTENT_MAKER}
+          --fill ${SEULGI_PACKAGING}/seulgigotgan.6.in ${SEULGI_PACKAGE_FILES}/seulgigotgan.6
+  DEPENDS ${SEULGI_CONTENT_MAKER} ${SEULGI_CONTENT_FILES} ${SEULGI_PACKAGING}/seulgigotgan.6.in
+  VERBATIM)
+foreach(source ${SEULGI_PACKAGING}/changelog ${SEULGI_PACKAGE_FILES}/seulgigotgan.6
+               ${SEULGI_PACKAGING}/seulgigotgan-report.6)
+  get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${SEULGI_PACKAGE_FILES}/${name}.gz
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/package_docs.py gzip
-            ${SEULGI_PACKAGING}/${name} ${SEULGI_PACKAGE_FILES}/${name}.gz
-    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/package_docs.py ${SEULGI_PACKAGING}/${name} VERBATIM)
+            ${source} ${SEULGI_PACKAGE_FILES}/${name}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/package_docs.py ${source} VERBATIM)
   list(APPEND documents ${SEULGI_PACKAGE_FILES}/${name}.gz)
 endforeach()
 add_custom_target(seulgi_package_files ALL DEPENDS ${icons} ${documents})
@@ -40,6 +48,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS seulgigotgan seulgigotgan-report RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/game/assets DESTINATION share/seulgigotgan)
+install(FILES ${SEULGI_BUILTIN_FONT} DESTINATION share/seulgigotgan/assets/fonts)
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.desktop ${SEULGI_PACKAGING}/seulgigotgan-report.desktop
   DESTINATION share/applications)
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.metainfo.xml DESTINATION share/metainfo)

@@ -16,11 +16,10 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
-# The page's face: the desktop's Noto Sans CJK KR Bold cut to the characters of the game's and the
-# page's texts, so that the page makes no outside request and downloads one small file.
+# The page's face: Debian's Noto Sans CJK KR Bold, the desktop's face, cut to the characters of
+# the game's content and the page's files, so that the page makes no outside request and downloads
+# one small file.
 file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/game/*.hpp ${CMAKE_SOURCE_DIR}/game/*.cpp
-  ${CMAKE_SOURCE_DIR}/web/*.hpp ${CMAKE_SOURCE_DIR}/web/*.cpp
   ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js)
 set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
 add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
@@ -28,7 +27,7 @@ add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
           ${SEULGI_WEB_DIST}/fonts/OFL.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
-          ${SEULGI_WEB_TEXT_SOURCES}
+          ${SEULGI_CONTENT_MAKER} ${SEULGI_CONTENT_FILES} ${SEULGI_WEB_TEXT_SOURCES}
   VERBATIM)
 add_custom_target(seulgigotgan_web_font ALL DEPENDS ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt)
 
@@ -44,16 +43,6 @@ add_custom_command(OUTPUT ${SEULGI_WEB_ICONS}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_icons.py
   VERBATIM)
 add_custom_target(seulgigotgan_web_icons ALL DEPENDS ${SEULGI_WEB_ICONS})
-
-# The guide dialog's lines come from the game's own guide text, made into a script at build time.
-set(SEULGI_WEB_GUIDE ${SEULGI_WEB_DIST}/guide_text.js)
-add_custom_command(OUTPUT ${SEULGI_WEB_GUIDE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SEULGI_WEB_DIST}
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/guide_text.py
-          ${CMAKE_SOURCE_DIR}/game/language.hpp ${SEULGI_WEB_GUIDE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/guide_text.py ${CMAKE_SOURCE_DIR}/game/language.hpp
-  VERBATIM)
-add_custom_target(seulgigotgan_guide_text ALL DEPENDS ${SEULGI_WEB_GUIDE})
 
 # Exceptions in wasm itself: the game catches failures at its edges, and an exception that escapes
 # a frame passes on to the page as the frame loop's failure.
@@ -113,9 +102,10 @@ add_executable(seulgigotgan app/web/main.cpp)
 target_link_libraries(seulgigotgan PRIVATE seulgigotgan_lib)
 seulgi_web_program(seulgigotgan)
 
-# The records view for the page's dialog, and the note on what the game trains, which the guide
-# dialog links.
+# The content's script (the facts and texts the page and the records view read), the records view
+# for the page's dialog, and the note on what the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
+  ${SEULGI_CONTENT_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
@@ -126,7 +116,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
-  index.html page.css guide_text.js offline.js manifest.webmanifest
+  index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_view.js page_read_aloud.js page_records.js page_loading.js
   page.js
   seulgigotgan.js seulgigotgan.wasm

@@ -325,7 +325,7 @@ void ChoiceGame::_advance_after_feedback() {
     return;
   }
   const LevelInfo info = level_manager.get_level_info();
-  summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+  summary_lines = {std::string(LEVEL_SCORE_TEXT) + " " + std::to_string(info.score) + " / " +
                    std::to_string(info.total_questions)};
   if (level_manager.is_last_level()) {
     state = GameState::GAME_COMPLETE;
@@ -378,8 +378,9 @@ void ChoiceGame::draw() {
       ui_renderer.screens().draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer.screens().draw_game_complete(
-          {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+      ui_renderer.screens().draw_game_complete({std::string(TOTAL_SCORE_TEXT) + " " +
+                                                std::to_string(total_score) + " / " +
+                                                std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
       ui_renderer.screens().draw_license(license_scroll_offset);

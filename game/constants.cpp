@@ -5,16 +5,15 @@
 namespace seulgi {
 
 ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_size) {
-  constexpr ScreenSize fallback{1440, 900};
   if (is_web) {
-    return fallback;
+    return LOGICAL_SCREEN;
   }
   const std::optional<ScreenSize> desktop = desktop_size ? desktop_size() : std::nullopt;
   if (!desktop) {
-    return fallback;
+    return LOGICAL_SCREEN;
   }
-  return {std::min(1440, std::max(1100, desktop->width - 60)),
-          std::min(900, std::max(740, desktop->height - 90))};
+  return {std::min(LOGICAL_SCREEN.width, std::max(1100, desktop->width - 60)),
+          std::min(LOGICAL_SCREEN.height, std::max(740, desktop->height - 90))};
 }
 
 DisplaySettings DisplaySettings::for_screen(ScreenSize size) {
@@ -25,7 +24,13 @@ DisplaySettings DisplaySettings::for_screen(ScreenSize size) {
 }
 
 LevelConfig get_level_config(int level_index) {
-  return {level_index <= 9 ? 3 : 4};
+  LevelConfig config{LEVEL_OPTIONS.front().option_count};
+  for (const LevelOptions& entry : LEVEL_OPTIONS) {
+    if (entry.first_level <= level_index) {
+      config.option_count = entry.option_count;
+    }
+  }
+  return config;
 }
 
 }  // namespace seulgi

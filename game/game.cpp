@@ -27,7 +27,8 @@ std::string banner_text(const Platform& platform) {
   const std::string rule(60, '=');
   std::string text = rule + '\n';
   text.append(GAME_TITLE).append("\n").append(GAME_SUBTITLE).append("\n");
-  text.append(rule).append("\n현재 플랫폼: ").append(get_platform(platform)).append("\n");
+  text.append(rule).append("\n").append(BANNER_PLATFORM_TEXT).append(" ");
+  text.append(get_platform(platform)).append("\n");
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/choice_engine.hpp"
+#include "game/content_data.hpp"
 
 namespace seulgi {
 
@@ -15,8 +16,8 @@ namespace seulgi {
 class Game : public ChoiceGame {
  public:
   static constexpr GameSettings SETTINGS{
-      .CAPTION = "슬기곳간",
-      .SESSION_NAME = "tollen_50_everyday_problem_solving",
+      .CAPTION = GAME_CAPTION,
+      .SESSION_NAME = GAME_KEY,
       .OPTION_COLUMNS = 1,
   };
 

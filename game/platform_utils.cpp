@@ -13,6 +13,8 @@
 #include <mach-o/dyld.h>
 #endif
 
+#include "game/content_data.hpp"
+
 namespace seulgi {
 
 std::string current_platform_identifier() {
@@ -194,7 +196,7 @@ std::filesystem::path preferred_log_directory(const std::filesystem::path& progr
   if (!user_log_dir.empty() && is_installed_program_directory(program_dir)) {
     return user_log_dir;
   }
-  return program_dir / "session_logs";
+  return program_dir / SESSION_FOLDER;
 }
 
 const std::filesystem::path FONT_RELATIVE_PATH =

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Cuts the page's face: Noto Sans CJK KR Bold, the desktop's face too, reduced to printable ASCII,
-every character of the game's string literals and every character of the page's own files, and
-written as one WOFF2 file.
+every character of the game's content (game/content/*.json) and every character of the page's own
+files, and written as one WOFF2 file.
 
 Usage: make_web_font.py OUTPUT_WOFF2
 
-The build runs it, so a text added to the game or the page is in the face of the next build. It
-needs Debian's fonts-noto-cjk, python3-fonttools and python3-brotli (for WOFF2), hence Debian's
-own interpreter in the first line.
+The browser build runs it, so a text added to the content or the page is in the face of the next
+build. It needs Debian's fonts-noto-cjk, python3-fonttools and python3-brotli (for WOFF2), hence
+Debian's own interpreter in the first line.
 """
 
 import pathlib
@@ -17,7 +17,8 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_builtin_font import KOREAN_FACE_INDEX, ROOT, SOURCE_FACE, game_characters  # noqa: E402
+from make_builtin_font import KOREAN_FACE_INDEX, NAME_IDS, SOURCE_FACE, game_characters  # noqa: E402
+from make_content import ROOT, ContentError  # noqa: E402
 
 # The page's markup, styles and scripts: whatever they can show is in their text, comments and all.
 PAGE_FILES = ("web/*.html", "web/*.css", "web/*.js")
@@ -35,11 +36,15 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     output = pathlib.Path(sys.argv[1])
-    characters = page_characters()
+    try:
+        characters = page_characters()
+    except ContentError as error:
+        print(error, file=sys.stderr)
+        return 1
     options = subset.Options()
     options.flavor = "woff2"
-    # The licence fields stay beside the names; the page needs no hinting.
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 7, 13, 14]
+    # The page needs no hinting.
+    options.name_IDs = NAME_IDS
     options.hinting = False
     options.desubroutinize = True
     face = TTFont(SOURCE_FACE, fontNumber=KOREAN_FACE_INDEX, recalcTimestamp=False)

@@ -18,10 +18,6 @@ namespace seulgi {
 
 namespace {
 
-// Lines that the game composes around numbers.
-constexpr std::string_view COMPOSED_TEXTS[] = {
-    "이번 단계 점수", "전체 점수", "현재 플랫폼:", "단계", "문항", "점수"};
-
 struct Character {
   char32_t point;
   std::string_view utf8;
@@ -51,7 +47,10 @@ std::string printable_ascii() {
 }
 
 std::vector<std::string_view> game_texts() {
-  std::vector<std::string_view> texts{GAME_TITLE, GAME_SUBTITLE, LICENSE_TEXT};
+  // With the texts the game composes around numbers.
+  std::vector<std::string_view> texts{GAME_TITLE,          GAME_SUBTITLE,    GAME_CAPTION,
+                                      LICENSE_TEXT,        LEVEL_SCORE_TEXT, TOTAL_SCORE_TEXT,
+                                      BANNER_PLATFORM_TEXT};
   for (const auto& situation : SITUATIONS) {
     texts.push_back(situation.q);
     texts.push_back(situation.answer);
@@ -60,7 +59,6 @@ std::vector<std::string_view> game_texts() {
   for (const auto& [key, text] : TRANSLATIONS) {
     texts.push_back(text);
   }
-  texts.insert(texts.end(), std::begin(COMPOSED_TEXTS), std::end(COMPOSED_TEXTS));
   return texts;
 }
 

@@ -92,6 +92,19 @@ TEST(LevelConfig, ThreeOptionsUpToLevelTenThenFour) {
   EXPECT_EQ(get_level_config(9).option_count, 3);
   EXPECT_EQ(get_level_config(10).option_count, 4);
   EXPECT_EQ(get_level_config(19).option_count, 4);
+  // Outside the game's levels the rule still holds: at most 9 gives three.
+  EXPECT_EQ(get_level_config(-1).option_count, 3);
+  EXPECT_EQ(get_level_config(20).option_count, 4);
+}
+
+// The page lays its text out for the browser's screen and never below the small size, which the
+// content gives it: both must be what the game computes.
+TEST(DisplaySettings, TheContentsScreenAndSmallTextAreTheGames) {
+  EXPECT_EQ(LOGICAL_SCREEN, (ScreenSize{1440, 900}));
+  EXPECT_EQ(DisplaySettings::for_screen(LOGICAL_SCREEN).FONT_SIZE_SMALL, SMALL_TEXT_SIZE);
+  const DisplaySettings defaults;
+  EXPECT_EQ((ScreenSize{defaults.SCREEN_WIDTH, defaults.SCREEN_HEIGHT}), LOGICAL_SCREEN);
+  EXPECT_EQ(defaults.FONT_SIZE_SMALL, SMALL_TEXT_SIZE);
 }
 
 TEST(SituationBank, TwelveSituationsWithFiveDistinctTexts) {

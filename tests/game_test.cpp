@@ -27,6 +27,20 @@ TEST(Banner, FiveLinesWithThePlatformName) {
   }
 }
 
+// The session logger is the family's and knows nothing of the content: the file it writes for this
+// game must still be the one the content names, with the content's columns.
+TEST(SessionFile, TheLoggerWritesTheFileAndColumnsOfTheContent) {
+  GameFixture fixture;
+  EXPECT_EQ(fixture.game->session_logger.file_path().filename(), SESSION_FILE);
+  fixture.game->_ensure_session_started();
+  fixture.game->_finish_session("stopped");
+  const auto rows = fixture.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], std::vector<std::string>(SESSION_COLUMNS.begin(), SESSION_COLUMNS.end()));
+  EXPECT_EQ(rows[1].size(), SESSION_COLUMNS.size());
+  EXPECT_EQ(rows[1][0], GAME_KEY);
+}
+
 // The desktop program's life with the real game: however the loop ends, an open session leaves
 // exactly one "stopped" row and the exit status is 0.
 TEST(DesktopGame, AnOpenSessionIsStoppedHoweverTheLoopEnds) {

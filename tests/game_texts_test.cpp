@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "game/constants.hpp"
+#include "game/game.hpp"
 #include "game/language.hpp"
 #include "tests/game_fixture.hpp"
+#include "tests/python_tool.hpp"
 #include "web/web_dom_overlay.hpp"
 
 namespace seulgi {
@@ -23,10 +28,8 @@ void put(Texts& texts, const std::string& label, std::string_view text) {
   }
 }
 
-Texts read_golden() {
-  const std::string path = std::string(SEULGI_SOURCE_DIR) + "/tests/golden/texts.txt";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
+// "label|text" lines; lines that start with "#" and blank lines are left out.
+Texts read_list(std::istream& in) {
   Texts texts;
   std::string line;
   while (std::getline(in, line)) {
@@ -43,6 +46,27 @@ Texts read_golden() {
     }
   }
   return texts;
+}
+
+Texts read_golden() {
+  const std::string path = std::string(SEULGI_SOURCE_DIR) + "/tests/golden/texts.txt";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return read_list(in);
+}
+
+// The texts of the content script that the page and the records report load, labelled alike.
+Texts script_texts() {
+  const std::optional<std::string> listed =
+      run_python_tool("content_script.py", {SEULGI_CONTENT_SCRIPT});
+  EXPECT_TRUE(listed.has_value()) << SEULGI_CONTENT_SCRIPT;
+  std::istringstream in(listed.value_or(""));
+  return read_list(in);
+}
+
+// The headings the page shows for the dialogs' English kickers: the page's alone.
+bool page_only(const std::string& label) {
+  return label.ends_with(" kicker on page");
 }
 
 // The guide's lines as the guide screen splits them; a last line without its line break is
@@ -76,11 +100,15 @@ Texts game_texts() {
   Texts texts;
   put(texts, "title", GAME_TITLE);
   put(texts, "subtitle", GAME_SUBTITLE);
+  put(texts, "caption", Game::SETTINGS.CAPTION);
   const LanguageManager lang;
   for (const auto& [key, text] : TRANSLATIONS) {
     put(texts, "catalogue " + std::string(key), text);
     EXPECT_EQ(lang.get_text(key), text) << key;
   }
+  put(texts, "composed levelScore", LEVEL_SCORE_TEXT);
+  put(texts, "composed totalScore", TOTAL_SCORE_TEXT);
+  put(texts, "composed platform", BANNER_PLATFORM_TEXT);
   for (std::size_t s = 0; s < SITUATIONS.size(); ++s) {
     const std::string label = "situation " + std::to_string(s + 1);
     put(texts, label + " q", SITUATIONS[s].q);
@@ -97,26 +125,39 @@ Texts game_texts() {
   return texts;
 }
 
-// Every text byte for byte against the hand-written list, both ways: nothing missing, nothing
-// extra, nothing changed.
-TEST(GameTexts, MatchTheHandWrittenList) {
+// `found` against the hand-written list, both ways: nothing missing (but what `may_lack` allows),
+// nothing extra, nothing changed.
+void expect_the_list(const Texts& found, const std::string& where,
+                     const std::function<bool(const std::string&)>& may_lack) {
   const Texts golden = read_golden();
-  const Texts game = game_texts();
   ASSERT_FALSE(golden.empty());
   for (const auto& [label, text] : golden) {
-    const auto found = game.find(label);
-    if (found == game.end()) {
-      ADD_FAILURE() << "missing from the game: " << label << "|" << text;
-    } else if (found->second != text) {
+    const auto entry = found.find(label);
+    if (entry == found.end()) {
+      if (!may_lack(label)) {
+        ADD_FAILURE() << "missing from " << where << ": " << label << "|" << text;
+      }
+    } else if (entry->second != text) {
       // Written out whole: gtest's own message would show the Korean as byte escapes.
-      ADD_FAILURE() << label << " differs\n  game: " << found->second << "\n  list: " << text;
+      ADD_FAILURE() << label << " differs\n  " << where << ": " << entry->second
+                    << "\n  list: " << text;
     }
   }
-  for (const auto& [label, text] : game) {
+  for (const auto& [label, text] : found) {
     if (!golden.contains(label)) {
-      ADD_FAILURE() << "not in the list: " << label << "|" << text;
+      ADD_FAILURE() << "not in the list: " << label << "|" << text << " (" << where << ")";
     }
   }
+}
+
+// Every text of the game byte for byte against the hand-written list.
+TEST(GameTexts, MatchTheHandWrittenList) {
+  expect_the_list(game_texts(), "the game", page_only);
+}
+
+// The content script holds the same texts, and the page's own headings.
+TEST(GameTexts, ThePageScriptMatchesTheHandWrittenList) {
+  expect_the_list(script_texts(), "content.js", [](const std::string&) { return false; });
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ TEST(LanguageManager, GuideTextHasSixteenLines) {
   EXPECT_EQ(lines[15], "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.");
 }
 
-// The browser page's guide dialog shows the text of a script made from this source at build time.
+// The browser page's guide dialog shows the guide of the content script, made with this header.
 TEST(LanguageManager, PageGuideScriptHoldsTheGuideTextExactly) {
-  EXPECT_EQ(run_python_tool("guide_script_text.py"), std::string(LICENSE_TEXT));
+  EXPECT_EQ(run_python_tool("content_script.py", {SEULGI_CONTENT_SCRIPT, "guide"}),
+            std::string(LICENSE_TEXT));
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ TEST(ReportHtml, TheDataHoldsNoCharacterThatCouldEndItsElement) {
   }
 }
 
+// The content script is inlined as it is: nothing in it may close its element or open a comment.
+TEST(ReportHtml, TheContentScriptCanStandInAScriptElement) {
+  ASSERT_FALSE(records_content_script().empty());
+  EXPECT_EQ(records_content_script().find('<'), std::string_view::npos);
+  EXPECT_TRUE(records_content_script().find("SeulgiContent") != std::string_view::npos);
+}
+
 TEST(ReportHtml, TheDataReadsBackAsTheFileWithIllFormedBytesReplaced) {
   const std::string base = ::testing::TempDir() + "report_html_";
   const std::string csv = HOSTILE + "\xff\xc3(\xe2\x80,\xf0\x9f\x98\x80" + std::string(1, '\0');
@@ -54,8 +61,11 @@ TEST(ReportHtml, InlinesTheViewOnceAndStartsIt) {
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"ko\">"));
   EXPECT_EQ(count(html, records_view_script()), 1U);
   EXPECT_EQ(count(html, records_view_styles()), 1U);
+  EXPECT_EQ(count(html, records_content_script()), 1U);
   EXPECT_EQ(count(html, "default-src 'none'"), 1U);
   EXPECT_LT(html.find("id=\"records-data\""), html.find(records_view_script()));
+  // The view reads the content's facts as it loads.
+  EXPECT_LT(html.find(records_content_script()), html.find(records_view_script()));
   EXPECT_LT(html.find(records_view_script()), html.find("SeulgiRecords.renderEmbedded(document)"));
 }
 

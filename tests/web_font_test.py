@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """The page's face holds every character the page can show: its markup, the strings of its
-scripts, the guide text, the game's texts (the situations among them), digits and punctuation.
-The face is cut by scripts/make_web_font.py as the build cuts it, and read back with fontTools.
-Usage: web_font_test.py [unittest args]"""
+scripts, every text of the game's content (the guide and the situations among them), digits and
+punctuation. The face is cut by scripts/make_web_font.py as the build cuts it, and read back with
+fontTools. Usage: web_font_test.py [unittest args]"""
 
 import html.parser
-import json
 import pathlib
 import re
 import subprocess
@@ -17,7 +16,8 @@ from fontTools.ttLib import TTFont
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE_SCRIPTS = tuple(sorted(path.relative_to(ROOT).as_posix() for path in ROOT.glob("web/*.js")))
-GAME_SOURCES = ("game/*.hpp", "game/*.cpp", "web/*.hpp", "web/*.cpp")
+sys.path.insert(0, str(ROOT / "scripts"))
+import make_content  # noqa: E402
 
 
 class _PageText(html.parser.HTMLParser):
@@ -39,7 +39,6 @@ def markup_texts():
 
 
 SCRIPT_LITERAL = r"'(?:[^'\\\n]|\\.)*'|\"(?:[^\"\\\n]|\\.)*\"|`(?:[^`\\]|\\.)*`"
-CPP_LITERAL = r'"(?:[^"\\\n]|\\.)*"'
 
 
 def literals(path, literal):
@@ -54,14 +53,8 @@ def literals(path, literal):
     return found
 
 
-def guide_text(folder):
-    output = folder / "guide_text.js"
-    subprocess.run(
-        [sys.executable, str(ROOT / "scripts/guide_text.py"), str(ROOT / "game/language.hpp"), str(output)],
-        check=True,
-    )
-    script = output.read_text(encoding="utf-8")
-    return [json.loads(value) for value in re.findall(r'("(?:[^"\\]|\\.)*")', script)]
+def content_texts():
+    return list(make_content.texts(make_content.load()))
 
 
 class WebFontTest(unittest.TestCase):
@@ -81,21 +74,19 @@ class WebFontTest(unittest.TestCase):
         sources = [
             ("digits and punctuation", [chr(c) for c in range(0x20, 0x7F)]),
             ("web/index.html", markup_texts()),
-            ("the guide text", guide_text(self.folder)),
+            ("game/content/", content_texts()),
         ]
         sources += [(name, literals(ROOT / name, SCRIPT_LITERAL)) for name in PAGE_SCRIPTS]
-        for pattern in GAME_SOURCES:
-            for path in sorted(ROOT.glob(pattern)):
-                sources.append((path.relative_to(ROOT).as_posix(), literals(path, CPP_LITERAL)))
         for where, texts in sources:
             with self.subTest(where):
-                self.assertTrue(texts or where.endswith((".hpp", ".cpp")), f"no text found in {where}")
+                self.assertTrue(texts, f"no text found in {where}")
                 self.assert_covered(where, texts)
 
-    def test_the_situations_and_the_game_title_are_there(self):
+    def test_the_situations_the_guide_and_the_game_title_are_there(self):
         # A check on the gathering above: the texts it must find, found.
-        constants = literals(ROOT / "game/constants.hpp", CPP_LITERAL)
-        self.assertTrue(any("가스" in text for text in constants), "the situations of game/constants.hpp")
+        texts = content_texts()
+        self.assertTrue(any("가스" in text for text in texts), "the situations of game/content/")
+        self.assertTrue(any(text.startswith("슬기곳간 안내\n") for text in texts), "the guide")
         self.assertIn("슬기곳간", markup_texts())
 
     def test_face_is_the_bold_korean_face_and_woff2(self):

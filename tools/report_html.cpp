@@ -54,6 +54,10 @@ std::string report_html(std::string_view csv, std::string_view source) {
   html +=
       "</script>\n"
       "<script>\n";
+  html += records_content_script();
+  html +=
+      "</script>\n"
+      "<script>\n";
   html += records_view_script();
   html +=
       "</script>\n"

@@ -5,12 +5,14 @@
 
 namespace seulgi {
 
-// The records view's script and styles (web/records_view.js, web/records.css), compiled in.
+// The records view's script and styles (web/records_view.js, web/records.css), and the content
+// script (content.js) that gives the view the session file's facts, compiled in.
 std::string_view records_view_script();
 std::string_view records_view_styles();
+std::string_view records_content_script();
 
 // One self-contained HTML file showing the session file `csv`, read from `source`: the view's
-// script and styles and the data inlined, and a policy that lets the page fetch nothing.
+// scripts and styles and the data inlined, and a policy that lets the page fetch nothing.
 std::string report_html(std::string_view csv, std::string_view source);
 
 // `csv` and `source` as JSON that may stand inside an HTML script element: besides JSON's own

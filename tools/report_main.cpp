@@ -83,7 +83,7 @@ fs::path _user_log_dir() {
   if (pref == nullptr) {
     return {};
   }
-  fs::path dir = fs::path(pref) / "session_logs";
+  fs::path dir = fs::path(pref) / SESSION_FOLDER;
   SDL_free(pref);
   return dir;
 }

@@ -3,11 +3,11 @@
 // game reads them as __marloCanvasMetrics when a touch reaches it), and the layer of the page's
 // texts over it, scaled from the game's screen to the canvas's size.
 (() => {
-  // What the page knows of the game.
+  // What the page knows of the game, from content.js (made from game/content/ at build time).
   const facts = {
     // The game's screen in the browser build; boxes and font sizes of the payload are in its
     // pixels.
-    screen: { width: 1440, height: 900 },
+    screen: SeulgiContent.screen,
   };
 
   const canvas = document.getElementById('canvas');

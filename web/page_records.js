@@ -3,10 +3,10 @@
 // afresh from IndexedDB (SeulgiSessionStore), so that they hold every tab's rows and work also
 // when the game's module did not load.
 (() => {
-  // What the page knows of the game.
+  // What the page knows of the game, from content.js (made from game/content/ at build time).
   const facts = {
     // The session file the records dialog shows, when several are stored.
-    sessionFile: 'tollen_50_everyday_problem_solving_sessions.csv',
+    sessionFile: SeulgiContent.sessionFile,
   };
 
   const element = (id) => document.getElementById(id);

@@ -3,16 +3,20 @@
 // question's text blocks over the canvas and the dialogs, every text set as text. The page's
 // buttons queue the action words the game takes, one a frame.
 (() => {
-  // What the page knows of the game.
+  // What the page knows of the game, from content.js (made from game/content/ at build time).
   const facts = {
     // The game's small text size on its screen: a text block never shrinks below it.
-    smallTextSize: 34,
-    // The two answer messages, told apart by their text: the payload carries no colour.
-    feedback: { '좋은 판단입니다.': 'right', '다시 한 번 생각해 보세요.': 'wrong' },
+    smallTextSize: SeulgiContent.smallTextSize,
+    // The two answer messages, told apart by the catalogue's texts: the payload carries no colour.
+    feedback: {
+      [SeulgiContent.catalogue.correct]: 'right',
+      [SeulgiContent.catalogue.wrong]: 'wrong',
+    },
     // The dialogs' small headings arrive in English; the page shows them in Korean.
-    kickers: { 'ROUND CLEAR': '단계 완료', 'COMPLETE': '모든 단계 완료', 'GUIDE': '안내' },
-    // The guide's lines, from the game's own text (guide_text.js is made from it at build time).
-    guideText: () => window.__seulgiGuideText,
+    kickers: SeulgiContent.dialogs.kickers,
+    guideKicker: SeulgiContent.dialogs.guide.kicker,
+    // The guide's lines, the game's own guide text.
+    guideText: () => SeulgiContent.guide,
   };
 
   const element = (id) => document.getElementById(id);
@@ -155,7 +159,7 @@
     const kicker = textOf(state.modalKicker);
     element('modal-kicker').textContent =
       Object.prototype.hasOwnProperty.call(facts.kickers, kicker) ? facts.kickers[kicker] : kicker;
-    fillGuide(kicker === 'GUIDE');
+    fillGuide(kicker === facts.guideKicker);
     element('modal-title').textContent = textOf(state.modalTitle);
     element('modal-body').textContent = textOf(state.modalBody);
     fillLines(element('modal-lines'), linesOf(state.modalLines), 'li');

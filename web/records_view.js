@@ -4,13 +4,12 @@
 // dialog and the report file that seulgigotgan-report writes; it builds every node through the
 // DOM, so no text of the file can become markup.
 (function (root) {
-  const GAME_KEY = 'tollen_50_everyday_problem_solving';
-  const COLUMNS = [
-    'game', 'status', 'started_at', 'ended_at', 'duration_seconds', 'language',
-    'levels_cleared', 'correct_actions', 'wrong_actions', 'hints_used', 'restarts', 'score',
-  ];
-  const QUESTIONS_PER_LEVEL = 4;
-  const LEVELS = 20;
+  // The session file's facts, from content.js, which the page and the report load first.
+  const CONTENT = root.SeulgiContent;
+  const GAME_KEY = CONTENT.game;
+  const COLUMNS = CONTENT.columns;
+  const QUESTIONS_PER_LEVEL = CONTENT.questionsPerLevel;
+  const LEVELS = CONTENT.levels;
   const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
   const SVG = 'http://www.w3.org/2000/svg';
 
@@ -182,7 +181,7 @@
     const correct = counters[1];
     const wrong = counters[2];
     const answers = correct + wrong;
-    // A game asks 4 questions on each of 20 levels; more answers than that are no game of ours.
+    // A game asks its questions on each of its levels; more answers than that are no game of ours.
     if (correct < 0 || wrong < 0 || answers > QUESTIONS_PER_LEVEL * LEVELS) {
       return null;
     }

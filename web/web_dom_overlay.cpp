@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "game/content_data.hpp"
+
 namespace seulgi {
 
 namespace {
@@ -153,25 +155,25 @@ ModalRecord _capture_level_complete([[maybe_unused]] const ChoiceGame& game,
                                     const std::vector<std::string>& summary_lines,
                                     [[maybe_unused]] bool is_last_level) {
   return ModalRecord{
-      .modalKicker = "ROUND CLEAR",
-      .modalTitle = "단계를 마쳤습니다",
-      .modalBody = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+      .modalKicker = std::string(LEVEL_COMPLETE_DIALOG.kicker),
+      .modalTitle = std::string(LEVEL_COMPLETE_DIALOG.title),
+      .modalBody = std::string(LEVEL_COMPLETE_DIALOG.body),
       .modalLines = summary_lines,
       .primaryAction = "next",
-      .primaryLabel = "다음 단계",
+      .primaryLabel = std::string(LEVEL_COMPLETE_DIALOG.primary),
       .secondaryAction = "menu",
-      .secondaryLabel = "메인으로",
+      .secondaryLabel = std::string(LEVEL_COMPLETE_DIALOG.secondary),
   };
 }
 
 ModalRecord _capture_game_complete(const std::optional<std::vector<std::string>>& summary_lines) {
   return ModalRecord{
-      .modalKicker = "COMPLETE",
-      .modalTitle = "모든 단계를 마쳤습니다",
-      .modalBody = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+      .modalKicker = std::string(GAME_COMPLETE_DIALOG.kicker),
+      .modalTitle = std::string(GAME_COMPLETE_DIALOG.title),
+      .modalBody = std::string(GAME_COMPLETE_DIALOG.body),
       .modalLines = summary_lines.value_or(std::vector<std::string>{}),
       .primaryAction = "menu",
-      .primaryLabel = "메인으로",
+      .primaryLabel = std::string(GAME_COMPLETE_DIALOG.primary),
       .secondaryAction = "",
       .secondaryLabel = "",
   };
@@ -179,12 +181,12 @@ ModalRecord _capture_game_complete(const std::optional<std::vector<std::string>>
 
 ModalRecord _capture_license() {
   return ModalRecord{
-      .modalKicker = "GUIDE",
-      .modalTitle = "게임 안내",
-      .modalBody = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+      .modalKicker = std::string(GUIDE_DIALOG.kicker),
+      .modalTitle = std::string(GUIDE_DIALOG.title),
+      .modalBody = std::string(GUIDE_DIALOG.body),
       .modalLines = {},
       .primaryAction = "menu",
-      .primaryLabel = "메인으로",
+      .primaryLabel = std::string(GUIDE_DIALOG.primary),
       .secondaryAction = "",
       .secondaryLabel = "",
   };

@@ -18,7 +18,7 @@ std::filesystem::path _user_log_dir() {
   if (pref == nullptr) {
     return {};
   }
-  std::filesystem::path dir = std::filesystem::path(pref) / "session_logs";
+  std::filesystem::path dir = std::filesystem::path(pref) / SESSION_FOLDER;
   SDL_free(pref);
   return dir;
 }

@@ -27,7 +27,7 @@ struct WebRun {
 };
 
 std::filesystem::path _session_log_dir() {
-  return get_resource_path("session_logs");
+  return get_resource_path(SESSION_FOLDER);
 }
 
 std::unique_ptr<Game> _build_game(WebRun& run) {

@@ -10,6 +10,7 @@ with a temporary HOME, as desktop_play_test.py runs the built one.
 """
 import configparser
 import gzip
+import json
 import os
 import re
 import subprocess
@@ -61,6 +62,8 @@ def expected_files():
     assets = os.path.join(SOURCE, "game", "assets")
     files.update(os.path.join("usr/share/seulgigotgan/assets", path)
                  for path in files_under(assets))
+    # The built-in face, cut from the content at build time.
+    files.add("usr/share/seulgigotgan/assets/fonts/NotoSansCJKkr-Bold-subset.otf")
     return files
 
 
@@ -167,6 +170,16 @@ class PackageTest(unittest.TestCase):
                        "rt", encoding="utf-8") as file:
             first = file.readline()
         self.assertEqual(first.split()[:2], ["seulgigotgan", f"({self.fields['Version']})"])
+
+    def test_man_page_names_the_session_file_of_the_content(self):
+        with open(os.path.join(SOURCE, "game/content/facts.json"), encoding="utf-8") as file:
+            facts = json.load(file)
+        with gzip.open(os.path.join(self.root, "usr/share/man/man6/seulgigotgan.6.gz"),
+                       "rt", encoding="utf-8") as file:
+            page = file.read()
+        self.assertIn(f".IR {facts['sessionFile']} ,\n", page)
+        self.assertIn(f"{facts['levels']} levels of {facts['questionsPerLevel']} questions", page)
+        self.assertNotIn("@", page)
 
     def test_copyright_is_machine_readable_and_holds_the_fonts_licence(self):
         with open(os.path.join(self.root, "usr/share/doc/seulgigotgan/copyright"),

@@ -14,25 +14,17 @@ const readline = require('node:readline');
 const ROOT = path.resolve(__dirname, '..', '..');
 const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
 
-// Every situation of the game's own table: its question, its right answer and its wrong ones.
+// The game's content as the browser build ships it (content.js, made from game/content/).
+const CONTENT = require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
+
+// Every situation of the game's bank: its question, its right answer and its wrong ones.
 function situationBank() {
-  const source = fs.readFileSync(path.join(ROOT, 'game', 'constants.hpp'), 'utf8');
-  const bank = [];
-  for (const match of source.matchAll(/\{"([^"]+)",\s*"([^"]+)",\s*\{((?:\s*"[^"]*",?)+)\s*\}\}/g)) {
-    bank.push({ question: match[1], right: match[2],
-      wrong: [...match[3].matchAll(/"([^"]*)"/g)].map((m) => m[1]) });
-  }
-  return bank;
+  return CONTENT.situations.map((s) => ({ question: s.question, right: s.answer, wrong: s.wrong }));
 }
 
-// The right answer of each situation, read from the game's own table.
+// The right answer of each situation, by its question.
 function situations() {
-  const source = fs.readFileSync(path.join(ROOT, 'game', 'constants.hpp'), 'utf8');
-  const table = new Map();
-  for (const match of source.matchAll(/\{"([^"]+)",\s*"([^"]+)",\s*\{/g)) {
-    table.set(match[1], match[2]);
-  }
-  return table;
+  return new Map(CONTENT.situations.map((s) => [s.question, s.answer]));
 }
 
 // Serves build/web/dist, or `folder` (a copy of it) when given.
@@ -271,6 +263,7 @@ async function assertAccessible(page, screen) {
 
 module.exports = {
   assertAccessible,
+  CONTENT,
   ROOT,
   BROWSER_OPTIONS,
   GamePage,

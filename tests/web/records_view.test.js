@@ -7,9 +7,12 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
-const { parseCsv, readSessions, weekFigures } = require('../../web/records_view.js');
 
 const ROOT = path.resolve(__dirname, '..', '..');
+// The view takes the session file's facts from the content script, loaded first as on the page.
+require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
+const { parseCsv, readSessions, weekFigures } = require('../../web/records_view.js');
+
 const GAME = 'tollen_50_everyday_problem_solving';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
   'correct_actions,wrong_actions,hints_used,restarts,score';
