@@ -8,7 +8,7 @@
 // Exits non-zero past a budget; --short (as ./test runs it) takes one visit and fails only past
 // twice the budget.
 
-const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
+const { GamePage, withServedBrowser } = require('../tests/web/harness');
 
 const SHORT = process.argv.includes('--short');
 const VISITS = SHORT ? 1 : 5;
@@ -81,19 +81,7 @@ async function run(browser, url) {
   }
 }
 
-(async () => {
-  const server = await startServer();
-  try {
-    const browser = await launchBrowser();
-    try {
-      await run(browser, server.url);
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    server.stop();
-  }
-})().catch((error) => {
+withServedBrowser(run).catch((error) => {
   console.error(error);
   process.exitCode = 1;
 });

@@ -12,7 +12,7 @@
 // Exits with 1 past the budget, and with 2 when it cannot take the figures.
 
 const fs = require('node:fs');
-const { GamePage, launchBrowser, startServer } = require('../tests/web/harness');
+const { GamePage, withServedBrowser } = require('../tests/web/harness');
 
 const BUDGETS = {
   'menu, idle': 1.1,
@@ -233,18 +233,7 @@ async function run(browser, url, settings) {
 
 (async () => {
   const settings = options(process.argv.slice(2));
-  const server = await startServer();
-  let within;
-  try {
-    const browser = await launchBrowser();
-    try {
-      within = await run(browser, server.url, settings);
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    server.stop();
-  }
+  const within = await withServedBrowser((browser, url) => run(browser, url, settings));
   process.exitCode = within ? 0 : 1;
 })().catch((error) => {
   console.error(error);

@@ -9,7 +9,7 @@
 // Exits non-zero past the budget; --short (as ./test runs it) plays fewer sessions and fails
 // only past twice the budget.
 
-const { CONTENT, GamePage, launchBrowser, recordPayloads, startServer } = require('../tests/web/harness');
+const { CONTENT, GamePage, recordPayloads, withServedBrowser } = require('../tests/web/harness');
 
 const SHORT = process.argv.includes('--short');
 const SESSIONS = SHORT ? 5 : 20;
@@ -136,19 +136,7 @@ async function run(browser, url) {
   }
 }
 
-(async () => {
-  const server = await startServer();
-  try {
-    const browser = await launchBrowser();
-    try {
-      await run(browser, server.url);
-    } finally {
-      await browser.close();
-    }
-  } finally {
-    server.stop();
-  }
-})().catch((error) => {
+withServedBrowser(run).catch((error) => {
   console.error(error);
   process.exitCode = 1;
 });

@@ -31,28 +31,35 @@ def game_characters():
     return characters
 
 
-def main():
+def cut_face(usage, characters_of, options):
+    """Cuts Noto Sans CJK KR Bold into the file named on the command line, to the characters that
+    `characters_of()` gives, with the subsetter's `options` (their flavor is the file's). Returns
+    the exit status: 2 on a usage error, 1 when the content cannot be used."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
     output = pathlib.Path(sys.argv[1])
     try:
-        characters = game_characters()
+        characters = characters_of()
     except make_content.ContentError as error:
         print(error, file=sys.stderr)
         return 1
-    options = subset.Options()
-    # Layout features stay at the subsetter's defaults (without `calt` the spacing of Hangul
-    # changes), outlines stay CFF.
     options.name_IDs = NAME_IDS
     face = TTFont(SOURCE_FACE, fontNumber=KOREAN_FACE_INDEX, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(ord(c) for c in characters))
     subsetter.subset(face)
     output.parent.mkdir(parents=True, exist_ok=True)
+    face.flavor = options.flavor
     face.save(output)
     print(f"{output.name}: {len(characters)} characters, {output.stat().st_size} bytes")
     return 0
+
+
+def main():
+    # Layout features stay at the subsetter's defaults (without `calt` the spacing of Hangul
+    # changes), outlines stay CFF.
+    return cut_face(__doc__, game_characters, subset.Options())
 
 
 if __name__ == "__main__":

@@ -14,11 +14,10 @@ import pathlib
 import sys
 
 from fontTools import subset
-from fontTools.ttLib import TTFont
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_builtin_font import KOREAN_FACE_INDEX, NAME_IDS, SOURCE_FACE, game_characters  # noqa: E402
-from make_content import ROOT, ContentError  # noqa: E402
+from make_builtin_font import cut_face, game_characters  # noqa: E402
+from make_content import ROOT  # noqa: E402
 
 # The page's markup, styles and scripts: whatever they can show is in their text, comments and all.
 PAGE_FILES = ("web/*.html", "web/*.css", "web/*.js")
@@ -32,30 +31,12 @@ def page_characters():
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    output = pathlib.Path(sys.argv[1])
-    try:
-        characters = page_characters()
-    except ContentError as error:
-        print(error, file=sys.stderr)
-        return 1
     options = subset.Options()
     options.flavor = "woff2"
     # The page needs no hinting.
-    options.name_IDs = NAME_IDS
     options.hinting = False
     options.desubroutinize = True
-    face = TTFont(SOURCE_FACE, fontNumber=KOREAN_FACE_INDEX, recalcTimestamp=False)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=sorted(ord(c) for c in characters))
-    subsetter.subset(face)
-    output.parent.mkdir(parents=True, exist_ok=True)
-    face.flavor = "woff2"
-    face.save(output)
-    print(f"{output.name}: {len(characters)} characters, {output.stat().st_size} bytes")
-    return 0
+    return cut_face(__doc__, page_characters, options)
 
 
 if __name__ == "__main__":

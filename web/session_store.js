@@ -104,27 +104,36 @@
     return { name, contents, appended: Array.isArray(entry.appended) ? entry.appended : [] };
   };
 
-  // What earlier builds stored, as a map from file name to legacyFile's record.
-  const readLegacy = async () => {
-    const files = new Map();
-    const db = await openDatabase(LEGACY_DATABASE, null);
+  // The values of the store `storeName` of the database `name` (and their keys, when `withKeys`),
+  // or none when the database or the store is not there; makes no database.
+  const readAll = async (name, storeName, withKeys) => {
+    const db = await openDatabase(name, null);
     if (!db) {
-      return files;
+      return { keys: [], values: [] };
     }
     try {
-      if (db.objectStoreNames.contains(LEGACY_STORE)) {
-        const store = db.transaction(LEGACY_STORE, 'readonly').objectStore(LEGACY_STORE);
-        const [keys, entries] = await Promise.all([result(store.getAllKeys()), result(store.getAll())]);
-        keys.forEach((key, i) => {
-          const file = legacyFile(key, entries[i]);
-          if (file) {
-            files.set(file.name, file);
-          }
-        });
+      if (!db.objectStoreNames.contains(storeName)) {
+        return { keys: [], values: [] };
       }
+      const store = db.transaction(storeName, 'readonly').objectStore(storeName);
+      const [keys, values] = await Promise.all([withKeys ? result(store.getAllKeys()) : [],
+        result(store.getAll())]);
+      return { keys, values };
     } finally {
       db.close();
     }
+  };
+
+  // What earlier builds stored, as a map from file name to legacyFile's record.
+  const readLegacy = async () => {
+    const files = new Map();
+    const { keys, values } = await readAll(LEGACY_DATABASE, LEGACY_STORE, true);
+    keys.forEach((key, i) => {
+      const file = legacyFile(key, values[i]);
+      if (file) {
+        files.set(file.name, file);
+      }
+    });
     return files;
   };
 
@@ -132,22 +141,16 @@
   // landed; a record that is not { file, bytes } is left out.
   const readAppends = async () => {
     const files = new Map();
-    const db = await openDatabase(DATABASE, null);
-    if (!db) {
-      return files;
-    }
-    try {
-      if (db.objectStoreNames.contains(STORE)) {
-        const records = await result(db.transaction(STORE, 'readonly').objectStore(STORE).getAll());
-        for (const record of records) {
-          const bytes = record && typeof record.file === 'string' ? bytesOf(record.bytes) : null;
-          if (bytes) {
-            files.set(record.file, [...(files.get(record.file) || []), bytes]);
-          }
-        }
+    const { values } = await readAll(DATABASE, STORE, false);
+    for (const record of values) {
+      const bytes = record && typeof record.file === 'string' ? bytesOf(record.bytes) : null;
+      if (!bytes) {
+        continue;
       }
-    } finally {
-      db.close();
+      if (!files.has(record.file)) {
+        files.set(record.file, []);
+      }
+      files.get(record.file).push(bytes);
     }
     return files;
   };

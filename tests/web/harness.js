@@ -63,6 +63,22 @@ function serveGameInBrowser() {
   return site;
 }
 
+// For a script of its own (a benchmark): serves build/web/dist, starts the browser, and returns
+// what `use(browser, url)` gives; both are closed again whatever happens.
+async function withServedBrowser(use) {
+  const server = await startServer();
+  try {
+    const browser = await launchBrowser();
+    try {
+      return await use(browser, server.url);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.stop();
+  }
+}
+
 // Wraps the page's setState so that each payload it receives is kept, in order.
 function recordPayloads() {
   window.__payloads = [];
@@ -277,4 +293,5 @@ module.exports = {
   situations,
   startServer,
   storeLegacyEntries,
+  withServedBrowser,
 };

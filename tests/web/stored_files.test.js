@@ -37,15 +37,20 @@ async function setUpPage(context) {
   return page;
 }
 
-// One visit: the game opened in a new page, one game started and left with Esc. Returns what the
-// game wrote into its own folder.
-async function visit(context) {
+// The game opened in a new page of the context, and one game started with Space.
+async function startedGame(context) {
   const game = new GamePage(await context.newPage());
   await game.page.goto(site.server.url);
   await game.next((p) => p.menuVisible);
   await game.page.focus('#canvas');
   await game.page.keyboard.press('Space');
   await game.next((p) => p.hudVisible);
+  return game;
+}
+
+// One visit: one game started and left with Esc. Returns what the game wrote into its own folder.
+async function visit(context) {
+  const game = await startedGame(context);
   await game.page.keyboard.press('Escape');
   await game.next((p) => p.menuVisible);
   const written = await game.writtenText();
@@ -168,13 +173,7 @@ test('two tabs that both begin the file at once keep one header and both rows', 
   const context = await newContext();
   const tabs = [];
   for (let i = 0; i < 2; i++) {
-    const game = new GamePage(await context.newPage());
-    await game.page.goto(site.server.url);
-    await game.next((p) => p.menuVisible);
-    await game.page.focus('#canvas');
-    await game.page.keyboard.press('Space');
-    await game.next((p) => p.hudVisible);
-    tabs.push(game);
+    tabs.push(await startedGame(context));
   }
   await Promise.all(tabs.map((game) => game.page.keyboard.press('Escape')));
   await Promise.all(tabs.map((game) => game.next((p) => p.menuVisible)));
