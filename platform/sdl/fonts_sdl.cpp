@@ -1,7 +1,9 @@
 #include "platform/sdl/fonts_sdl.hpp"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/sdl/builtin_font.hpp"
 #include "platform/sdl/ttf_face_sdl.hpp"
@@ -10,15 +12,24 @@ namespace seulgi {
 
 namespace {
 
+// The first two syllables of the Hangul block and its last. Asked of the face's own character
+// map: a face without Korean still draws its missing-glyph box, which has ink.
+constexpr char32_t KOREAN_PROBES[] = {U'가', U'각', U'힣'};
+
 // Opening a FIFO or a device waits for a writer or reads for ever; only plain files are opened.
 bool _regular_file(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
 
-// A face is only taken when it draws the game's Korean: a damaged file can open and still map
-// every character to nothing, which would blank every text.
-bool _draws_korean(FontFace& face) {
+// A face is only taken when its own character map holds Korean and its glyphs have ink: a damaged
+// file can open and map a syllable to an empty outline, which would blank every text.
+bool _draws_korean(SdlTtfFace& face) {
+  const bool mapped = std::all_of(std::begin(KOREAN_PROBES), std::end(KOREAN_PROBES),
+                                  [&face](char32_t probe) { return face.provides_glyph(probe); });
+  if (!mapped) {
+    return false;
+  }
   const auto image = face.render("가", {0, 0, 0});
   return image && std::any_of(image->alpha.begin(), image->alpha.end(),
                               [](std::uint8_t coverage) { return coverage != 0; });
@@ -39,17 +50,30 @@ std::unique_ptr<FontFace> _open_checked(const std::filesystem::path& path, int f
   return nullptr;
 }
 
+std::string _builtin_notice(const std::vector<std::filesystem::path>& passed_over) {
+  std::string line =
+      "슬기곳간: 한글 글꼴을 찾지 못해 내장 글꼴로 씁니다 (no face with Korean glyphs";
+  for (std::size_t i = 0; i < passed_over.size(); ++i) {
+    const std::u8string path = passed_over[i].u8string();
+    line.append(i == 0 ? "; passed over: " : ", ").append(path.begin(), path.end());
+  }
+  line.append("; using the built-in face)\n");
+  return line;
+}
+
 }  // namespace
 
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search) {
   ensure_font_library();
-  // A candidate that exists but is no usable face (damaged, a directory, a FIFO) is passed over
-  // for the system font; the other candidates are not tried.
+  std::vector<std::filesystem::path> passed_over;
+  // A candidate that exists but is no usable face (damaged, without Korean, a directory, a FIFO)
+  // is passed over for the system font; the other candidates are not tried.
   if (const auto path = get_font_path(search.base)) {
     if (auto face = _open_checked(*path, 0, size)) {
       return face;
     }
+    passed_over.push_back(*path);
   }
   try {
     const std::string name = get_font_name(platform);
@@ -57,10 +81,15 @@ std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
       if (auto face = _open_checked(installed->path, installed->face_index, size)) {
         return face;
       }
+      passed_over.push_back(installed->path);
     }
   } catch (...) {
   }
-  return SdlTtfFace::open_memory(builtin_font_bytes(), 0, size);
+  auto builtin = SdlTtfFace::open_memory(builtin_font_bytes(), 0, size);
+  if (search.notice) {
+    search.notice(_builtin_notice(passed_over));
+  }
+  return builtin;
 }
 
 }  // namespace seulgi
