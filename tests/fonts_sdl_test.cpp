@@ -275,6 +275,7 @@ TEST_F(LoadUiFont, FaceWithoutKoreanGlyphsIsPassedOver) {
     // A Latin-only face draws its missing-glyph box for Korean: ink, but the same for every
     // syllable. Only its own character map tells.
     const auto latin = SdlTtfFace::open_file(LATIN_SOURCE, 0, 30);
+    ASSERT_EQ(latin->family_name(), LATIN_FAMILY);
     ASSERT_TRUE(has_ink(*latin->render(KOREAN_TEXT, {0, 0, 0})));
     ASSERT_FALSE(draws_glyphs(*latin));
     ASSERT_FALSE(latin->provides_glyph(U'가'));
