@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Faces cut for these tests from the installed ones, once for the suite: a Korean face under a
-// family name of its own (so a test can tell it from the built-in face, which is cut from the same
-// source), a face lacking each Korean probe in turn, and a real Latin-only face.
+// Faces cut for these tests from installed ones: a Korean face under a family name of its own (so
+// a test can tell it from the built-in face, which is cut from the same source) and faces that
+// lack one Korean probe each; and a real Latin-only face.
 const fs::path KOREAN_SOURCE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 const fs::path LATIN_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr std::string_view KOREAN_FAMILY = "Seulgi Test Korean";
@@ -33,41 +33,33 @@ constexpr std::string_view KOREAN_TEXT = "슬기곳간";
 constexpr std::string_view OTHER_KOREAN_TEXT = "게임안내";
 constexpr std::string_view PROBES[] = {"가", "각", "힣"};
 
-std::string _without(std::string text, std::string_view part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part)) {
-    text.erase(at, part.size());
-  }
-  return text;
-}
-
 class LoadUiFont : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     faces_ = fs::temp_directory_path() / ("seulgi_font_faces_" + std::to_string(::getpid()));
     fs::remove_all(faces_);
     fs::create_directories(faces_);
-    std::string characters = "가각힣";
-    characters.append(KOREAN_TEXT).append(OTHER_KOREAN_TEXT);
-    for (char c = 0x20; c <= 0x7E; ++c) {
-      characters.push_back(c);
-    }
-    cut(KOREAN_FAMILY, characters, "korean.otf");
-    for (const std::string_view probe : PROBES) {
-      cut("Seulgi Test Partial", _without(characters, probe),
-          "without_" + std::to_string(probe_index(probe)) + ".otf");
-    }
+    cut_korean_face("korean.otf", KOREAN_FAMILY, "");
   }
   static void TearDownTestSuite() {
     std::error_code error;
     fs::remove_all(faces_, error);
   }
-  static void cut(std::string_view family, const std::string& text, const std::string& name) {
-    run_python_tool("cut_face.py", {KOREAN_SOURCE.string(), "1", std::string(family), text,
+  // The probes, both texts and printable ASCII, less `left_out`.
+  static void cut_korean_face(const std::string& name, std::string_view family,
+                              std::string_view left_out) {
+    std::string characters;
+    for (const std::string_view probe : PROBES) {
+      if (probe != left_out) {
+        characters.append(probe);
+      }
+    }
+    characters.append(KOREAN_TEXT).append(OTHER_KOREAN_TEXT);
+    for (char c = 0x20; c <= 0x7E; ++c) {
+      characters.push_back(c);
+    }
+    run_python_tool("cut_face.py", {KOREAN_SOURCE.string(), "1", std::string(family), characters,
                                     (faces_ / name).string()});
-  }
-  static std::size_t probe_index(std::string_view probe) {
-    return static_cast<std::size_t>(std::find(std::begin(PROBES), std::end(PROBES), probe) -
-                                    std::begin(PROBES));
   }
 
   void SetUp() override {
@@ -279,6 +271,15 @@ TEST_F(LoadUiFont, FaceWithoutKoreanGlyphsIsPassedOver) {
     ASSERT_TRUE(has_ink(*latin->render(KOREAN_TEXT, {0, 0, 0})));
     ASSERT_FALSE(draws_glyphs(*latin));
     ASSERT_FALSE(latin->provides_glyph(U'가'));
+  }
+  // Korean faces that lack one probe each, which the texts do not use.
+  for (std::size_t i = 0; i < std::size(PROBES); ++i) {
+    const std::string name = "without_" + std::to_string(i) + ".otf";
+    cut_korean_face(name, "Seulgi Test Partial", PROBES[i]);
+    const auto partial = SdlTtfFace::open_file(faces_ / name, 0, 30);
+    for (std::size_t k = 0; k < std::size(PROBES); ++k) {
+      ASSERT_EQ(partial->provides_glyph(U"가각힣"[k]), k != i) << name << " " << PROBES[k];
+    }
   }
   enum class Face { none, korean, latin, without_first, without_second, without_last };
   struct Case {
