@@ -123,14 +123,12 @@ class LoadUiFont : public ::testing::Test {
     return std::any_of(image.alpha.begin(), image.alpha.end(), [](auto a) { return a != 0; });
   }
 
-  // A lookup that counts its calls and answers with `answer`; the notices are kept.
+  // A lookup that counts its calls and answers with `answer`.
   FontSearch search(const std::optional<SystemFontFile>& answer) {
-    return FontSearch{base_,
-                      [this, answer](std::string_view name) {
+    return FontSearch{base_, [this, answer](std::string_view name) {
                         asked_.emplace_back(name);
                         return answer;
-                      },
-                      [this](std::string_view line) { notices_.emplace_back(line); }};
+                      }};
   }
 
   static void expect_usable(const std::unique_ptr<FontFace>& face, int size) {
@@ -156,7 +154,6 @@ class LoadUiFont : public ::testing::Test {
   fs::path base_;
   fs::path system_font_;
   std::vector<std::string> asked_;
-  std::vector<std::string> notices_;
   const Platform linux_{"linux"};
 };
 
@@ -166,7 +163,6 @@ TEST_F(LoadUiFont, FontFileComesFirst) {
   expect_usable(face, 40);
   EXPECT_EQ(family_of(face), KOREAN_FAMILY);
   EXPECT_TRUE(asked_.empty());
-  EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(LoadUiFont, FolderNamedLikeTheFontGoesStraightToTheSystemFont) {
@@ -195,21 +191,12 @@ TEST_F(LoadUiFont, BuiltInFaceWhenNothingElseOpens) {
   };
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer ? answer->path.string() : "no system font");
-    notices_.clear();
     const auto face = load_ui_font(28, linux_, search(answer));
     expect_usable(face, 28);
     auto* ttf = dynamic_cast<SdlTtfFace*>(face.get());
     ASSERT_NE(ttf, nullptr);
     EXPECT_TRUE(ttf->provides_glyph(U'가'));
     EXPECT_EQ(ttf->family_name(), BUILTIN_FAMILY);
-    // One line says so, naming the system font that was passed over.
-    ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_NE(notices_[0].find("built-in face"), std::string::npos) << notices_[0];
-    EXPECT_EQ(notices_[0].find(answer ? answer->path.string() : "passed over") != std::string::npos,
-              answer.has_value())
-        << notices_[0];
-    EXPECT_EQ(notices_[0].back(), '\n');
-    EXPECT_EQ(std::count(notices_[0].begin(), notices_[0].end(), '\n'), 1) << notices_[0];
   }
 }
 
@@ -251,13 +238,11 @@ TEST_F(LoadUiFont, FaceThatDrawsNoKoreanOrIsNoFileIsPassedOver) {
         write_font(system_font_);
       }
       asked_.clear();
-      notices_.clear();
       // Good or not, the system font is the next face tried; the built-in face comes last.
       const auto face = load_ui_font(32, linux_, search(SystemFontFile{system_font_, 0}));
       expect_usable(face, 32);
       EXPECT_EQ(asked_, std::vector<std::string>{"notosanscjkkr"});
       EXPECT_EQ(family_of(face), system ? BUILTIN_FAMILY : KOREAN_FAMILY);
-      EXPECT_EQ(notices_.size(), system ? 1u : 0u);
     }
   }
 }
@@ -327,7 +312,6 @@ TEST_F(LoadUiFont, FaceWithoutKoreanGlyphsIsPassedOver) {
     place(c.candidate, candidate);
     place(c.system, system_font_);
     asked_.clear();
-    notices_.clear();
     const auto face = load_ui_font(
         36, linux_,
         search(c.system == Face::none ? std::nullopt
@@ -336,16 +320,6 @@ TEST_F(LoadUiFont, FaceWithoutKoreanGlyphsIsPassedOver) {
     EXPECT_EQ(family_of(face), c.family);
     EXPECT_TRUE(draws_glyphs(*face)) << "Korean drawn as boxes";
     EXPECT_EQ(asked_.size(), c.asked ? 1u : 0u);
-    if (c.family != BUILTIN_FAMILY) {
-      EXPECT_TRUE(notices_.empty());
-      continue;
-    }
-    ASSERT_EQ(notices_.size(), 1u);
-    for (const auto& [passed, path] :
-         {std::pair{c.candidate, candidate}, {c.system, system_font_}}) {
-      EXPECT_EQ(notices_[0].find(path.string()) != std::string::npos, passed != Face::none)
-          << notices_[0];
-    }
   }
 }
 

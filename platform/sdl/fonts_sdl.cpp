@@ -1,9 +1,7 @@
 #include "platform/sdl/fonts_sdl.hpp"
 
 #include <algorithm>
-#include <string>
 #include <system_error>
-#include <vector>
 
 #include "platform/sdl/builtin_font.hpp"
 #include "platform/sdl/ttf_face_sdl.hpp"
@@ -50,30 +48,17 @@ std::unique_ptr<FontFace> _open_checked(const std::filesystem::path& path, int f
   return nullptr;
 }
 
-std::string _builtin_notice(const std::vector<std::filesystem::path>& passed_over) {
-  std::string line =
-      "슬기곳간: 한글 글꼴을 찾지 못해 내장 글꼴로 씁니다 (no face with Korean glyphs";
-  for (std::size_t i = 0; i < passed_over.size(); ++i) {
-    const std::u8string path = passed_over[i].u8string();
-    line.append(i == 0 ? "; passed over: " : ", ").append(path.begin(), path.end());
-  }
-  line.append("; using the built-in face)\n");
-  return line;
-}
-
 }  // namespace
 
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search) {
   ensure_font_library();
-  std::vector<std::filesystem::path> passed_over;
   // A candidate that exists but is no usable face (damaged, without Korean, a directory, a FIFO)
   // is passed over for the system font; the other candidates are not tried.
   if (const auto path = get_font_path(search.base)) {
     if (auto face = _open_checked(*path, 0, size)) {
       return face;
     }
-    passed_over.push_back(*path);
   }
   try {
     const std::string name = get_font_name(platform);
@@ -81,15 +66,10 @@ std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
       if (auto face = _open_checked(installed->path, installed->face_index, size)) {
         return face;
       }
-      passed_over.push_back(installed->path);
     }
   } catch (...) {
   }
-  auto builtin = SdlTtfFace::open_memory(builtin_font_bytes(), 0, size);
-  if (search.notice) {
-    search.notice(_builtin_notice(passed_over));
-  }
-  return builtin;
+  return SdlTtfFace::open_memory(builtin_font_bytes(), 0, size);
 }
 
 }  // namespace seulgi

@@ -13,13 +13,10 @@
 namespace seulgi {
 
 using SystemFontLookup = std::function<std::optional<SystemFontFile>(std::string_view name)>;
-// Handed one line, ending in a line break, whenever the built-in face is used.
-using FontNotice = std::function<void(std::string_view line)>;
 
 struct FontSearch {
   std::filesystem::path base = resource_base_directory();
   SystemFontLookup system_lookup = find_system_font;
-  FontNotice notice;
 };
 
 // A face at `size`: the first font file found, else the installed system font of the platform's

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -341,14 +340,7 @@ std::optional<InputEvent> SdlMedia::poll_event() {
 }
 
 std::unique_ptr<FontFace> SdlMedia::load_font(int size) {
-  FontSearch search;
-  search.notice = [this](std::string_view line) {
-    if (!font_notice_given_) {
-      font_notice_given_ = true;
-      std::cerr << line << std::flush;
-    }
-  };
-  return load_ui_font(size, platform_, search);
+  return load_ui_font(size, platform_);
 }
 
 void SdlMedia::quit() {

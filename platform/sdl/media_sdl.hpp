@@ -97,8 +97,6 @@ class SdlMedia : public Media {
 
  private:
   Platform platform_;
-  // Every size falls back to the built-in face alike; one line on standard error says so.
-  bool font_notice_given_ = false;
 };
 
 }  // namespace seulgi

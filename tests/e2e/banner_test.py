@@ -26,17 +26,12 @@ BANNER = [
 ]
 STARTUP_SECONDS = 30
 EXIT_SECONDS = 15
-LATIN_FACE = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-KOREAN_FAMILY = "Noto Sans CJK KR"
-# The line on standard error that tells the built-in face is drawn with.
-BUILTIN_NOTICE = "using the built-in face"
-CUT_FACE = pathlib.Path(__file__).resolve().parent.parent / "tools" / "cut_face.py"
 
 
 class RunningProgram:
     """The program copied into its own folder (its session log lands beside it) and started."""
 
-    def __init__(self, environment, prepare=None):
+    def __init__(self, environment):
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_e2e_"))
         program = self.folder / "program" / "seulgigotgan"
         program.parent.mkdir()
@@ -44,8 +39,6 @@ class RunningProgram:
         assets = pathlib.Path(PROGRAM).parent / "assets"
         if assets.is_dir():
             shutil.copytree(assets, program.parent / "assets")
-        if prepare:
-            environment = {**environment, **prepare(self.folder)}
         env = {
             key: value
             for key, value in os.environ.items()
@@ -111,8 +104,8 @@ class RunningProgram:
 
 
 class BannerAndTermination(unittest.TestCase):
-    def run_until_terminated(self, environment, while_running=None, prepare=None):
-        program = RunningProgram(environment, prepare)
+    def run_until_terminated(self, environment, while_running=None):
+        program = RunningProgram(environment)
         self.addCleanup(program.close)
         self.assertEqual(
             program.read_lines(len(BANNER), STARTUP_SECONDS), BANNER, program.error_output()
@@ -147,47 +140,6 @@ class BannerAndTermination(unittest.TestCase):
 
     def test_dummy_video_driver(self):
         self.run_until_terminated({"SDL_VIDEODRIVER": "dummy"})
-
-    def test_face_without_korean_is_passed_over(self):
-        def latin_font_file(folder):
-            fonts = folder / "program" / "assets" / "fonts"
-            fonts.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(LATIN_FACE, fonts / "malgun.ttf")
-            return {}
-
-        def latin_face_installed_as_korean(folder):
-            # fontconfig lists one face only: a Latin-only one under the Korean face's name.
-            latin_font_file(folder)
-            installed = folder / "installed"
-            installed.mkdir()
-            subprocess.run(
-                ["/usr/bin/python3", str(CUT_FACE), str(LATIN_FACE), "0", KOREAN_FAMILY,
-                 "Seulgi", str(installed / "fake-korean.ttf")],
-                check=True, capture_output=True,
-            )
-            config = folder / "fonts.conf"
-            config.write_text(
-                '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
-                f"<fontconfig><dir>{installed}</dir>"
-                f"<cachedir>{folder / 'fontconfig-cache'}</cachedir></fontconfig>\n"
-            )
-            return {"FONTCONFIG_FILE": str(config)}
-
-        # With the installed Korean face to fall back on, nothing is said; with none, one line
-        # names both faces passed over, however many sizes fell back.
-        cases = [
-            ("Latin-only font file", latin_font_file, []),
-            ("and a Latin-only installed face", latin_face_installed_as_korean,
-             ["malgun.ttf", "fake-korean.ttf"]),
-        ]
-        for name, prepare, passed_over in cases:
-            with self.subTest(name):
-                program = self.run_until_terminated({"SDL_VIDEODRIVER": "dummy"}, prepare=prepare)
-                said = program.error_output()
-                notices = [line for line in said.splitlines() if BUILTIN_NOTICE in line]
-                self.assertEqual(len(notices), 1 if passed_over else 0, said)
-                for face in passed_over:
-                    self.assertIn(face, notices[0])
 
     @unittest.skipIf(
         shutil.which("Xvfb") is None or shutil.which("xdotool") is None,
