@@ -10,15 +10,24 @@ namespace seulgi {
 
 namespace {
 
+// The first two syllables of the Hangul block and its last. Asked of the face's own character
+// map: a face without Korean still draws its missing-glyph box, which has ink.
+constexpr char32_t KOREAN_PROBES[] = {U'가', U'각', U'힣'};
+
 // Opening a FIFO or a device waits for a writer or reads for ever; only plain files are opened.
 bool _regular_file(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
 
-// A face is only taken when it draws the game's Korean: a damaged file can open and still map
-// every character to nothing, which would blank every text.
-bool _draws_korean(FontFace& face) {
+// A face is only taken when its own character map holds Korean and its glyphs have ink: a damaged
+// file can open and map a syllable to an empty outline, which would blank every text.
+bool _draws_korean(SdlTtfFace& face) {
+  const bool mapped = std::all_of(std::begin(KOREAN_PROBES), std::end(KOREAN_PROBES),
+                                  [&face](char32_t probe) { return face.provides_glyph(probe); });
+  if (!mapped) {
+    return false;
+  }
   const auto image = face.render("가", {0, 0, 0});
   return image && std::any_of(image->alpha.begin(), image->alpha.end(),
                               [](std::uint8_t coverage) { return coverage != 0; });
@@ -44,8 +53,8 @@ std::unique_ptr<FontFace> _open_checked(const std::filesystem::path& path, int f
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search) {
   ensure_font_library();
-  // A candidate that exists but is no usable face (damaged, a directory, a FIFO) is passed over
-  // for the system font; the other candidates are not tried.
+  // A candidate that exists but is no usable face (damaged, without Korean, a directory, a FIFO)
+  // is passed over for the system font; the other candidates are not tried.
   if (const auto path = get_font_path(search.base)) {
     if (auto face = _open_checked(*path, 0, size)) {
       return face;

@@ -20,7 +20,8 @@ struct FontSearch {
 };
 
 // A face at `size`: the first font file found, else the installed system font of the platform's
-// name, else the built-in face. Never null.
+// name, else the built-in face. A file or system font is taken only when it has Korean glyphs
+// of its own. Never null.
 std::unique_ptr<FontFace> load_ui_font(int size, const Platform& platform,
                                        const FontSearch& search = {});
 
