@@ -609,24 +609,6 @@ TEST_F(SessionLogFiles, DirectoryInTheFilesPlace) {
                      record("stopped", "2025-03-14T12:05:00", "2025-03-14T12:05:10", "10", 0, 0)}));
 }
 
-TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
-  fs::create_directories(dir);
-  fs::create_symlink("/dev/full", csv());
-  {
-    SessionLogger log = logger();
-    session(log, at(13, 0, 0), at(13, 0, 40), 2, 2);
-    EXPECT_EQ(log.pending_count(), 1u);
-    EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(ENOSPC)), std::string::npos)
-        << errors.str();
-    EXPECT_EQ(writes, 0);
-    fs::remove(csv());
-  }
-  EXPECT_EQ(writes, 1);
-  EXPECT_EQ(count_lines(errors.str()), 1);
-  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T13:00:00",
-                                                            "2025-03-14T13:00:40", "40", 2, 2)}));
-}
-
 TEST_F(SessionLogFiles, ProgramEndWithTheCauseStillThereDoesNotThrow) {
   fs::create_directories(dir);
   fs::create_symlink("/dev/full", csv());
@@ -653,12 +635,37 @@ void finish_with_size_limit(SessionLogger& log, std::size_t limit_bytes) {
   ::signal(SIGXFSZ, old_signal);
 }
 
-TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
+TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
+  {
+    SessionLogger log = logger();
+    now = at(13, 0, 0);
+    log.start();
+    play(log, 2, 2);
+    now = at(13, 0, 40);
+    // No room for a single byte, as on a full disk.
+    finish_with_size_limit(log, 0);
+    EXPECT_EQ(log.pending_count(), 1u);
+    EXPECT_NE(errors.str().find(csv().string() + ": only 0 of"), std::string::npos) << errors.str();
+    EXPECT_FALSE(fs::exists(csv()));
+    EXPECT_EQ(writes, 0);
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("completed", "2025-03-14T13:00:00",
+                                                            "2025-03-14T13:00:40", "40", 2, 2)}));
+}
+
+TEST_F(SessionLogFiles, ShortWriteIsLeftInPlaceAndTheRecordWrittenWholeAfterIt) {
   const std::vector<std::string> earlier =
       record("stopped", "2025-03-14T15:00:00", "2025-03-14T15:00:01", "1", 0, 0);
   const std::vector<std::string> cut =
       record("completed", "2025-03-14T15:01:00", "2025-03-14T15:02:00", "60", 3, 0);
+  const std::vector<std::string> other =
+      record("stopped", "2025-03-14T15:01:30", "2025-03-14T15:01:40", "10", 1, 0);
+  const std::string cut_bytes =
+      GAME + ",completed,2025-03-14T15:01:00,2025-03-14T15:02:00,60,ko,0,3,0,0,0,3\r\n";
   for (const bool file_exists : {true, false}) {
+    SCOPED_TRACE(file_exists ? "appended to a file" : "a new file");
     fs::remove_all(dir);
     errors.str("");
     SessionLogger log = logger();
@@ -672,17 +679,28 @@ TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
     play(log, 3, 0);
     now = at(15, 2, 0);
     finish_with_size_limit(log, before.size() + 20);
-    // A file this write made is gone again, so that the next one starts it with the header.
-    EXPECT_EQ(fs::exists(csv()), file_exists);
-    EXPECT_EQ(read_bytes(csv()), before);
     EXPECT_EQ(log.pending_count(), 1u);
     EXPECT_NE(errors.str().find(csv().string() + ": only 20 of"), std::string::npos)
         << errors.str();
-
+    if (!file_exists) {
+      // A new file is made whole or not at all: the cut bytes went to a file of its own.
+      EXPECT_FALSE(fs::exists(csv()));
+      log.flush_pending();
+      EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, cut}));
+      continue;
+    }
+    // Never taken back: another copy may have appended after the cut line meanwhile.
+    EXPECT_EQ(read_bytes(csv()), before + cut_bytes.substr(0, 20));
+    SessionLogger other_copy = logger();
+    session(other_copy, at(15, 1, 30), at(15, 1, 40), 1, 0);
     log.flush_pending();
     EXPECT_EQ(log.pending_count(), 0u);
+    EXPECT_EQ(read_bytes(csv()), before + cut_bytes.substr(0, 20) + "\r\n" + GAME +
+                                     ",stopped,2025-03-14T15:01:30,2025-03-14T15:01:40,10,ko,0,1,"
+                                     "0,0,0,1\r\n" +
+                                     cut_bytes);
     EXPECT_EQ(python_rows(csv()),
-              to_json(file_exists ? Rows{HEADER_ROW, earlier, cut} : Rows{HEADER_ROW, cut}));
+              to_json({HEADER_ROW, earlier, {cut_bytes.substr(0, 20)}, other, cut}));
   }
 }
 
@@ -697,6 +715,7 @@ TEST_F(SessionLogFiles, UnwritableFileSendsTheRecordsToTheUserDataFolder) {
     TearDown();
     SetUp();
     writes = 0;
+    errors.str("");
     const fs::path user_dir = root / "user" / "session_logs";
     const fs::path user_csv = user_dir / (GAME + "_sessions.csv");
     fs::create_directories(dir);
@@ -714,7 +733,13 @@ TEST_F(SessionLogFiles, UnwritableFileSendsTheRecordsToTheUserDataFolder) {
     session(log, at(16, 0, 0), at(16, 0, 10), 1, 0);
     session(log, at(16, 1, 0), at(16, 2, 0), 2, 1, "completed");
     EXPECT_EQ(log.pending_count(), 0u);
-    EXPECT_EQ(errors.str(), "");
+    // One line says where the records went, and from where.
+    EXPECT_EQ(count_lines(errors.str()), 1) << errors.str();
+    EXPECT_NE(errors.str().find(csv().string() + ": "), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("the records now go to " + user_csv.string()), std::string::npos)
+        << errors.str();
+    EXPECT_EQ(log.take_notice(), RecordsNotice::moved_to_fallback);
+    EXPECT_EQ(log.take_notice(), std::nullopt);
     EXPECT_EQ(log.log_dir(), user_dir);
     EXPECT_EQ(python_rows(user_csv), to_json({HEADER_ROW, first, second}));
     EXPECT_EQ(writes, 2);
