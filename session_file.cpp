@@ -39,8 +39,12 @@ class FileDescriptor {
   int fd_;
 };
 
+// Built step by step: GCC 12 warns wrongly of overlapping copies in "." + name + ".".
 std::string _temporary_prefix(const fs::path& path) {
-  return "." + path.filename().string() + ".";
+  std::string prefix = ".";
+  prefix += path.filename().string();
+  prefix += '.';
+  return prefix;
 }
 
 bool _is_temporary_name(const std::string& name, const std::string& prefix) {

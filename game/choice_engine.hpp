@@ -131,7 +131,7 @@ class ChoiceGame {
   bool pending_advance = false;
   SessionLogger session_logger;
   bool session_active = false;
-  std::string records_notice;  // shown at the foot of `records_notice_screen` while not empty
+  std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
   GameState records_notice_screen = GameState::MENU;
   std::vector<ContentBlock> _web_content_blocks;
   Rect board_rect;

@@ -75,8 +75,8 @@ void UIRenderer::draw_menu() {
 }
 
 void UIRenderer::draw_notice(std::string_view text) {
-  _draw_centered(screen, *font_small, text, COLORS.DARK_GRAY, display_.SCREEN_WIDTH / 2,
-                 display_.SCREEN_HEIGHT - 40);
+  // Above the title, where neither the menu nor a summary draws anything.
+  _draw_centered(screen, *font_small, text, COLORS.DARK_GRAY, display_.SCREEN_WIDTH / 2, 50);
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,

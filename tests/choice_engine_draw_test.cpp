@@ -180,8 +180,8 @@ std::vector<std::uint32_t> rows_of(const Surface& screen, int from, int to) {
   return pixels;
 }
 
-// Where the records go is told once, at the foot of the next menu or summary, and that screen
-// is as it always is above the line, and wholly so once the line is gone.
+// Where the records go is told once, at the head of the next menu or summary, and that screen
+// is as it always is below the line, and wholly so once the line is gone.
 TEST(RecordsNotice, ShownOnceOnTheNextMenuOrSummary) {
   const auto fall_back = [](SessionLoggerOptions& o) {
     std::filesystem::create_directories(o.log_dir /
@@ -215,13 +215,13 @@ TEST(RecordsNotice, ShownOnceOnTheNextMenuOrSummary) {
     c.until_shown(told);
     c.until_shown(usual);
     const Surface& screen = told.game->screen;
-    const int foot = screen.height() - 70;
+    const int head = 90;
     ASSERT_EQ(told.game->state, usual.game->state);
     EXPECT_EQ(told.game->records_notice, c.text);
     EXPECT_EQ(usual.game->records_notice, "");
-    EXPECT_EQ(rows_of(screen, 0, foot), rows_of(usual.game->screen, 0, foot));
-    EXPECT_NE(rows_of(screen, foot, screen.height()),
-              rows_of(usual.game->screen, foot, screen.height()));
+    EXPECT_NE(rows_of(screen, 0, head), rows_of(usual.game->screen, 0, head));
+    EXPECT_EQ(rows_of(screen, head, screen.height()),
+              rows_of(usual.game->screen, head, screen.height()));
 
     // Leaving that screen and coming back to the menu shows it no more.
     for (GameFixture* fixture : {&told, &usual}) {
