@@ -188,7 +188,7 @@ TEST_F(SessionFileOnDisk, ADamagedLastLineIsClosedBeforeTheRecords) {
 }
 
 TEST_F(SessionFileOnDisk, StrayTemporariesOlderThanAMinuteAreRemoved) {
-  const std::string own = "." + path.filename().string() + ".";
+  const std::string own = std::string(".") + path.filename().string() + ".";
   struct Case {
     std::string name;
     bool folder;
@@ -304,7 +304,7 @@ std::vector<std::string> without_hard_links(const char* link_errno) {
 }
 
 std::string writer_row(int writer) {
-  const std::string minute = "0" + std::to_string(writer);
+  const std::string minute = std::string("0") + std::to_string(writer);
   const std::string at = "2025-03-14T18:" + minute + ":00";
   return GAME + ",stopped," + at + "," + at + ",0,ko,0," + std::to_string(writer) + ",0,0,0,0\r\n";
 }
