@@ -333,7 +333,7 @@ fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path
 
 fs::path SessionLogger::resume_log_dir(const fs::path& preferred, const fs::path& fallback,
                                        std::string_view game_key) {
-  const fs::path chosen = choose_log_dir(preferred, fallback);
+  fs::path chosen = choose_log_dir(preferred, fallback);
   if (fallback.empty() || chosen == fallback) {
     return chosen;
   }

@@ -218,6 +218,17 @@ TEST_F(SessionFileOnDisk, StrayTemporariesOlderThanAMinuteAreRemoved) {
   }
 }
 
+// The words as a spawn's argv or envp: pointers into them, then a null.
+std::vector<char*> c_strings(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    pointers.push_back(word.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Copies of session_log_writer, started at once through a gate once each has said it is ready.
 class Writers {
  public:
@@ -246,16 +257,8 @@ class Writers {
     std::vector<std::string> words{SEULGI_SESSION_LOG_WRITER, folder.string(),
                                    std::to_string(ready_[1]), std::to_string(gate_[0]),
                                    std::to_string(writer)};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-      argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment_) {
-      envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> argv = c_strings(words);
+    std::vector<char*> envp = c_strings(environment_);
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
     pids_.push_back(pid);
@@ -314,13 +317,9 @@ TEST_F(SessionFileOnDisk, TheShimTakesHardLinksAway) {
   for (const char* link_errno : {"EPERM", "ENOTSUP"}) {
     SCOPED_TRACE(link_errno);
     std::vector<std::string> words{"/usr/bin/ln", (root / "from").string(), (root / "to").string()};
-    std::vector<char*> argv{words[0].data(), words[1].data(), words[2].data(), nullptr};
+    std::vector<char*> argv = c_strings(words);
     std::vector<std::string> environment = without_hard_links(link_errno);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-      envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> envp = c_strings(environment);
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
     int status = 0;
