@@ -1,19 +1,17 @@
 #include "shared_session_logger.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "session_file.hpp"
 
 namespace seulgi {
 
@@ -59,36 +57,11 @@ std::string _timestamp(LocalTime time) {
   return text;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+// A temporary file of a writer killed while making the file is this old before it is removed.
+constexpr std::chrono::seconds STRAY_AGE{60};
 
- private:
-  int fd_;
-};
-
-// Takes back the last `length` bytes written through `fd`, so that no part of a record stays;
-// a file this call created and left empty is removed so that the next attempt writes the header.
-// False when the bytes could not be taken back.
-bool _undo_append(int fd, off_t length, const fs::path& path, bool created) {
-  bool undone = true;
-  if (length > 0) {
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    undone = end >= length && ::ftruncate(fd, end - length) == 0;
-  }
-  struct stat info {};
-  if (created && ::fstat(fd, &info) == 0 && info.st_size == 0) {
-    ::unlink(path.c_str());
-  }
-  return undone;
+std::string _count_of(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
 bool _writable_directory(const fs::path& dir) {
@@ -119,7 +92,20 @@ SessionLogger::SessionLogger(std::string game_key, SessionLoggerOptions options)
       fallback_dir_(std::move(options.fallback_dir)),
       clock_(options.clock ? std::move(options.clock) : LocalClock(local_now)),
       after_write_(std::move(options.after_write)),
-      errors_(options.errors) {}
+      errors_(options.errors) {
+  if (log_dir_.empty()) {
+    notice_ = RecordsNotice::no_folder;
+    _say(
+        "session log: this account has no folder to keep the records in (no usable HOME or "
+        "XDG_DATA_HOME), so its records cannot be kept");
+    return;
+  }
+  for (const fs::path& dir : {log_dir_, fallback_dir_}) {
+    if (!dir.empty()) {
+      remove_stray_temporaries(dir / (game_key_ + "_sessions.csv"), STRAY_AGE);
+    }
+  }
+}
 
 SessionLogger::~SessionLogger() {
   try {
@@ -133,6 +119,10 @@ SessionLogger::~SessionLogger() {
 
 fs::path SessionLogger::file_path() const {
   return log_dir_ / (game_key_ + "_sessions.csv");
+}
+
+std::optional<RecordsNotice> SessionLogger::take_notice() {
+  return std::exchange(notice_, std::nullopt);
 }
 
 void SessionLogger::start(const std::string& language) {
@@ -177,8 +167,14 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
 }
 
 void SessionLogger::finish(const std::string& status) {
+  if (_end_session(status)) {
+    _write_pending();
+  }
+}
+
+bool SessionLogger::_end_session(const std::string& status) {
   if (!active_ || !started_at_) {
-    return;
+    return false;
   }
   const LocalTime ended_at = clock_();
   const long long duration =
@@ -204,7 +200,7 @@ void SessionLogger::finish(const std::string& status) {
   started_at_.reset();
   metrics_.clear();
   metadata_.clear();
-  _write_pending();
+  return true;
 }
 
 void SessionLogger::flush_pending() {
@@ -213,166 +209,105 @@ void SessionLogger::flush_pending() {
   }
 }
 
+void SessionLogger::close(const std::string& status) {
+  _end_session(status);
+  if (!pending_.empty()) {
+    _write_pending(true);
+    // Reported lost just now: the end of the program does not say so again.
+    pending_.clear();
+  }
+}
+
 void SessionLogger::_write_pending(bool at_exit) {
+  if (log_dir_.empty()) {
+    // Said at the start; only their loss is left to tell.
+    if (at_exit) {
+      _report("no folder to keep them in", true);
+    }
+    return;
+  }
+  std::optional<std::string> failure = _append_into(log_dir_);
+  if (failure && !pending_.empty() && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
+    const fs::path from = file_path();
+    if (std::optional<std::string> also = _append_into(fallback_dir_)) {
+      *failure += "; " + *also;
+    } else {
+      // The folder that took the records takes the next ones too, so they stay together.
+      log_dir_ = fallback_dir_;
+      notice_ = RecordsNotice::moved_to_fallback;
+      _say("session log: " + *failure + "; the records now go to " + file_path().string() +
+           " instead of " + from.string());
+      return;
+    }
+  }
+  if (!failure) {
+    return;
+  }
+  if (pending_.empty()) {
+    _say("session log: " + *failure);
+    return;
+  }
+  _report(*failure, at_exit);
+}
+
+std::optional<std::string> SessionLogger::_append_into(const fs::path& dir) {
   std::string records;
   for (const std::string& record : pending_) {
     records += record;
   }
-  WriteOutcome outcome = _write_into(log_dir_, records);
-  if (outcome.failure && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
-    WriteOutcome also = _write_into(fallback_dir_, records);
-    if (!also.failure) {
-      // The folder that took the records takes the next ones too, so they stay together.
-      log_dir_ = fallback_dir_;
-      outcome = std::move(also);
-    } else {
-      *outcome.failure += "; " + *also.failure;
-    }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    return dir.string() + ": " + ec.message();
   }
-  if (outcome.failure) {
-    _report(*outcome.failure, at_exit);
-    return;
+  const fs::path path = dir / (game_key_ + "_sessions.csv");
+  const SessionFileAppend appended = append_to_session_file(path, HEADER, records);
+  // Only whole records count as written; a cut one is written again after a line end.
+  std::size_t written = appended.records_written;
+  while (!pending_.empty() && pending_.front().size() <= written) {
+    written -= pending_.front().size();
+    pending_.pop_front();
   }
-  pending_.clear();
-  if (after_write_) {
+  if (after_write_ && !appended.bytes.empty()) {
     try {
+      const std::string_view bytes = appended.bytes;
       after_write_(WrittenRecords{
-          .file = file_path(),
-          .header = outcome.made_file ? HEADER : std::string_view{},
-          .records = records,
+          .file = path,
+          .header = bytes.substr(0, appended.header_size),
+          .records = bytes.substr(appended.header_size),
       });
     } catch (...) {
       // The records are on disk; a failing hook must not cost the game.
     }
   }
+  return appended.failure;
 }
 
-namespace {
-
-enum class Created { whole, exists, unsupported };
-
-// A new file is made whole: written to a temporary file in the same folder and linked into
-// place only if no file is there yet, so that no one ever sees it without its header, not even
-// after the process is killed half-way. Absent when the folder cannot take the temporary file.
-std::optional<Created> _create_whole(const fs::path& path, const std::string& data,
-                                     std::string& reason) {
-  std::string name = ".";
-  name += path.filename().string();
-  name += ".XXXXXX";
-  std::string pattern = (path.parent_path() / name).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
+void SessionLogger::_say(const std::string& line) const {
+  const std::string text = line + "\n";
+  // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
+  // module.
+  if (errors_ == nullptr) {
+    std::fputs(text.c_str(), stderr);
+    return;
   }
-  const FileDescriptor file(fd);
-  struct TemporaryName {
-    const std::string& name;
-    ~TemporaryName() { ::unlink(name.c_str()); }
-  } const temporary{pattern};
-  const ssize_t written = ::write(file.get(), data.data(), data.size());
-  if (written < 0 || static_cast<std::size_t>(written) != data.size()) {
-    reason = written < 0 ? std::strerror(errno)
-                         : "only " + std::to_string(written) + " of " +
-                               std::to_string(data.size()) + " bytes written";
-    return std::nullopt;
-  }
-  if (::fchmod(file.get(), 0644) != 0 ||
-      (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS)) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (::link(pattern.c_str(), path.c_str()) == 0) {
-    return Created::whole;
-  }
-  if (errno == EEXIST) {
-    return Created::exists;
-  }
-  // No hard links here (the browser's file system says EMLINK, some network and FAT mounts
-  // EPERM): the file is created and written in place instead, which reports its own failure.
-  return Created::unsupported;
-}
-
-}  // namespace
-
-SessionLogger::WriteOutcome SessionLogger::_write_into(const fs::path& dir,
-                                                       const std::string& records) {
-  const fs::path path = dir / (game_key_ + "_sessions.csv");
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-      return {.failure = dir.string() + ": " + ec.message()};
-    }
-  }
-  bool created = false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    std::string reason;
-    const std::optional<Created> made = _create_whole(path, std::string(HEADER) + records, reason);
-    if (!made) {
-      return {.failure = path.string() + ": " + reason};
-    }
-    if (*made == Created::whole) {
-      return {.made_file = true};
-    }
-    if (*made == Created::unsupported) {
-      // O_EXCL tells atomically whether this call made the file, and so whether it needs a header.
-      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      created = fd >= 0;
-    }
-    if (fd < 0) {
-      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    }
-  }
-  if (fd < 0) {
-    return {.failure = path.string() + ": " + std::strerror(errno)};
-  }
-  const FileDescriptor file(fd);
-
-  // One write(2) for everything: appends of another running copy never land inside a record.
-  const std::string data = created ? std::string(HEADER) + records : records;
-  const ssize_t written = ::write(file.get(), data.data(), data.size());
-  if (written < 0 || static_cast<std::size_t>(written) != data.size()) {
-    std::string reason = written < 0 ? std::strerror(errno)
-                                     : "only " + std::to_string(written) + " of " +
-                                           std::to_string(data.size()) + " bytes written";
-    if (!_undo_append(file.get(), written < 0 ? 0 : static_cast<off_t>(written), path, created)) {
-      reason += ", and the partial record could not be removed";
-    }
-    return {.failure = path.string() + ": " + reason};
-  }
-  // Files that cannot be synced (EINVAL, EROFS) have nothing more to wait for.
-  if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    std::string reason = std::strerror(errno);
-    if (!_undo_append(file.get(), static_cast<off_t>(data.size()), path, created)) {
-      reason += ", and the unsynced records could not be removed";
-    }
-    return {.failure = path.string() + ": " + reason};
-  }
-  return {.made_file = created};
+  *errors_ << text;
+  errors_->flush();
 }
 
 void SessionLogger::_report(const std::string& reasons, bool at_exit) const {
   const std::size_t count = pending_.size();
-  std::string notice = "session log: " + reasons + "; " + std::to_string(count) +
-                       (count == 1 ? " record" : " records");
   // At the end of the program nothing is left to try again.
-  notice += at_exit ? (count == 1 ? " could not be written and is lost"
-                                  : " could not be written and are lost")
-                    : " kept to write later";
-  notice += '\n';
-  // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
-  // module.
-  if (errors_ == nullptr) {
-    std::fputs(notice.c_str(), stderr);
-    return;
-  }
-  *errors_ << notice;
-  errors_->flush();
+  _say("session log: " + reasons + "; " + _count_of(count) +
+       (at_exit ? (count == 1 ? " could not be written and is lost"
+                              : " could not be written and are lost")
+                : " kept to write later"));
 }
 
 fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path& fallback) {
+  if (preferred.empty()) {
+    return fallback;
+  }
   // The nearest part of `preferred` that exists decides whether the folder can be had.
   fs::path probe = preferred;
   for (;;) {
@@ -394,6 +329,29 @@ fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path
     return preferred;
   }
   return fallback.empty() ? preferred : fallback;
+}
+
+fs::path SessionLogger::resume_log_dir(const fs::path& preferred, const fs::path& fallback,
+                                       std::string_view game_key) {
+  fs::path chosen = choose_log_dir(preferred, fallback);
+  if (fallback.empty() || chosen == fallback) {
+    return chosen;
+  }
+  const std::string name = std::string(game_key) + "_sessions.csv";
+  struct stat there {};
+  if (::lstat((fallback / name).c_str(), &there) != 0 || !S_ISREG(there.st_mode) ||
+      static_cast<std::size_t>(there.st_size) <= HEADER.size()) {
+    return chosen;
+  }
+  struct stat here {};
+  if (::lstat((chosen / name).c_str(), &here) != 0) {
+    return fallback;
+  }
+  // The same moment keeps the usual folder.
+  const bool older = here.st_mtim.tv_sec != there.st_mtim.tv_sec
+                         ? here.st_mtim.tv_sec < there.st_mtim.tv_sec
+                         : here.st_mtim.tv_nsec < there.st_mtim.tv_nsec;
+  return older ? fallback : chosen;
 }
 
 }  // namespace seulgi

@@ -27,8 +27,15 @@ struct WrittenRecords {
   std::string_view records;
 };
 
+// What the player should hear of once about where the records go.
+enum class RecordsNotice {
+  moved_to_fallback,  // the usual folder failed, so the records now go to the fallback folder
+  no_folder,          // this account has no folder for them: they cannot be kept
+};
+
 struct SessionLoggerOptions {
-  // Where the CSV file lies; the game passes `session_logs` in the program's directory.
+  // Where the CSV file lies; the game passes `session_logs` in the program's directory. Empty
+  // when this account has no folder that may hold it.
   std::filesystem::path log_dir = "session_logs";
   // Where the records go when `log_dir` cannot take them (the user's data folder); may be empty.
   std::filesystem::path fallback_dir;
@@ -43,7 +50,7 @@ struct SessionLoggerOptions {
 class SessionLogger {
  public:
   explicit SessionLogger(std::string game_key, SessionLoggerOptions options = {});
-  // Writes every record still held in memory.
+  // Writes every record still held in memory, as close() does.
   ~SessionLogger();
   SessionLogger(const SessionLogger&) = delete;
   SessionLogger& operator=(const SessionLogger&) = delete;
@@ -56,11 +63,23 @@ class SessionLogger {
 
   // Tries again to write the records that could not be written yet.
   void flush_pending();
+  // The program is ending: finishes an open session with `status` and writes every record still
+  // held; those that cannot be written now are reported lost, once.
+  void close(const std::string& status);
+
+  // The notice not yet taken, if any; each is given once.
+  std::optional<RecordsNotice> take_notice();
 
   // The program's folder when it can hold the log, else the user's data folder (an installed
   // copy cannot write beside itself); `fallback` may be empty.
   static std::filesystem::path choose_log_dir(const std::filesystem::path& preferred,
                                               const std::filesystem::path& fallback);
+  // Where a new run writes: choose_log_dir(), except that the records stay where an earlier run
+  // fell back to. When the file in `fallback` holds records and the one in the chosen folder is
+  // absent or was last written before it, `fallback` goes on taking them.
+  static std::filesystem::path resume_log_dir(const std::filesystem::path& preferred,
+                                              const std::filesystem::path& fallback,
+                                              std::string_view game_key);
 
   const std::string& game_key() const { return game_key_; }
   const std::filesystem::path& log_dir() const { return log_dir_; }
@@ -72,14 +91,14 @@ class SessionLogger {
   std::size_t pending_count() const { return pending_.size(); }
 
  private:
+  // Moves the open session's record, if any, to the pending ones; true when there was one.
+  bool _end_session(const std::string& status);
   // `at_exit`: the program is ending, so records that fail now are lost, not kept.
   void _write_pending(bool at_exit = false);
-  // How one attempt to write the records into a folder went.
-  struct WriteOutcome {
-    std::optional<std::string> failure;  // why the records could not be written, if they were not
-    bool made_file = false;              // this write created the file, header first
-  };
-  WriteOutcome _write_into(const std::filesystem::path& dir, const std::string& records);
+  // Appends the pending records to the file in `dir` and lets go of those that reached it; why
+  // not all of them did, if they did not.
+  std::optional<std::string> _append_into(const std::filesystem::path& dir);
+  void _say(const std::string& line) const;
   void _report(const std::string& reasons, bool at_exit) const;
 
   std::string game_key_;
@@ -93,6 +112,7 @@ class SessionLogger {
   std::function<void(const WrittenRecords&)> after_write_;
   std::ostream* errors_;
   std::deque<std::string> pending_;  // finished records not yet on disk, oldest first
+  std::optional<RecordsNotice> notice_;
 };
 
 }  // namespace seulgi

@@ -101,7 +101,7 @@ bool ChoiceGame::handle_events() {
 
 bool ChoiceGame::handle_event(const InputEvent& event) {
   if (std::holds_alternative<QuitEvent>(event)) {
-    _finish_session("stopped");
+    _close_session();
     return false;
   }
   if (const auto* key_down = std::get_if<KeyDownEvent>(&event)) {
@@ -211,6 +211,11 @@ void ChoiceGame::_finish_session(const std::string& status) {
   }
 }
 
+void ChoiceGame::_close_session() {
+  session_logger.close("stopped");
+  session_active = false;
+}
+
 void ChoiceGame::start_level(int level_index) {
   _ensure_session_started();
   level_manager.start_level(level_index);
@@ -313,6 +318,23 @@ void ChoiceGame::update() {
       _advance_after_feedback();
     }
   }
+  _update_records_notice();
+}
+
+void ChoiceGame::_update_records_notice() {
+  if (!records_notice.empty() && state != records_notice_screen) {
+    records_notice.clear();
+  }
+  const bool resting = state == GameState::MENU || state == GameState::LEVEL_COMPLETE ||
+                       state == GameState::GAME_COMPLETE;
+  if (!records_notice.empty() || !resting) {
+    return;
+  }
+  if (const std::optional<RecordsNotice> notice = session_logger.take_notice()) {
+    records_notice = language_manager.get_text(
+        *notice == RecordsNotice::no_folder ? "records_not_kept" : "records_moved");
+    records_notice_screen = state;
+  }
 }
 
 void ChoiceGame::_advance_after_feedback() {
@@ -385,6 +407,9 @@ void ChoiceGame::draw() {
     case GameState::LICENSE:
       ui_renderer.screens().draw_license(license_scroll_offset);
       break;
+  }
+  if (!records_notice.empty()) {
+    ui_renderer.draw_notice(records_notice);
   }
   window_->present();
 }

@@ -75,6 +75,11 @@ class ChoiceGame {
   // Game flow.
   void _ensure_session_started();
   void _finish_session(const std::string& status);
+  // The program is ending: the open session is finished as "stopped" and nothing is kept.
+  void _close_session();
+  // Takes the logger's notice on the next menu or summary screen and drops it when that screen
+  // is left, so that it is seen once.
+  void _update_records_notice();
   void start_level(int level_index);
   void _prepare_trial();
   void _layout(int option_count);
@@ -126,6 +131,8 @@ class ChoiceGame {
   bool pending_advance = false;
   SessionLogger session_logger;
   bool session_active = false;
+  std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
+  GameState records_notice_screen = GameState::MENU;
   std::vector<ContentBlock> _web_content_blocks;
   Rect board_rect;
   Rect prompt_rect;

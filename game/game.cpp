@@ -53,7 +53,7 @@ int run_desktop_game(Media& media, const std::function<std::unique_ptr<Game>()>&
   }
   if (game) {
     try {
-      game->_finish_session("stopped");
+      game->_close_session();
     } catch (...) {
     }
   }

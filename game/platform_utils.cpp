@@ -193,7 +193,7 @@ std::filesystem::path get_resource_path(std::string_view relative_path,
 
 std::filesystem::path preferred_log_directory(const std::filesystem::path& program_dir,
                                               const std::filesystem::path& user_log_dir) {
-  if (!user_log_dir.empty() && is_installed_program_directory(program_dir)) {
+  if (is_installed_program_directory(program_dir)) {
     return user_log_dir;
   }
   return program_dir / SESSION_FOLDER;

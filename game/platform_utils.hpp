@@ -51,7 +51,7 @@ std::filesystem::path get_resource_path(
 
 // The folder the session log is meant for: `session_logs` in the program's folder, except for an
 // installed program, whose folder belongs to the system even where this user (root) could write
-// it: that one takes the user's data folder `user_log_dir` when there is one.
+// it: that one takes the user's data folder `user_log_dir`, and has none (empty) without it.
 std::filesystem::path preferred_log_directory(const std::filesystem::path& program_dir,
                                               const std::filesystem::path& user_log_dir);
 

@@ -74,6 +74,11 @@ void UIRenderer::draw_menu() {
   _draw_centered(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx, h - 85);
 }
 
+void UIRenderer::draw_notice(std::string_view text) {
+  // Above the title, where neither the menu nor a summary draws anything.
+  _draw_centered(screen, *font_small, text, COLORS.DARK_GRAY, display_.SCREEN_WIDTH / 2, 50);
+}
+
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::optional<std::string>& center_line,
                               const std::optional<std::vector<std::string>>& right_lines) {

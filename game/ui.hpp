@@ -33,6 +33,8 @@ class UIRenderer final : public ScreenSink {
   // Sends the screens to `sink` from now on instead of painting them (the browser overlay's
   // recorder, put in place once at start-up).
   void replace_screens(std::unique_ptr<ScreenSink> sink) { sink_ = std::move(sink); }
+  // A short line at the head of the screen about where the records go.
+  void draw_notice(std::string_view text);
 
   Surface& screen;
   const LanguageManager& lang;

@@ -172,6 +172,71 @@ TEST(Draw, GuideGetsTheScrollOffset) {
   EXPECT_EQ(calls.scroll_offset, 3);
 }
 
+std::vector<std::uint32_t> rows_of(const Surface& screen, int from, int to) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = from; y < to; ++y) {
+    pixels.insert(pixels.end(), screen.row(y), screen.row(y) + screen.width());
+  }
+  return pixels;
+}
+
+// Where the records go is told once, at the head of the next menu or summary, and that screen
+// is as it always is below the line, and wholly so once the line is gone.
+TEST(RecordsNotice, ShownOnceOnTheNextMenuOrSummary) {
+  const auto fall_back = [](SessionLoggerOptions& o) {
+    std::filesystem::create_directories(o.log_dir /
+                                        "tollen_50_everyday_problem_solving_sessions.csv");
+    o.fallback_dir = o.log_dir / "user";
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SessionLoggerOptions&)> logger;
+    std::function<void(GameFixture&)> until_shown;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no folder, on the first menu", [](SessionLoggerOptions& o) { o.log_dir.clear(); },
+       [](GameFixture& f) { f.frame(); }, "이 계정에서는 기록을 남길 수 없습니다."},
+      {"a fall-back, on the menu after a stopped game", fall_back,
+       [](GameFixture& f) {
+         f.frame();
+         f.press(Key::Space);
+         f.answer(true);
+         f.press(Key::Escape);
+       },
+       "기록은 이제부터 사용자 데이터 폴더에 남습니다."},
+      {"a fall-back, on the summary of a whole game", fall_back,
+       [](GameFixture& f) { play_game(f, 3); }, "기록은 이제부터 사용자 데이터 폴더에 남습니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture told(FixtureSetup{.logger = c.logger});
+    GameFixture usual;
+    c.until_shown(told);
+    c.until_shown(usual);
+    const Surface& screen = told.game->screen;
+    const int head = 90;
+    ASSERT_EQ(told.game->state, usual.game->state);
+    EXPECT_EQ(told.game->records_notice, c.text);
+    EXPECT_EQ(usual.game->records_notice, "");
+    EXPECT_NE(rows_of(screen, 0, head), rows_of(usual.game->screen, 0, head));
+    EXPECT_EQ(rows_of(screen, head, screen.height()),
+              rows_of(usual.game->screen, head, screen.height()));
+
+    // Leaving that screen and coming back to the menu shows it no more.
+    for (GameFixture* fixture : {&told, &usual}) {
+      if (fixture->game->state == GameState::GAME_COMPLETE) {
+        fixture->press(Key::Space);
+      }
+      fixture->press(Key::Space);
+      fixture->press(Key::Escape);
+      ASSERT_EQ(fixture->game->state, GameState::MENU);
+    }
+    EXPECT_EQ(told.game->records_notice, "");
+    EXPECT_EQ(rows_of(screen, 0, screen.height()), rows_of(usual.game->screen, 0, screen.height()));
+  }
+}
+
 TEST(ContentBlocks, DesktopAddsNone) {
   GameFixture fixture;
   fixture.press(Key::Space);

@@ -64,6 +64,9 @@ struct FixtureSetup {
   bool overlay = false;
   // Faces for the game instead of the fake ones.
   std::function<std::unique_ptr<FontFace>(int size)> faces;
+  // Changes the session log's options (its folder is the fixture's fresh one) before the game
+  // takes them: a user's data folder to fall back to, or no folder at all.
+  std::function<void(SessionLoggerOptions&)> logger;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -72,11 +75,15 @@ class GameFixture {
  public:
   explicit GameFixture(const FixtureSetup& setup) : log_dir_(make_log_dir()) {
     media.face_loader = setup.faces;
+    SessionLoggerOptions logger{.log_dir = log_dir_, .clock = [this] { return next_time(); }};
+    if (setup.logger) {
+      setup.logger(logger);
+    }
     game = make_game({
         .platform = Platform(setup.platform),
         .screen = setup.screen,
         .media = &media,
-        .logger = {.log_dir = log_dir_, .clock = [this] { return next_time(); }},
+        .logger = std::move(logger),
         .page = setup.overlay ? &page : nullptr,
         .seed = setup.seed,
     });

@@ -270,9 +270,11 @@ TEST(InstalledProgram, LogsInTheUsersDataFolderEvenWhereItCouldWriteItsOwn) {
   const fs::path user = tree.root.path() / "home" / ".local" / "share" / "session_logs";
   // The temporary folder is writable, as /usr/games is for root.
   EXPECT_EQ(preferred_log_directory(tree.games, user), user);
-  EXPECT_EQ(preferred_log_directory(tree.games, {}), tree.games / "session_logs");
+  // Without a data folder for this user it has no folder at all: never one under its prefix.
+  EXPECT_EQ(preferred_log_directory(tree.games, {}), fs::path());
   const fs::path build = tree.root.path() / "build" / "release";
   EXPECT_EQ(preferred_log_directory(build, user), build / "session_logs");
+  EXPECT_EQ(preferred_log_directory(build, {}), build / "session_logs");
 }
 
 TEST(Clamp, KeepsWithinBoundsAndNaNLandsOnTheMaximum) {

@@ -609,24 +609,6 @@ TEST_F(SessionLogFiles, DirectoryInTheFilesPlace) {
                      record("stopped", "2025-03-14T12:05:00", "2025-03-14T12:05:10", "10", 0, 0)}));
 }
 
-TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
-  fs::create_directories(dir);
-  fs::create_symlink("/dev/full", csv());
-  {
-    SessionLogger log = logger();
-    session(log, at(13, 0, 0), at(13, 0, 40), 2, 2);
-    EXPECT_EQ(log.pending_count(), 1u);
-    EXPECT_NE(errors.str().find(csv().string() + ": " + std::strerror(ENOSPC)), std::string::npos)
-        << errors.str();
-    EXPECT_EQ(writes, 0);
-    fs::remove(csv());
-  }
-  EXPECT_EQ(writes, 1);
-  EXPECT_EQ(count_lines(errors.str()), 1);
-  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T13:00:00",
-                                                            "2025-03-14T13:00:40", "40", 2, 2)}));
-}
-
 TEST_F(SessionLogFiles, ProgramEndWithTheCauseStillThereDoesNotThrow) {
   fs::create_directories(dir);
   fs::create_symlink("/dev/full", csv());
@@ -653,12 +635,37 @@ void finish_with_size_limit(SessionLogger& log, std::size_t limit_bytes) {
   ::signal(SIGXFSZ, old_signal);
 }
 
-TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
+TEST_F(SessionLogFiles, FullDiskThenTheRecordIsWrittenAtProgramEnd) {
+  {
+    SessionLogger log = logger();
+    now = at(13, 0, 0);
+    log.start();
+    play(log, 2, 2);
+    now = at(13, 0, 40);
+    // No room for a single byte, as on a full disk.
+    finish_with_size_limit(log, 0);
+    EXPECT_EQ(log.pending_count(), 1u);
+    EXPECT_NE(errors.str().find(csv().string() + ": only 0 of"), std::string::npos) << errors.str();
+    EXPECT_FALSE(fs::exists(csv()));
+    EXPECT_EQ(writes, 0);
+  }
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(count_lines(errors.str()), 1);
+  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("completed", "2025-03-14T13:00:00",
+                                                            "2025-03-14T13:00:40", "40", 2, 2)}));
+}
+
+TEST_F(SessionLogFiles, ShortWriteIsLeftInPlaceAndTheRecordWrittenWholeAfterIt) {
   const std::vector<std::string> earlier =
       record("stopped", "2025-03-14T15:00:00", "2025-03-14T15:00:01", "1", 0, 0);
   const std::vector<std::string> cut =
       record("completed", "2025-03-14T15:01:00", "2025-03-14T15:02:00", "60", 3, 0);
+  const std::vector<std::string> other =
+      record("stopped", "2025-03-14T15:01:30", "2025-03-14T15:01:40", "10", 1, 0);
+  const std::string cut_bytes =
+      GAME + ",completed,2025-03-14T15:01:00,2025-03-14T15:02:00,60,ko,0,3,0,0,0,3\r\n";
   for (const bool file_exists : {true, false}) {
+    SCOPED_TRACE(file_exists ? "appended to a file" : "a new file");
     fs::remove_all(dir);
     errors.str("");
     SessionLogger log = logger();
@@ -672,17 +679,28 @@ TEST_F(SessionLogFiles, ShortWriteLeavesNoHalfRecord) {
     play(log, 3, 0);
     now = at(15, 2, 0);
     finish_with_size_limit(log, before.size() + 20);
-    // A file this write made is gone again, so that the next one starts it with the header.
-    EXPECT_EQ(fs::exists(csv()), file_exists);
-    EXPECT_EQ(read_bytes(csv()), before);
     EXPECT_EQ(log.pending_count(), 1u);
     EXPECT_NE(errors.str().find(csv().string() + ": only 20 of"), std::string::npos)
         << errors.str();
-
+    if (!file_exists) {
+      // A new file is made whole or not at all: the cut bytes went to a file of its own.
+      EXPECT_FALSE(fs::exists(csv()));
+      log.flush_pending();
+      EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, cut}));
+      continue;
+    }
+    // Never taken back: another copy may have appended after the cut line meanwhile.
+    EXPECT_EQ(read_bytes(csv()), before + cut_bytes.substr(0, 20));
+    SessionLogger other_copy = logger();
+    session(other_copy, at(15, 1, 30), at(15, 1, 40), 1, 0);
     log.flush_pending();
     EXPECT_EQ(log.pending_count(), 0u);
+    EXPECT_EQ(read_bytes(csv()), before + cut_bytes.substr(0, 20) + "\r\n" + GAME +
+                                     ",stopped,2025-03-14T15:01:30,2025-03-14T15:01:40,10,ko,0,1,"
+                                     "0,0,0,1\r\n" +
+                                     cut_bytes);
     EXPECT_EQ(python_rows(csv()),
-              to_json(file_exists ? Rows{HEADER_ROW, earlier, cut} : Rows{HEADER_ROW, cut}));
+              to_json({HEADER_ROW, earlier, {cut_bytes.substr(0, 20)}, other, cut}));
   }
 }
 
@@ -697,6 +715,7 @@ TEST_F(SessionLogFiles, UnwritableFileSendsTheRecordsToTheUserDataFolder) {
     TearDown();
     SetUp();
     writes = 0;
+    errors.str("");
     const fs::path user_dir = root / "user" / "session_logs";
     const fs::path user_csv = user_dir / (GAME + "_sessions.csv");
     fs::create_directories(dir);
@@ -714,7 +733,13 @@ TEST_F(SessionLogFiles, UnwritableFileSendsTheRecordsToTheUserDataFolder) {
     session(log, at(16, 0, 0), at(16, 0, 10), 1, 0);
     session(log, at(16, 1, 0), at(16, 2, 0), 2, 1, "completed");
     EXPECT_EQ(log.pending_count(), 0u);
-    EXPECT_EQ(errors.str(), "");
+    // One line says where the records went, and from where.
+    EXPECT_EQ(count_lines(errors.str()), 1) << errors.str();
+    EXPECT_NE(errors.str().find(csv().string() + ": "), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("the records now go to " + user_csv.string()), std::string::npos)
+        << errors.str();
+    EXPECT_EQ(log.take_notice(), RecordsNotice::moved_to_fallback);
+    EXPECT_EQ(log.take_notice(), std::nullopt);
     EXPECT_EQ(log.log_dir(), user_dir);
     EXPECT_EQ(python_rows(user_csv), to_json({HEADER_ROW, first, second}));
     EXPECT_EQ(writes, 2);
@@ -746,6 +771,217 @@ TEST_F(SessionLogFiles, RecordsThatCannotBeWrittenAtExitAreReportedLost) {
   EXPECT_NE(errors.str().find("2 records could not be written and are lost\n"), std::string::npos)
       << errors.str();
   EXPECT_EQ(writes, 0);
+}
+
+TEST_F(SessionLogFiles, ALinkInTheFilesPlaceIsNotWrittenThrough) {
+  const std::vector<std::string> row =
+      record("stopped", "2025-03-14T16:30:00", "2025-03-14T16:30:10", "10", 1, 0);
+  const fs::path victim = root / "victim";
+  const fs::path user_dir = root / "user" / "session_logs";
+  for (const bool with_fallback : {true, false}) {
+    SCOPED_TRACE(with_fallback ? "with the user's folder" : "without a folder to fall back to");
+    fs::remove_all(root / "user");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    errors.str("");
+    write_bytes(victim, "private\n");
+    fs::create_symlink(victim, csv());
+    SessionLoggerOptions o = options(dir);
+    o.fallback_dir = with_fallback ? user_dir : fs::path();
+    SessionLogger log(GAME, o);
+    session(log, at(16, 30, 0), at(16, 30, 10), 1, 0);
+    EXPECT_EQ(read_bytes(victim), "private\n");
+    EXPECT_EQ(count_lines(errors.str()), 1) << errors.str();
+    EXPECT_NE(errors.str().find(csv().string() + ": a symbolic link, not followed"),
+              std::string::npos)
+        << errors.str();
+    if (with_fallback) {
+      EXPECT_EQ(log.pending_count(), 0u);
+      EXPECT_EQ(python_rows(user_dir / (GAME + "_sessions.csv")), to_json({HEADER_ROW, row}));
+    } else {
+      EXPECT_EQ(log.pending_count(), 1u);
+      EXPECT_NE(errors.str().find("1 record kept to write later"), std::string::npos)
+          << errors.str();
+    }
+  }
+}
+
+TEST_F(SessionLogFiles, TheNextStartGoesOnWhereTheRecordsWent) {
+  const std::string row =
+      GAME + ",stopped,2025-03-14T10:00:00,2025-03-14T10:00:05,5,ko,0,0,0,0,0,0\r\n";
+  enum class File { absent, header_only, rows, link_to_rows, folder };
+  struct Case {
+    const char* name;
+    File user;
+    File program;
+    int program_age_seconds;  // how much older the program folder's file is than the user's
+    bool goes_on_in_user_folder;
+  };
+  const Case cases[] = {
+      {"rows in the user's folder, none in the program's", File::rows, File::absent, 0, true},
+      {"rows in the user's folder, an older file in the program's", File::rows, File::rows, 60,
+       true},
+      {"rows in the user's folder, a newer file in the program's", File::rows, File::rows, -60,
+       false},
+      {"both written at the same moment", File::rows, File::rows, 0, false},
+      {"a header alone in the user's folder", File::header_only, File::absent, 0, false},
+      {"a link in the user's folder", File::link_to_rows, File::absent, 0, false},
+      {"a folder in the user's folder", File::folder, File::absent, 0, false},
+      {"nothing in either", File::absent, File::absent, 0, false},
+  };
+  const auto make = [&](const fs::path& file, File kind) {
+    fs::create_directories(file.parent_path());
+    switch (kind) {
+      case File::absent:
+        break;
+      case File::header_only:
+        write_bytes(file, HEADER);
+        break;
+      case File::rows:
+        write_bytes(file, HEADER + row);
+        break;
+      case File::link_to_rows:
+        write_bytes(root / "elsewhere.csv", HEADER + row);
+        fs::create_symlink(root / "elsewhere.csv", file);
+        break;
+      case File::folder:
+        fs::create_directories(file);
+        break;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const fs::path user_dir = root / "user" / "session_logs";
+    const fs::path user_csv = user_dir / (GAME + "_sessions.csv");
+    make(user_csv, c.user);
+    make(csv(), c.program);
+    if (c.user != File::absent && c.program != File::absent) {
+      const auto moment = fs::last_write_time(user_csv);
+      fs::last_write_time(csv(), moment - std::chrono::seconds{c.program_age_seconds});
+      fs::last_write_time(user_csv, moment);
+    }
+    EXPECT_EQ(SessionLogger::resume_log_dir(dir, user_dir, GAME),
+              c.goes_on_in_user_folder ? user_dir : dir);
+  }
+  // Where there is no choice, there is none to make.
+  write_bytes(csv(), HEADER);
+  EXPECT_EQ(SessionLogger::resume_log_dir(dir, "", GAME), dir);
+  EXPECT_EQ(SessionLogger::resume_log_dir("", "", GAME), fs::path());
+}
+
+TEST_F(SessionLogFiles, ARunAfterAFallBackKeepsTheRecordsInOneFile) {
+  // The first run finds a folder where its file would be and falls back; the next one, with the
+  // folder gone, still writes beside the rows already in the user's folder.
+  const fs::path user_dir = root / "user" / "session_logs";
+  fs::create_directories(csv());
+  for (int run = 0; run < 2; ++run) {
+    SessionLoggerOptions o = options(SessionLogger::resume_log_dir(dir, user_dir, GAME));
+    o.fallback_dir = user_dir;
+    SessionLogger log(GAME, o);
+    session(log, at(9, run, 0), at(9, run, 30), run, 1);
+    EXPECT_EQ(log.log_dir(), user_dir);
+    EXPECT_EQ(log.take_notice(),
+              run == 0 ? std::optional(RecordsNotice::moved_to_fallback) : std::nullopt);
+    fs::remove_all(csv());
+  }
+  EXPECT_FALSE(fs::exists(csv()));
+  EXPECT_EQ(python_rows(user_dir / (GAME + "_sessions.csv")),
+            to_json({HEADER_ROW,
+                     record("stopped", "2025-03-14T09:00:00", "2025-03-14T09:00:30", "30", 0, 1),
+                     record("stopped", "2025-03-14T09:01:00", "2025-03-14T09:01:30", "30", 1, 1)}));
+}
+
+TEST_F(SessionLogFiles, WithoutAFolderTheRecordsAreKeptInMemoryAndTheirLossToldOnce) {
+  // Run in the test's folder: a file made relative to the working folder would show here.
+  const fs::path working = fs::current_path();
+  fs::current_path(root);
+  {
+    SessionLogger log(GAME, options(""));
+    EXPECT_EQ(count_lines(errors.str()), 1);
+    EXPECT_NE(errors.str().find("records cannot be kept"), std::string::npos) << errors.str();
+    EXPECT_EQ(log.take_notice(), RecordsNotice::no_folder);
+    EXPECT_EQ(log.take_notice(), std::nullopt);
+    session(log, at(7, 0, 0), at(7, 0, 10), 1, 0);
+    session(log, at(7, 1, 0), at(7, 1, 10), 0, 1);
+    EXPECT_EQ(log.pending_count(), 2u);
+    EXPECT_EQ(count_lines(errors.str()), 1) << errors.str();
+  }
+  fs::current_path(working);
+  EXPECT_EQ(count_lines(errors.str()), 2) << errors.str();
+  EXPECT_NE(errors.str().find("2 records could not be written and are lost\n"), std::string::npos)
+      << errors.str();
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 0);
+}
+
+TEST_F(SessionLogFiles, TheProgramsEndSaysOnceWhatBecameOfTheRecords) {
+  struct Case {
+    const char* name;
+    int finished_before;  // sessions finished, and kept, before the program ends
+    bool open_at_end;
+    std::string said_at_end;
+  };
+  const Case cases[] = {
+      {"a session open at the end", 0, true, "1 record could not be written and is lost\n"},
+      {"kept records and an open one", 2, true, "3 records could not be written and are lost\n"},
+      {"kept records alone", 1, false, "1 record could not be written and is lost\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(csv());
+    errors.str("");
+    {
+      SessionLogger log = logger();
+      for (int i = 0; i < c.finished_before; ++i) {
+        session(log, at(6, i, 0), at(6, i, 5), 0, 0);
+      }
+      EXPECT_EQ(count_lines(errors.str()), c.finished_before);
+      errors.str("");
+      if (c.open_at_end) {
+        log.start();
+      }
+      log.close("stopped");
+      EXPECT_EQ(log.pending_count(), 0u);
+    }
+    // One line, from close(); the end of the logger adds none.
+    EXPECT_EQ(count_lines(errors.str()), 1) << errors.str();
+    EXPECT_EQ(errors.str().find("kept"), std::string::npos) << errors.str();
+    EXPECT_TRUE(errors.str().ends_with(c.said_at_end)) << errors.str();
+  }
+  // Where the records can be written, close() writes them and says nothing.
+  fs::remove_all(dir);
+  errors.str("");
+  now = at(10, 0, 0);
+  SessionLogger log = logger();
+  log.start();
+  log.close("stopped");
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(python_rows(csv()), to_json({HEADER_ROW, record("stopped", "2025-03-14T10:00:00",
+                                                            "2025-03-14T10:00:00", "0", 0, 0)}));
+}
+
+TEST_F(SessionLogFiles, AStartRemovesTheStrayTemporaryFilesOfKilledWriters) {
+  const fs::path user_dir = root / "user" / "session_logs";
+  const std::string stray = "." + GAME + "_sessions.csv.Ab12Cd";
+  const std::time_t now = std::time(nullptr);
+  for (const fs::path& folder : {dir, user_dir}) {
+    fs::create_directories(folder);
+    for (const auto& [name, age] : {std::pair{stray, 90}, std::pair{stray + "x", 90}}) {
+      write_bytes(folder / name, "half a header");
+      const timespec times[2] = {{now - age, 0}, {now - age, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    }
+  }
+  SessionLoggerOptions o = options(dir);
+  o.fallback_dir = user_dir;
+  const SessionLogger log(GAME, o);
+  for (const fs::path& folder : {dir, user_dir}) {
+    EXPECT_FALSE(fs::exists(folder / stray)) << folder;
+    EXPECT_TRUE(fs::exists(folder / (stray + "x"))) << folder;
+  }
 }
 
 TEST_F(SessionLogFiles, ConcurrentWritersAlwaysLeaveTheHeaderFirst) {

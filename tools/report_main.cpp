@@ -1,6 +1,7 @@
 // seulgigotgan-report: writes the session file as one HTML file a carer can read and print, and
 // opens it in the desktop's browser.
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -186,6 +187,7 @@ int _run(const Options& options) {
 }  // namespace seulgi
 
 int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
   using namespace seulgi;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const std::optional<Options> options = _parse_arguments(args);

@@ -138,6 +138,42 @@ class BannerAndTermination(unittest.TestCase):
                 self.assertEqual(program.read_lines(len(BANNER), 1), BANNER)
                 self.assertEqual(program.session_files(), [])
 
+    def test_closed_pipes_on_standard_output_and_error_are_no_end(self):
+        # Both programs write to standard output and error at once; a pipe nobody reads makes
+        # those writes fail, and neither may die of SIGPIPE for it.
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_pipes_"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        sessions = folder / "tollen_50_everyday_problem_solving_sessions.csv"
+        sessions.write_bytes(
+            b"game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+            b"correct_actions,wrong_actions,hints_used,restarts,score\r\n")
+        report = pathlib.Path(PROGRAM).parent / "seulgigotgan-report"
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
+        env.update({"HOME": str(folder / "home"), "XDG_DATA_HOME": str(folder / "data"),
+                    "SDL_AUDIODRIVER": "dummy"})
+        for name, command in [("the game without a display", [PROGRAM]),
+                              ("the report", [str(report), "--no-open", str(sessions)])]:
+            with self.subTest(name):
+                read_out, write_out = os.pipe()
+                read_err, write_err = os.pipe()
+                os.close(read_out)
+                os.close(read_err)
+                try:
+                    process = subprocess.Popen(command, stdout=write_out, stderr=write_err,
+                                               stdin=subprocess.DEVNULL, env=env, cwd=folder,
+                                               preexec_fn=die_with_parent)
+                finally:
+                    os.close(write_out)
+                    os.close(write_err)
+                try:
+                    status = process.wait(timeout=EXIT_SECONDS)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+                    self.fail(f"still running {EXIT_SECONDS} s after start")
+                self.assertEqual(status, 0)
+
     def test_dummy_video_driver(self):
         self.run_until_terminated({"SDL_VIDEODRIVER": "dummy"})
 

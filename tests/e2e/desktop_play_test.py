@@ -604,6 +604,51 @@ class DesktopPlayTest(unittest.TestCase):
         self.assert_rows([("stopped", player.correct, player.wrong)], begun)
 
 
+class InstalledWithoutDataFolder(Desktop):
+    """The program in an installed layout made here, run with neither HOME nor XDG_DATA_HOME."""
+
+    def place_program(self):
+        self.prefix = os.path.join(self.root, "usr")
+        games = os.path.join(self.prefix, "games")
+        data = os.path.join(self.prefix, "share", "seulgigotgan")
+        os.makedirs(games)
+        os.makedirs(data)
+        program = os.path.join(games, os.path.basename(PROGRAM))
+        shutil.copy2(PROGRAM, program)
+        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
+        if os.path.isdir(assets):
+            shutil.copytree(assets, os.path.join(data, "assets"))
+        self.env.pop("HOME")
+        self.env.pop("XDG_DATA_HOME")
+        return program, None
+
+
+def files_under(root):
+    return sorted(os.path.relpath(os.path.join(folder, name), root)
+                  for folder, folders, files in os.walk(root) for name in folders + files)
+
+
+class NoDataFolderTest(unittest.TestCase):
+
+    def test_the_rows_are_kept_in_memory_and_never_written_under_the_prefix(self):
+        desktop = InstalledWithoutDataFolder(self)
+        player = Player(self, desktop)
+        placed = files_under(desktop.root)
+        desktop.key("space")
+        player.answer(1, "space")
+        player.wait_feedback_end("the next question", is_question)
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc", lambda s: s.kind == "menu")
+        desktop.close_window()
+
+        # Root could write beside the program: nothing is, nor anywhere else.
+        self.assertEqual(files_under(desktop.root), placed)
+        said = desktop._output()
+        self.assertEqual(said.count("records cannot be kept"), 1, said)
+        self.assertEqual(said.count("1 record could not be written and is lost"), 1, said)
+        self.assertNotIn("kept to write later", said)
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
         sys.exit("usage: desktop_play_test.py PROGRAM [unittest arguments]")
