@@ -469,7 +469,7 @@
   // Fills `container` with the view of the session file `input`: its text, or several files as
   // one record, [{ text, place }] with `place` saying where each came from. `options.today` (a
   // Date, now when absent) decides which week is this week; `options.printButton` adds a print
-  // button.
+  // button, and `options.notice` a sentence above the records.
   function render(container, input, options = {}) {
     const today = options.today || new Date();
     const files = typeof input === 'string' ? [{ text: input, place: '' }] : input;
@@ -481,6 +481,9 @@
         ['인쇄하기']);
       button.addEventListener('click', () => window.print());
       view.append(button);
+    }
+    if (options.notice) {
+      view.append(element('p', { class: 'records-notice' }, [options.notice]));
     }
     if (sessions.length === 0) {
       view.append(element('p', { class: 'records-empty' }, [
