@@ -127,11 +127,13 @@ test('a focus move puts only what changed, and the canvas equals a whole put', a
 const LOSSES = [
   ['its width set to itself', () => {
     const canvas = document.getElementById('canvas');
-    canvas.width = canvas.width;
+    const width = canvas.width;
+    canvas.width = width;
   }],
   ['its height set to itself', () => {
     const canvas = document.getElementById('canvas');
-    canvas.height = canvas.height;
+    const height = canvas.height;
+    canvas.height = height;
   }],
   ['its context lost and given back', () => {
     const canvas = document.getElementById('canvas');
