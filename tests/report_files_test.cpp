@@ -100,9 +100,12 @@ TEST_F(ReportFilesTest, ReadsNothingThroughALinkAndNothingButAFile) {
     fs::path path;
     std::string said;
   } cases[] = {
-      {dir_ / "linked.csv", "symbolic link"}, {dir_ / "null.csv", "symbolic link"},
-      {dir_ / "dangling.csv", "symbolic link"}, {dir_ / "fifo.csv", "not a file"},
-      {"/dev/null", "not a file"},              {dir_, "not a file"},
+      {dir_ / "linked.csv", "symbolic link"},
+      {dir_ / "null.csv", "symbolic link"},
+      {dir_ / "dangling.csv", "symbolic link"},
+      {dir_ / "fifo.csv", "not a file"},
+      {"/dev/null", "not a file"},
+      {dir_, "not a file"},
   };
   for (const auto& refused : cases) {
     const FileText read = read_session_file(refused.path);
@@ -176,8 +179,8 @@ TEST_F(ReportFilesTest, APrivateFolderIsARealFolderOfOursThatNobodyElseCanReach)
     fs::path dir;
     bool private_one;
   } cases[] = {
-      {dir_ / "private", true},  {dir_ / "shared", false},  {dir_ / "sticky", false},
-      {dir_ / "link", false},    {dir_ / "file", false},    {dir_ / "missing", false},
+      {dir_ / "private", true},    {dir_ / "shared", false}, {dir_ / "sticky", false},
+      {dir_ / "link", false},      {dir_ / "file", false},   {dir_ / "missing", false},
       {"relative/private", false},
   };
   for (const auto& [dir, private_one] : cases) {

@@ -164,7 +164,8 @@ WriteResult replace_file(const fs::path& target, std::string_view text) {
   WriteResult result = _fill(fd, text);
   // rename replaces a link at the target itself, never what it points to.
   if (result.written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    result = {.problem = "보고서를 그 자리에 두지 못했습니다 (cannot rename): " + _error_text(errno)};
+    result = {.problem =
+                  "보고서를 그 자리에 두지 못했습니다 (cannot rename): " + _error_text(errno)};
   }
   if (!result.written) {
     ::unlink(temporary.c_str());
@@ -188,8 +189,7 @@ std::optional<fs::path> write_private_file(const std::vector<fs::path>& bases,
       continue;
     }
     const fs::path file = fs::path(folder) / name;
-    Descriptor fd(
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
       problem += file.string() + ": " + _error_text(errno) + "\n";
       ::rmdir(folder.c_str());

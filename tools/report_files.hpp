@@ -51,7 +51,7 @@ bool is_private_folder(const std::filesystem::path& dir);
 // it with `text`, exclusively and with mode 0600, so that no other user can have planted or read
 // it. Gives the file's path, or absent (with the problems in `problem`) when none took it.
 std::optional<std::filesystem::path> write_private_file(
-    const std::vector<std::filesystem::path>& bases, std::string_view name,
-    std::string_view text, std::string& problem);
+    const std::vector<std::filesystem::path>& bases, std::string_view name, std::string_view text,
+    std::string& problem);
 
 }  // namespace seulgi
