@@ -142,7 +142,7 @@ FileText read_session_file(const fs::path& path) {
       return {.problem = too_large};
     }
   }
-  return {.text = std::move(text)};
+  return {.text = std::move(text), .device = status.st_dev, .inode = status.st_ino};
 }
 
 WriteResult replace_file(const fs::path& target, std::string_view text) {

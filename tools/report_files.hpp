@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -27,6 +29,9 @@ constexpr std::size_t MAX_SESSION_FILE_BYTES = std::size_t{16} << 20;
 struct FileText {
   std::optional<std::string> text;  // absent when the file could not be read
   std::string problem;              // why not, for the person running the report
+  // Which file it was, so that one reached by two paths is read once.
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
 // The file's bytes as they are, up to MAX_SESSION_FILE_BYTES. Only a regular file is read: a

@@ -4,12 +4,14 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game.hpp"
@@ -198,6 +200,7 @@ int _run(const Options& options) {
   // left out, so that the others are still shown.
   std::vector<std::string> texts;
   std::vector<std::string> sources;
+  std::vector<std::pair<dev_t, ino_t>> read;
   for (const fs::path& session_file : session_files) {
     FileText file = read_session_file(session_file);
     if (!file.text) {
@@ -205,6 +208,12 @@ int _run(const Options& options) {
                 << session_file.string() << ": " << file.problem << "\n";
       continue;
     }
+    // Both folders may be one, reached by a link: its sessions count once.
+    const std::pair identity{file.device, file.inode};
+    if (std::find(read.begin(), read.end(), identity) != read.end()) {
+      continue;
+    }
+    read.push_back(identity);
     texts.push_back(std::move(*file.text));
     sources.push_back(_absolute(session_file).string());
   }

@@ -564,6 +564,18 @@ describe('the records of both places the game writes, as one', () => {
       await view.close();
     });
 
+  test('one folder reached by both paths is read once', async () => {
+    const places = twoPlaces(`${HEADER}${row(14, 1)}`, '');
+    fs.rmSync(places.userLogs, { recursive: true });
+    fs.symlinkSync(places.besideProgram, places.userLogs);
+    const result = runReport(['--no-open'], { program: places.program, env: places.env });
+    assert.equal(result.status, 0, result.stderr);
+    const view = await viewReport(result.stdout.trim());
+    const rows = await cells(view.page, '.records-sessions tbody tr');
+    assert.deepEqual(rows.map((r) => r.length), [5], 'one session, no column of places');
+    await view.close();
+  });
+
   test('a file given by name is the only one read', async () => {
     const places = twoPlaces(`${HEADER}${row(14, 1)}`, `${HEADER}${row(15, 2)}`);
     const given = path.join(places.userLogs, SESSION_FILE);
