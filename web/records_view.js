@@ -242,16 +242,17 @@
   // among all sessions read), and its unreadable lines: the first BAD_LINES_NAMED (`lines`) and
   // how many there are (`count`). Header records and blank lines are neither.
   function readFileSessions(text, sessions, extra = {}) {
-    const bad = { lines: [], count: 0 };
-    bad.add = (first, last = first) => {
-      for (let line = first; line <= last && bad.lines.length < BAD_LINES_NAMED; line++) {
-        bad.lines.push(line);
+    const lines = [];
+    let count = 0;
+    const unreadable = (first, last = first) => {
+      for (let line = first; line <= last && lines.length < BAD_LINES_NAMED; line++) {
+        lines.push(line);
       }
-      bad.count += last - first + 1;
+      count += last - first + 1;
     };
     eachRecord(text, ({ line, lastLine, fields }) => {
       if (fields === null) {
-        bad.add(line, lastLine);
+        unreadable(line, lastLine);
         return;
       }
       if (fields.length === 0 || sameFields(fields, COLUMNS)) {
@@ -259,12 +260,12 @@
       }
       const session = readSession(fields);
       if (session === null) {
-        bad.add(line);
+        unreadable(line);
       } else {
         sessions.push(Object.assign(session, extra, { line, order: sessions.length }));
       }
     }, wholeRow);
-    return bad;
+    return { lines, count };
   }
 
   // Equal start times keep the order of reading: the later record is the later session.
