@@ -182,16 +182,19 @@ bool is_private_folder(const fs::path& dir) {
 std::optional<fs::path> write_private_file(const std::vector<fs::path>& bases,
                                            std::string_view name, std::string_view text,
                                            std::string& problem) {
+  const auto tell = [&problem](const fs::path& where, std::string_view what) {
+    problem += (problem.empty() ? "" : "; ") + where.string() + ": " + std::string(what);
+  };
   for (const fs::path& base : bases) {
     std::string folder = (base / "seulgigotgan-report-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
-      problem += base.string() + ": " + _error_text(errno) + "\n";
+      tell(base, _error_text(errno));
       continue;
     }
     const fs::path file = fs::path(folder) / name;
     Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) {
-      problem += file.string() + ": " + _error_text(errno) + "\n";
+      tell(file, _error_text(errno));
       ::rmdir(folder.c_str());
       continue;
     }
@@ -199,7 +202,7 @@ std::optional<fs::path> write_private_file(const std::vector<fs::path>& bases,
     if (result.written) {
       return file;
     }
-    problem += file.string() + ": " + result.problem + "\n";
+    tell(file, result.problem);
     ::unlink(file.c_str());
     ::rmdir(folder.c_str());
   }
