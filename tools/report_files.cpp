@@ -154,7 +154,11 @@ WriteResult replace_file(const fs::path& target, std::string_view text) {
                 "(a folder, FIFO or device is in the way)"};
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name of its own beside the target, which mkostemp fills in.
+  std::string leaf = ".";
+  leaf += target.filename().string();
+  leaf += ".XXXXXX";
+  std::string temporary = (folder / leaf).string();
   // mkostemp creates the name exclusively (O_CREAT | O_EXCL, so no link there is followed),
   // with mode 0600.
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
