@@ -35,6 +35,7 @@ const EMSCRIPTEN_LIBRARY = {
   _malloc: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
   SessionStorage: 'readonly',
+  CanvasWatch: 'readonly',
   SeulgiSessionStore: 'readonly',
 };
 

@@ -1,12 +1,15 @@
 #include "tools/report_files.hpp"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace seulgi {
 
@@ -53,13 +56,20 @@ TEST_F(ReportFilesTest, LooksFirstWhereTheGameWritesNow) {
       (std::vector<fs::path>{user / NAME}));
 }
 
-TEST_F(ReportFilesTest, TheFirstCandidateThatIsAFileWins) {
+TEST_F(ReportFilesTest, EverythingButAFolderAtACandidateIsPresentOnce) {
   const fs::path folder = dir_ / "a" / NAME;
   const fs::path file = dir_ / "b" / NAME;
+  const fs::path link = dir_ / "c" / NAME;
+  const fs::path fifo = dir_ / "d" / NAME;
   fs::create_directories(folder);
   write(file, "x");
-  EXPECT_EQ(first_existing_file({dir_ / "none" / NAME, folder, file, file}), file);
-  EXPECT_EQ(first_existing_file({dir_ / "none" / NAME, folder}), std::nullopt);
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(file, link);
+  fs::create_directories(fifo.parent_path());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(present_session_files({dir_ / "none" / NAME, folder, file, file, link, fifo}),
+            (std::vector<fs::path>{file, link, fifo}));
+  EXPECT_EQ(present_session_files({dir_ / "none" / NAME, folder}), std::vector<fs::path>{});
 }
 
 TEST_F(ReportFilesTest, ReadsTheBytesAsTheyAreUpToTheLimit) {
@@ -78,14 +88,145 @@ TEST_F(ReportFilesTest, ReadsTheBytesAsTheyAreUpToTheLimit) {
   }
 }
 
-TEST_F(ReportFilesTest, WritesInFullOrSaysItCouldNot) {
+// Run as root, a session file linked to a private file must not put that file into a report.
+TEST_F(ReportFilesTest, ReadsNothingThroughALinkAndNothingButAFile) {
+  write(dir_ / "secret", "root:secret-hash:19000:0:99999:7:::\n");
+  fs::create_symlink(dir_ / "secret", dir_ / "linked.csv");
+  fs::create_symlink("/dev/null", dir_ / "null.csv");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling.csv");
+  // A FIFO nobody writes: reading it would wait for ever.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.csv").c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    std::string said;
+  } cases[] = {
+      {dir_ / "linked.csv", "symbolic link"},
+      {dir_ / "null.csv", "symbolic link"},
+      {dir_ / "dangling.csv", "symbolic link"},
+      {dir_ / "fifo.csv", "not a file"},
+      {"/dev/null", "not a file"},
+      {dir_, "not a file"},
+  };
+  for (const auto& refused : cases) {
+    const FileText read = read_session_file(refused.path);
+    EXPECT_FALSE(read.text) << refused.path;
+    EXPECT_NE(read.problem.find(refused.said), std::string::npos)
+        << refused.path << ": " << read.problem;
+  }
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::perms mode_of(const fs::path& path) {
+  return fs::symlink_status(path).permissions() & fs::perms::mask;
+}
+
+TEST_F(ReportFilesTest, ReplacesAFileWholeWithAPrivateOneAndLeavesNoOtherFile) {
   const std::string text(100000, 'r');
-  ASSERT_TRUE(write_text_file(dir_ / "r.html", "an older, longer report " + text));
-  ASSERT_TRUE(write_text_file(dir_ / "r.html", text));
-  std::ifstream in(dir_ / "r.html", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
-  EXPECT_FALSE(write_text_file(dir_ / "no" / "r.html", text));
-  EXPECT_FALSE(write_text_file("/dev/full", text));
+  write(dir_ / "r.html", "an older, longer report " + text);
+  fs::permissions(dir_ / "r.html", fs::perms(0666));
+  ASSERT_TRUE(replace_file(dir_ / "r.html", text).written);
+  EXPECT_EQ(contents(dir_ / "r.html"), text);
+  EXPECT_EQ(mode_of(dir_ / "r.html"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "no temporary file is left";
+
+  const WriteResult missing = replace_file(dir_ / "no" / "r.html", text);
+  EXPECT_FALSE(missing.written);
+  EXPECT_FALSE(missing.problem.empty());
+}
+
+TEST_F(ReportFilesTest, ReplacesALinkAtTheTargetWithoutFollowingIt) {
+  write(dir_ / "victim", "the victim's own file");
+  fs::create_symlink(dir_ / "victim", dir_ / "to_victim.html");
+  fs::create_symlink("/dev/null", dir_ / "to_null.html");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling.html");
+  for (const char* name : {"to_victim.html", "to_null.html", "dangling.html"}) {
+    ASSERT_TRUE(replace_file(dir_ / name, "report").written) << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / name))) << name;
+    EXPECT_EQ(contents(dir_ / name), "report") << name;
+  }
+  EXPECT_EQ(contents(dir_ / "victim"), "the victim's own file");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+}
+
+TEST_F(ReportFilesTest, RefusesAFolderFifoOrDeviceInTheWayAtOnce) {
+  fs::create_directories(dir_ / "folder.html");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.html").c_str(), 0600), 0);
+  for (const fs::path& target : {dir_ / "folder.html", dir_ / "fifo.html", fs::path("/dev/null")}) {
+    const WriteResult result = replace_file(target, "report");
+    EXPECT_FALSE(result.written) << target;
+    EXPECT_NE(result.problem.find("in the way"), std::string::npos) << result.problem;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.html"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2) << "no temporary file is left";
+}
+
+TEST_F(ReportFilesTest, APrivateFolderIsARealFolderOfOursThatNobodyElseCanReach) {
+  fs::create_directories(dir_ / "private");
+  fs::permissions(dir_ / "private", fs::perms::owner_all);
+  fs::create_directories(dir_ / "shared");
+  fs::permissions(dir_ / "shared", fs::perms(0755));
+  fs::create_directories(dir_ / "sticky");
+  fs::permissions(dir_ / "sticky", fs::perms(01777));
+  fs::create_symlink(dir_ / "private", dir_ / "link");
+  write(dir_ / "file", "");
+  fs::permissions(dir_ / "file", fs::perms::owner_all);
+  const struct {
+    fs::path dir;
+    bool private_one;
+  } cases[] = {
+      {dir_ / "private", true},    {dir_ / "shared", false}, {dir_ / "sticky", false},
+      {dir_ / "link", false},      {dir_ / "file", false},   {dir_ / "missing", false},
+      {"relative/private", false},
+  };
+  for (const auto& [dir, private_one] : cases) {
+    EXPECT_EQ(is_private_folder(dir), private_one) << dir;
+  }
+  // Nobody else owns a folder here; the root folder is root's, which this test may not be.
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(is_private_folder("/"));
+  }
+}
+
+// Another user of the machine may have planted anything under the report's old fixed name in the
+// shared temporary folder: a link to the victim's file, a FIFO, a file all may read and write.
+TEST_F(ReportFilesTest, WritesAPrivateFileInAFolderOfItsOwnWhateverWasPlanted) {
+  const fs::path shared = dir_ / "tmp";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms(01777));
+  write(dir_ / "victim", "the victim's own file");
+  fs::create_symlink(dir_ / "victim", shared / "seulgigotgan_records.html");
+  ASSERT_EQ(::mkfifo((shared / "fifo").c_str(), 0600), 0);
+  write(shared / "open.html", "");
+  fs::permissions(shared / "open.html", fs::perms(0666));
+
+  std::string problem;
+  const std::optional<fs::path> first =
+      write_private_file({dir_ / "missing", shared}, "seulgigotgan_records.html", "one", problem);
+  ASSERT_TRUE(first) << problem;
+  const std::optional<fs::path> second =
+      write_private_file({shared}, "seulgigotgan_records.html", "two", problem);
+  ASSERT_TRUE(second) << problem;
+  for (const auto& [file, text] : {std::pair{*first, "one"}, std::pair{*second, "two"}}) {
+    EXPECT_EQ(file.parent_path().parent_path(), shared);
+    EXPECT_EQ(file.filename(), "seulgigotgan_records.html");
+    EXPECT_EQ(contents(file), text);
+    EXPECT_EQ(mode_of(file), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode_of(file.parent_path()), fs::perms::owner_all);
+    EXPECT_TRUE(is_private_folder(file.parent_path()));
+  }
+  EXPECT_NE(first->parent_path(), second->parent_path());
+  EXPECT_EQ(contents(dir_ / "victim"), "the victim's own file");
+  EXPECT_TRUE(fs::is_symlink(shared / "seulgigotgan_records.html"));
+  EXPECT_EQ(contents(shared / "open.html"), "");
+
+  problem.clear();
+  EXPECT_FALSE(write_private_file({dir_ / "missing"}, "r.html", "x", problem));
+  EXPECT_NE(problem.find("missing"), std::string::npos) << problem;
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ const std::string HOSTILE =
     "\r\n\x01\x7f";
 
 TEST(ReportHtml, TheDataHoldsNoCharacterThatCouldEndItsElement) {
-  const std::string data = embedded_report_data(HOSTILE, "/tmp/<b>&\"x\".csv");
+  const RecordsFile files[] = {{HOSTILE, "/tmp/<b>&\"x\".csv"}, {"</script>", "<!--"}};
+  const std::string data = embedded_report_data(files);
   for (const char forbidden : {'<', '>', '&', '\r', '\n'}) {
     EXPECT_EQ(data.find(forbidden), std::string::npos) << forbidden;
   }
@@ -46,18 +47,24 @@ TEST(ReportHtml, TheContentScriptCanStandInAScriptElement) {
 TEST(ReportHtml, TheDataReadsBackAsTheFileWithIllFormedBytesReplaced) {
   const std::string base = ::testing::TempDir() + "report_html_";
   const std::string csv = HOSTILE + "\xff\xc3(\xe2\x80,\xf0\x9f\x98\x80" + std::string(1, '\0');
-  std::ofstream(base + "data.json", std::ios::binary)
-      << embedded_report_data(csv, "/tmp/<기록>.csv");
+  const std::string other = "game,status\r\n\xed\xa0\x80";
+  // Each file keeps its own text and name, in their order.
+  const RecordsFile files[] = {{csv, "/tmp/<기록>.csv"}, {other, "/home/a/session_logs/b.csv"}};
+  std::ofstream(base + "data.json", std::ios::binary) << embedded_report_data(files);
   std::ofstream(base + "file.csv", std::ios::binary) << csv;
+  std::ofstream(base + "other.csv", std::ios::binary) << other;
   const std::optional<std::string> said = run_python_tool(
-      "report_data_check.py", {base + "data.json", base + "file.csv", "/tmp/<기록>.csv"});
+      "report_data_check.py", {base + "data.json", base + "file.csv", "/tmp/<기록>.csv",
+                               base + "other.csv", "/home/a/session_logs/b.csv"});
   std::remove((base + "data.json").c_str());
   std::remove((base + "file.csv").c_str());
+  std::remove((base + "other.csv").c_str());
   EXPECT_EQ(said, "same\n");
 }
 
 TEST(ReportHtml, InlinesTheViewOnceAndStartsIt) {
-  const std::string html = report_html("a,b\r\n", "/tmp/s.csv");
+  const RecordsFile files[] = {{"a,b\r\n", "/tmp/s.csv"}};
+  const std::string html = report_html(files);
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"ko\">"));
   EXPECT_EQ(count(html, records_view_script()), 1U);
   EXPECT_EQ(count(html, records_view_styles()), 1U);

@@ -4,9 +4,13 @@
 
 namespace seulgi {
 
-std::string embedded_report_data(std::string_view csv, std::string_view source) {
+std::string embedded_report_data(std::span<const RecordsFile> files) {
+  JsonArray list;
+  for (const RecordsFile& file : files) {
+    list.emplace_back(JsonObject{{"source", file.source}, {"csv", file.csv}});
+  }
   // ASCII only, so U+2028, U+2029 and any ill-formed byte are escapes as well.
-  const std::string json = json_dumps(JsonObject{{"source", source}, {"csv", csv}});
+  const std::string json = json_dumps(JsonObject{{"files", std::move(list)}});
   std::string safe;
   safe.reserve(json.size());
   for (const char c : json) {
@@ -27,7 +31,7 @@ std::string embedded_report_data(std::string_view csv, std::string_view source) 
   return safe;
 }
 
-std::string report_html(std::string_view csv, std::string_view source) {
+std::string report_html(std::span<const RecordsFile> files) {
   std::string html =
       "<!DOCTYPE html>\n"
       "<html lang=\"ko\">\n"
@@ -50,7 +54,7 @@ std::string report_html(std::string_view csv, std::string_view source) {
       "<noscript><p>이 보고서는 자바스크립트를 켜야 보입니다.</p></noscript>\n"
       "</main>\n"
       "<script type=\"application/json\" id=\"records-data\">";
-  html += embedded_report_data(csv, source);
+  html += embedded_report_data(files);
   html +=
       "</script>\n"
       "<script>\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,18 @@ std::string_view records_view_script();
 std::string_view records_view_styles();
 std::string_view records_content_script();
 
-// One self-contained HTML file showing the session file `csv`, read from `source`: the view's
-// scripts and styles and the data inlined, and a policy that lets the page fetch nothing.
-std::string report_html(std::string_view csv, std::string_view source);
+// One session file's text as read, and where it was read (its path).
+struct RecordsFile {
+  std::string_view csv;
+  std::string_view source;
+};
 
-// `csv` and `source` as JSON that may stand inside an HTML script element: besides JSON's own
-// escapes, every '<', '>' and '&' is written as a \u escape, so no text can end the element.
-std::string embedded_report_data(std::string_view csv, std::string_view source);
+// One self-contained HTML file showing the session files `files` as one record: the view's
+// scripts and styles and the data inlined, and a policy that lets the page fetch nothing.
+std::string report_html(std::span<const RecordsFile> files);
+
+// The files as JSON that may stand inside an HTML script element: besides JSON's own escapes,
+// every '<', '>' and '&' is written as a \u escape, so no text can end the element.
+std::string embedded_report_data(std::span<const RecordsFile> files);
 
 }  // namespace seulgi

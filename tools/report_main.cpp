@@ -5,11 +5,14 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/game.hpp"
@@ -34,10 +37,12 @@ constexpr std::string_view USAGE =
     "usage: seulgigotgan-report [--no-open] [--output REPORT.html] [SESSION_FILE.csv]\n"
     "\n"
     "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤\n"
-    "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 곳(프로그램 폴더의\n"
-    "session_logs, 없으면 사용자 데이터 폴더)에서 찾습니다. 보고서는 기록 파일 옆에,\n"
-    "거기에 쓸 수 없으면 임시 폴더에 씁니다. 기록 파일이 없으면 아직 기록이 없다는 보고서를\n"
-    "임시 폴더에 써서 엽니다 (--no-open이면 쓰지 않습니다).\n"
+    "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 두 곳(프로그램 폴더의\n"
+    "session_logs와 사용자 데이터 폴더)을 모두 읽어 한 보고서로 보여 줍니다. 보고서는 기록\n"
+    "파일 옆에, 거기에 쓸 수 없으면 이 보고서만 쓰는 새 폴더(XDG_RUNTIME_DIR이나 임시\n"
+    "폴더 안, 나만 열 수 있음)에 씁니다. 기록 파일이 없으면 아직 기록이 없다는 보고서를\n"
+    "그런 새 폴더에 써서 엽니다 (--no-open이면 쓰지 않습니다). 기호 링크이거나 파일이\n"
+    "아닌 기록 파일은 읽지 않습니다.\n"
     "  --no-open       보고서를 열지 않고 경로만 알립니다 (do not start the browser)\n"
     "  --output 파일   보고서를 이 파일에 씁니다 (write the report here)\n"
     "끝 상태 (exit status): 0 보고서를 만듦, 1 기록 파일이 없거나 읽을 수 없음,\n"
@@ -105,45 +110,78 @@ bool _open_in_browser(const fs::path& report) {
   return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0;
 }
 
-// Writes `html` to the first of `targets` that takes it, gives its path on standard output and
-// opens it when asked; false when none took it.
-bool _write_report(const std::string& html, const std::vector<fs::path>& targets, bool open) {
-  for (const fs::path& target : targets) {
-    if (!write_text_file(target, html)) {
-      std::cerr << "보고서를 쓰지 못했습니다 (cannot write the report): " << target.string()
-                << "\n";
-      continue;
-    }
-    const fs::path written = _absolute(target);
-    std::cout << written.string() << "\n" << std::flush;
-    if (open && !_open_in_browser(written)) {
-      std::cerr << "xdg-open으로 열지 못했습니다. 위의 파일을 브라우저로 여십시오.\n"
-                   "Could not start xdg-open; open the file above in a browser.\n";
-    }
-    return true;
+// Gives the written report's path on standard output and opens it when asked.
+void _announce(const fs::path& report, bool open) {
+  const fs::path written = _absolute(report);
+  std::cout << written.string() << "\n" << std::flush;
+  if (open && !_open_in_browser(written)) {
+    std::cerr << "xdg-open으로 열지 못했습니다. 위의 파일을 브라우저로 여십시오.\n"
+                 "Could not start xdg-open; open the file above in a browser.\n";
   }
-  return false;
 }
 
-// The report's own name in the temporary folder, where there is one.
-std::vector<fs::path> _temporary_target() {
+void _tell_not_written(const fs::path& target, std::string_view problem) {
+  std::cerr << "보고서를 쓰지 못했습니다 (cannot write the report): " << target.string() << ": "
+            << problem << "\n";
+}
+
+// The folders a private folder of the report's own may be made in: the user's runtime folder
+// when it is private, then the temporary folder.
+std::vector<fs::path> _private_bases() {
+  std::vector<fs::path> bases;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && is_private_folder(runtime)) {
+    bases.emplace_back(runtime);
+  }
   std::error_code ec;
   const fs::path temp = fs::temp_directory_path(ec);
-  if (ec) {
-    return {};
+  if (!ec) {
+    bases.push_back(temp);
   }
-  return {temp / REPORT_NAME};
+  return bases;
+}
+
+// Writes `html` where it was asked to go, else beside the session file (`beside`, when there is
+// one), else in a new private folder; announces it. False when it could not be written.
+bool _write_report(const std::string& html, const Options& options,
+                   const std::optional<fs::path>& beside) {
+  if (options.output) {
+    const WriteResult result = replace_file(*options.output, html);
+    if (!result.written) {
+      _tell_not_written(*options.output, result.problem);
+      return false;
+    }
+    _announce(*options.output, options.open);
+    return true;
+  }
+  if (beside) {
+    const WriteResult result = replace_file(*beside, html);
+    if (result.written) {
+      _announce(*beside, options.open);
+      return true;
+    }
+    _tell_not_written(*beside, result.problem);
+  }
+  std::string problem;
+  const std::optional<fs::path> written =
+      write_private_file(_private_bases(), REPORT_NAME, html, problem);
+  if (!written) {
+    _tell_not_written(fs::path(REPORT_NAME), problem);
+    return false;
+  }
+  _announce(*written, options.open);
+  return true;
 }
 
 int _run(const Options& options) {
-  fs::path session_file;
+  std::vector<fs::path> session_files;
   if (options.session_file) {
-    session_file = *options.session_file;
+    session_files.push_back(*options.session_file);
   } else {
     const std::vector<fs::path> candidates = session_file_candidates(
         resource_base_directory(), _user_log_dir(), Game::SETTINGS.SESSION_NAME);
-    const std::optional<fs::path> found = first_existing_file(candidates);
-    if (!found) {
+    session_files = present_session_files(candidates);
+    if (session_files.empty()) {
       std::cerr << "아직 기록 파일이 없습니다. 게임을 한 번 하고 나면 생깁니다.\n"
                    "No session file yet; one is written when a game has been played.\n"
                    "찾아본 곳 (looked in):\n";
@@ -153,33 +191,43 @@ int _run(const Options& options) {
       // Started from the desktop's menu, a message on standard error reaches nobody: the
       // browser shows the empty records view instead, which says how records come about.
       if (options.open) {
-        _write_report(report_html("", ""),
-                      options.output ? std::vector{*options.output} : _temporary_target(), true);
+        _write_report(report_html({}), options, std::nullopt);
       }
       return EXIT_NO_SESSION_FILE;
     }
-    session_file = *found;
   }
 
-  const FileText file = read_session_file(session_file);
-  if (!file.text) {
-    std::cerr << "기록 파일을 읽지 못했습니다 (cannot read the session file): "
-              << session_file.string() << ": " << file.problem << "\n";
+  // Every file the game may have written is one record; one that cannot be read is named and
+  // left out, so that the others are still shown.
+  std::vector<std::string> texts;
+  std::vector<std::string> sources;
+  std::vector<std::pair<dev_t, ino_t>> read;
+  for (const fs::path& session_file : session_files) {
+    FileText file = read_session_file(session_file);
+    if (!file.text) {
+      std::cerr << "기록 파일을 읽지 못했습니다 (cannot read the session file): "
+                << session_file.string() << ": " << file.problem << "\n";
+      continue;
+    }
+    // Both folders may be one, reached by a link: its sessions count once.
+    const std::pair identity{file.device, file.inode};
+    if (std::find(read.begin(), read.end(), identity) != read.end()) {
+      continue;
+    }
+    read.push_back(identity);
+    texts.push_back(std::move(*file.text));
+    sources.push_back(_absolute(session_file).string());
+  }
+  if (texts.empty()) {
     return EXIT_NO_SESSION_FILE;
   }
-
-  const fs::path source = _absolute(session_file);
-  std::vector<fs::path> targets;
-  if (options.output) {
-    targets.push_back(*options.output);
-  } else {
-    targets.push_back(source.parent_path() / REPORT_NAME);
-    const std::vector<fs::path> temporary = _temporary_target();
-    targets.insert(targets.end(), temporary.begin(), temporary.end());
+  std::vector<RecordsFile> files;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    files.push_back({.csv = texts[i], .source = sources[i]});
   }
-  return _write_report(report_html(*file.text, source.string()), targets, options.open)
-             ? 0
-             : EXIT_NOT_WRITTEN;
+  // Beside the file the game writes to now, which comes first.
+  const fs::path beside = fs::path(sources.front()).parent_path() / REPORT_NAME;
+  return _write_report(report_html(files), options, beside) ? 0 : EXIT_NOT_WRITTEN;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 'use strict';
 // The session rows for a carer: the footer's download and the menu's records dialog, both read
-// afresh from IndexedDB (SeulgiSessionStore), so that they hold every tab's rows and work also
-// when the game's module did not load.
+// afresh from where the rows were kept (SeulgiSessionStore: IndexedDB, and localStorage where the
+// browser refused IndexedDB or did not confirm an append), so that they hold every tab's rows and
+// work also when the game's module did not load.
 (() => {
   // What the page knows of the game, from content.js (made from game/content/ at build time).
   const facts = {
@@ -9,27 +10,49 @@
     sessionFile: SeulgiContent.sessionFile,
   };
 
+  // Where rows were kept, as the records say it.
+  const STORED_PLACE = '브라우저 저장소(IndexedDB)';
+  const KEPT_PLACE = '보조 저장 공간(localStorage)';
+
   const element = (id) => document.getElementById(id);
 
-  // The stored session files that hold anything, as { name, contents }.
-  const readSessionFiles = async () => (await SeulgiSessionStore.readFiles())
-    .filter((file) => /_sessions\.csv$/.test(file.name) && file.contents.length > 0);
+  // The stored session files that hold anything, as { name, contents, kept } (the rows IndexedDB
+  // holds, and those only localStorage holds), and whether IndexedDB could be read at all.
+  const readSessionFiles = async () => {
+    const { files, stored } = await SeulgiSessionStore.readEverywhere();
+    return {
+      stored,
+      files: files.filter((file) => /_sessions\.csv$/.test(file.name) &&
+        file.contents.length + file.kept.length > 0),
+    };
+  };
+
+  // What tells the reader that rows came from localStorage, or '' when none did.
+  const keptNotice = (files) => {
+    if (!files.some((file) => file.kept.length > 0)) {
+      return '';
+    }
+    const all = files.every((file) => file.contents.length === 0);
+    return `이 기록${all ? '은' : '의 일부는'} 브라우저의 ${KEPT_PLACE}에서 읽었습니다.`;
+  };
 
   const downloadStatus = element('download-status');
   const download = async () => {
-    let files;
+    let read;
     try {
-      files = await readSessionFiles();
+      read = await readSessionFiles();
     } catch {
-      downloadStatus.textContent = '기록을 읽지 못했습니다.';
-      return;
+      read = { stored: false, files: [] };
     }
+    const { files } = read;
     if (files.length === 0) {
-      downloadStatus.textContent = '아직 저장된 기록이 없습니다.';
+      downloadStatus.textContent = read.stored ? '아직 저장된 기록이 없습니다.' :
+        '기록을 읽지 못했습니다.';
       return;
     }
     for (const file of files) {
-      const url = URL.createObjectURL(new Blob([file.contents], { type: 'text/csv;charset=utf-8' }));
+      const url = URL.createObjectURL(new Blob([file.contents, file.kept],
+        { type: 'text/csv;charset=utf-8' }));
       const link = document.createElement('a');
       link.href = url;
       link.download = file.name;
@@ -38,7 +61,8 @@
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 1000);
     }
-    downloadStatus.textContent = '기록 파일을 내려받았습니다.';
+    const notice = keptNotice(files);
+    downloadStatus.textContent = `기록 파일을 내려받았습니다.${notice ? ` ${notice}` : ''}`;
   };
   element('download-button').addEventListener('click', download);
 
@@ -54,21 +78,27 @@
     message.textContent = '기록을 읽지 못했습니다. 페이지를 새로 고친 뒤 다시 열어 주세요.';
     recordsContent.replaceChildren(message);
   };
+  const decoded = (bytes) => {
+    try {
+      return new TextDecoder().decode(bytes);
+    } catch {
+      return '';
+    }
+  };
+  // The shown file's rows: with rows in both places, each session says which it came from.
   const showRecords = (files) => {
     if (!window.SeulgiRecords) {
       showError();
       return;
     }
     const file = files.find((f) => f.name === facts.sessionFile) || files[0];
-    let text = '';
-    if (file) {
-      try {
-        text = new TextDecoder().decode(file.contents);
-      } catch {
-        text = '';
-      }
-    }
-    window.SeulgiRecords.render(recordsContent, text, { printButton: true });
+    const places = file ? [[file.contents, STORED_PLACE], [file.kept, KEPT_PLACE]]
+      .filter(([bytes]) => bytes.length > 0) : [];
+    const input = places.length > 1 ?
+      places.map(([bytes, place]) => ({ text: decoded(bytes), place })) :
+      decoded(places.length > 0 ? places[0][0] : new Uint8Array(0));
+    window.SeulgiRecords.render(recordsContent, input,
+      { printButton: true, notice: keptNotice(file ? [file] : []) });
   };
 
   const openRecords = async () => {
@@ -81,15 +111,15 @@
     recordsDialog.showModal();
     recordsDialog.scrollTop = 0;
     element('records-close').focus({ preventScroll: true });
-    let files;
+    let read;
     try {
-      files = await readSessionFiles();
+      read = await readSessionFiles();
     } catch {
-      files = null;
+      read = { stored: false, files: [] };
     }
     if (recordsDialog.open) {
-      if (files) {
-        showRecords(files);
+      if (read.stored || read.files.length > 0) {
+        showRecords(read.files);
       } else {
         showError();
       }

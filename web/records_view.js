@@ -22,10 +22,11 @@
   const QUOTE_IN_QUOTED_FIELD = 4;
   const EAT_CRNL = 5;
 
-  // Records as { line, fields }, `line` being the line the record starts on (the first is 1).
-  function parseCsv(text) {
-    const lines = text.match(/[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+$/g) || [];
-    const records = [];
+  // Calls `visit` with each record as { line, fields }, `line` being the line the record starts
+  // on (the first is 1). While a quoted field runs on over lines, a line for which `restartAt`
+  // holds begins afresh: the record left open is visited as { line, lastLine, fields: null }, the
+  // lines it spans being damaged. Without `restartAt`, the records are Python's.
+  function eachRecord(text, visit, restartAt = null) {
     let fields = [];
     let field = '';
     let state = START_RECORD;
@@ -103,24 +104,43 @@
       }
     };
 
-    lines.forEach((line, index) => {
+    // One line after another, each with its line break, then the rest of the text after the
+    // last; a regular expression of each call's own, as `restartAt` reads lines too.
+    const lines = /[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+$/g;
+    let number = 0;
+    for (let match = lines.exec(text); match !== null; match = lines.exec(text)) {
+      const line = match[0];
+      number++;
+      if (state !== START_RECORD && restartAt !== null && restartAt(line)) {
+        visit({ line: start, lastLine: number - 1, fields: null });
+        fields = [];
+        field = '';
+        state = START_RECORD;
+      }
       if (state === START_RECORD) {
-        start = index + 1;
+        start = number;
       }
       for (let i = 0; i < line.length; i++) {
         step(line[i]);
       }
       step(null);
       if (state === START_RECORD) {
-        records.push({ line: start, fields });
+        visit({ line: start, fields });
         fields = [];
       }
-    });
+    }
     // Only a quoted field can still be open when the text ends; it closes there.
     if (state !== START_RECORD) {
       saveField();
-      records.push({ line: start, fields });
+      visit({ line: start, fields });
     }
+    return state === START_RECORD;
+  }
+
+  // Records as { line, fields }, as Python's csv module reads them.
+  function parseCsv(text) {
+    const records = [];
+    eachRecord(text, (record) => records.push(record));
     return records;
   }
 
@@ -199,26 +219,77 @@
     return fields.length === expected.length && fields.every((f, i) => f === expected[i]);
   }
 
-  // The sessions, most recent first, and the line numbers of the records that are not sessions.
-  // Header records and blank lines are neither.
-  function readSessions(text) {
-    const sessions = [];
-    const badLines = [];
-    for (const { line, fields } of parseCsv(text)) {
+  // Whether `line`, read alone, is one whole record that is the header or a session: where a
+  // damaged line left a quote open, such a line is the game's next row.
+  function wholeRow(line) {
+    // Both begin with their first field unquoted; most damaged lines fail here, cheaply.
+    if (!line.startsWith(`${GAME_KEY},`) && !line.startsWith(`${COLUMNS[0]},`)) {
+      return false;
+    }
+    const records = [];
+    if (!eachRecord(line, (record) => records.push(record)) || records.length !== 1) {
+      return false;
+    }
+    const { fields } = records[0];
+    return sameFields(fields, COLUMNS) || readSession(fields) !== null;
+  }
+
+  // How many unreadable lines are named; the rest are only counted, so that a file of nothing
+  // but bad lines gives a short list.
+  const BAD_LINES_NAMED = 100;
+
+  // The sessions of one file, pushed onto `sessions` with `extra`'s fields and `order` (its place
+  // among all sessions read), and its unreadable lines: the first BAD_LINES_NAMED (`lines`) and
+  // how many there are (`count`). Header records and blank lines are neither.
+  function readFileSessions(text, sessions, extra = {}) {
+    const lines = [];
+    let count = 0;
+    const unreadable = (first, last = first) => {
+      for (let line = first; line <= last && lines.length < BAD_LINES_NAMED; line++) {
+        lines.push(line);
+      }
+      count += last - first + 1;
+    };
+    eachRecord(text, ({ line, lastLine, fields }) => {
+      if (fields === null) {
+        unreadable(line, lastLine);
+        return;
+      }
       if (fields.length === 0 || sameFields(fields, COLUMNS)) {
-        continue;
+        return;
       }
       const session = readSession(fields);
       if (session === null) {
-        badLines.push(line);
+        unreadable(line);
       } else {
-        session.line = line;
-        sessions.push(session);
+        sessions.push(Object.assign(session, extra, { line, order: sessions.length }));
       }
-    }
-    // Equal start times keep the order of the file: the later record is the later session.
-    sessions.sort((a, b) => b.started.seconds - a.started.seconds || b.line - a.line);
-    return { sessions, badLines };
+    }, wholeRow);
+    return { lines, count };
+  }
+
+  // Equal start times keep the order of reading: the later record is the later session.
+  function byRecency(sessions) {
+    return sessions.sort((a, b) => b.started.seconds - a.started.seconds || b.order - a.order);
+  }
+
+  // The sessions, most recent first, and the first BAD_LINES_NAMED line numbers of the records
+  // that are not sessions (`badLines`) with their count (`badLineCount`).
+  function readSessions(text) {
+    const sessions = [];
+    const bad = readFileSessions(text, sessions);
+    return { sessions: byRecency(sessions), badLines: bad.lines, badLineCount: bad.count };
+  }
+
+  // Several files as one record ({ text, place } each, `place` saying where it came from): the
+  // sessions of all, most recent first, each with its file's place, and each file's bad lines.
+  function readFiles(files) {
+    const sessions = [];
+    const bad = files.map((file) => ({
+      place: file.place,
+      ...readFileSessions(file.text, sessions, { place: file.place }),
+    }));
+    return { sessions: byRecency(sessions), bad };
   }
 
   // Monday of the week holding the given day number (1970-01-01 was a Thursday).
@@ -374,9 +445,11 @@
     ]);
   }
 
-  function sessionsTable(sessions) {
+  // With `several` files, a last column says which folder (or store) each session came from.
+  function sessionsTable(sessions, several) {
     return table('records-sessions', '지난 게임 (최근 것부터)',
-      ['날짜와 시각', '한 시간', '어디까지', '맞힌 답', '끝까지 했는지'],
+      ['날짜와 시각', '한 시간', '어디까지', '맞힌 답', '끝까지 했는지',
+        ...(several ? ['기록한 곳'] : [])],
       sessions.map((s) => [
         dateTimeText(s.started),
         durationText(s.duration),
@@ -384,14 +457,25 @@
         s.answers === 0 ? '답 없음' :
           `${s.answers}개 중 ${s.correct}개 (${shareText(s.correct, s.answers)})`,
         s.completed ? '끝까지 마침' : '중간에 멈춤',
+        ...(several ? [element('span', { class: 'records-place' }, [s.place])] : []),
       ]));
   }
 
-  // Fills `container` with the view of the session file `text`. `options.today` (a Date, now
-  // when absent) decides which week is this week; `options.printButton` adds a print button.
-  function render(container, text, options = {}) {
+  function badLinesText(bad, several) {
+    const rest = bad.count - bad.lines.length;
+    return `읽지 못한 줄${several ? ` (${bad.place})` : ''}: ${bad.lines.join(', ')}` +
+      (rest > 0 ? ` 외 ${rest}줄` : '');
+  }
+
+  // Fills `container` with the view of the session file `input`: its text, or several files as
+  // one record, [{ text, place }] with `place` saying where each came from. `options.today` (a
+  // Date, now when absent) decides which week is this week; `options.printButton` adds a print
+  // button, and `options.notice` a sentence above the records.
+  function render(container, input, options = {}) {
     const today = options.today || new Date();
-    const { sessions, badLines } = readSessions(text);
+    const files = typeof input === 'string' ? [{ text: input, place: '' }] : input;
+    const several = files.length > 1;
+    const { sessions, bad } = readFiles(files);
     const view = element('div', { class: 'seulgi-records' });
     if (options.printButton) {
       const button = element('button', { type: 'button', class: 'records-print records-noprint' },
@@ -399,30 +483,44 @@
       button.addEventListener('click', () => window.print());
       view.append(button);
     }
+    if (options.notice) {
+      view.append(element('p', { class: 'records-notice' }, [options.notice]));
+    }
     if (sessions.length === 0) {
       view.append(element('p', { class: 'records-empty' }, [
         '아직 기록된 게임이 없습니다. 게임을 한 번 하고 나면 여기에서 기록을 볼 수 있습니다.']));
     } else {
-      view.append(weeksTable(sessions, today), chart(sessions), sessionsTable(sessions));
+      view.append(weeksTable(sessions, today), chart(sessions), sessionsTable(sessions, several));
     }
-    if (badLines.length > 0) {
+    for (const list of bad.filter((b) => b.count > 0)) {
       view.append(element('p', { class: 'records-bad' }, [
-        `읽지 못한 줄: ${badLines.join(', ')}`,
+        badLinesText(list, several),
         element('span', { class: 'records-bad-note' }, [' (기록의 형식이 아니어서 건너뛰었습니다)']),
       ]));
     }
     container.replaceChildren(view);
-    return { sessions: sessions.length, badLines };
+    return {
+      sessions: sessions.length,
+      badLines: bad.flatMap((b) => b.lines),
+      badLineCount: bad.reduce((sum, b) => sum + b.count, 0),
+    };
   }
 
-  // The report file's start: its session file and the file's name lie in a JSON data block.
+  // The folder of a file's path, where the report says a session came from.
+  function folderOf(source) {
+    const slash = source.lastIndexOf('/');
+    return slash > 0 ? source.slice(0, slash) : source;
+  }
+
+  // The report file's start: its session files, each with its path, lie in a JSON data block.
   function renderEmbedded(doc) {
     const data = JSON.parse(doc.getElementById('records-data').textContent);
-    doc.getElementById('records-source').textContent = data.source;
-    return render(doc.getElementById('records'), data.csv, { printButton: true });
+    doc.getElementById('records-source').textContent = data.files.map((f) => f.source).join(', ');
+    return render(doc.getElementById('records'),
+      data.files.map((f) => ({ text: f.csv, place: folderOf(f.source) })), { printButton: true });
   }
 
-  const api = { parseCsv, readSessions, weekFigures, render, renderEmbedded };
+  const api = { parseCsv, readSessions, readFiles, weekFigures, render, renderEmbedded };
   if (typeof module === 'object' && module.exports) {
     module.exports = api;
   } else {

@@ -23,6 +23,14 @@
   const FILE_TYPE = 0o170000;
   const REGULAR_FILE = 0o100000;
 
+  // Where the game's module keeps the appends IndexedDB has not confirmed (all of them where the
+  // browser refuses the page IndexedDB, as some private windows do): localStorage, which is
+  // written at once, one key each, { id, file, header, rows }, `file` the path in the module's
+  // folder and the rest text. Earlier versions kept one key, the unsaved end of each file after
+  // its offset.
+  const KEPT_PREFIX = 'seulgigotganUnsavedSessionRows:';
+  const OLD_KEPT_KEY = 'seulgigotganUnsavedSessionRows';
+
   const EMPTY = new Uint8Array(0);
 
   const result = (request) => new Promise((resolve, reject) => {
@@ -138,11 +146,15 @@
   };
 
   // The records of this build's store as a map from file name to their bytes, in the order they
-  // landed; a record that is not { file, bytes } is left out.
+  // landed (a record that is not { file, bytes } is left out), and the ids of all.
   const readAppends = async () => {
     const files = new Map();
+    const ids = new Set();
     const { values } = await readAll(DATABASE, STORE, false);
     for (const record of values) {
+      if (record && record.id !== undefined) {
+        ids.add(record.id);
+      }
       const bytes = record && typeof record.file === 'string' ? bytesOf(record.bytes) : null;
       if (!bytes) {
         continue;
@@ -152,7 +164,66 @@
       }
       files.get(record.file).push(bytes);
     }
-    return files;
+    return { files, ids };
+  };
+
+  // The appends kept in localStorage for files of `folder` (a path ending in '/'), as
+  // { key, id, file, header, rows }, `file` the name in the folder and the last two bytes. With
+  // `removeOthers`, entries that are no such piece are removed.
+  const readKept = (folder, removeOthers) => {
+    const encoder = new TextEncoder();
+    const pieces = [];
+    const take = (key, piece) => {
+      if (piece && typeof piece.file === 'string' && typeof piece.rows === 'string' &&
+          piece.file.startsWith(folder)) {
+        pieces.push({
+          key,
+          id: String(piece.id),
+          file: piece.file.slice(folder.length),
+          header: encoder.encode(typeof piece.header === 'string' ? piece.header : ''),
+          rows: encoder.encode(piece.rows),
+        });
+      } else if (removeOthers) {
+        localStorage.removeItem(key);
+      }
+    };
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (key && key.startsWith(KEPT_PREFIX)) {
+        try {
+          take(key, JSON.parse(localStorage.getItem(key)));
+        } catch {
+          take(key, null);
+        }
+      }
+    }
+    try {
+      const old = JSON.parse(localStorage.getItem(OLD_KEPT_KEY)) || {};
+      for (const file of Object.keys(old)) {
+        const kept = old[file];
+        const rows = kept && typeof kept.rows === 'string' ? kept.rows : '';
+        const headerEnd = Number(kept.offset) === 0 ? rows.indexOf('\n') + 1 : 0;
+        take(OLD_KEPT_KEY, { id: `kept-${file}`, file, header: rows.slice(0, headerEnd),
+          rows: rows.slice(headerEnd) });
+      }
+    } catch {
+      if (removeOthers) {
+        localStorage.removeItem(OLD_KEPT_KEY);
+      }
+    }
+    return pieces;
+  };
+
+  // Whether a kept piece reached IndexedDB after all: this build's store holds its id, or an
+  // earlier build's entry for its file names it and holds its rows.
+  const landed = (piece, legacy, appendIds) => {
+    if (appendIds.has(piece.id)) {
+      return true;
+    }
+    const file = legacy.get(piece.file);
+    const decoder = new TextDecoder();
+    return Boolean(file) && file.appended.includes(piece.id) &&
+      decoder.decode(file.contents).includes(decoder.decode(piece.rows));
   };
 
   // The names of the files that have records in `db` (a database from openAppends).
@@ -198,10 +269,9 @@
     };
   });
 
-  // Every stored session file as { name, contents }: what an earlier build stored of it, then its
-  // records in order. Makes no database where there is none.
-  const readFiles = async () => {
-    const [legacy, appends] = await Promise.all([readLegacy(), readAppends()]);
+  // The session files IndexedDB holds as { name, contents }: what an earlier build stored of
+  // each, then its records in order.
+  const storedFiles = (legacy, appends) => {
     const names = new Set([...legacy.keys(), ...appends.keys()]);
     return [...names].map((name) => ({
       name,
@@ -210,5 +280,47 @@
     }));
   };
 
-  globalThis.SeulgiSessionStore = { openAppends, readLegacy, storedNames, append, readFiles };
+  // Every stored session file as { name, contents }. Makes no database where there is none.
+  const readFiles = async () => {
+    const [legacy, appends] = await Promise.all([readLegacy(), readAppends()]);
+    return storedFiles(legacy, appends.files);
+  };
+
+  // Every session file wherever its rows were kept: { files, stored }, each file
+  // { name, contents, kept } with `contents` what IndexedDB holds and `kept` the rows only
+  // localStorage holds (a piece's header only where nothing comes before it); `stored` is false
+  // when IndexedDB could not be read. Makes no database and changes no key.
+  const readEverywhere = async () => {
+    let read = [new Map(), { files: new Map(), ids: new Set() }];
+    let stored = true;
+    try {
+      read = await Promise.all([readLegacy(), readAppends()]);
+    } catch {
+      stored = false;
+    }
+    const legacy = read[0];
+    const appends = read[1];
+    const files = new Map(storedFiles(legacy, appends.files)
+      .map((file) => [file.name, { name: file.name, contents: file.contents, kept: EMPTY }]));
+    let pieces = [];
+    try {
+      pieces = readKept(LEGACY_FOLDER, false);
+    } catch {
+      // A page that may not use localStorage has nothing kept there.
+    }
+    for (const piece of pieces) {
+      if (piece.file === '' || landed(piece, legacy, appends.ids)) {
+        continue;
+      }
+      const file = files.get(piece.file) || { name: piece.file, contents: EMPTY, kept: EMPTY };
+      const empty = file.contents.length === 0 && file.kept.length === 0;
+      file.kept = joinBytes([file.kept, empty ? piece.header : EMPTY, piece.rows]);
+      files.set(piece.file, file);
+    }
+    return { files: [...files.values()], stored };
+  };
+
+  globalThis.SeulgiSessionStore = {
+    KEPT_PREFIX, openAppends, readLegacy, readKept, storedNames, append, readFiles, readEverywhere,
+  };
 })();

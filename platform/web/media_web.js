@@ -6,6 +6,49 @@
 // emscripten copies each function into the module by its source text, renaming it by its leading
 // `function`, so each is a function expression that sees no other name of this file.
 mergeInto(LibraryManager.library, {
+  // Whether the canvas may have lost its pixels since its last whole put, so that the next frame
+  // is put whole: its context was lost or given back, its width or height was set (which clears
+  // it even at the same size), or the page came back into view (a hidden page's canvas may be
+  // dropped to save memory).
+  $CanvasWatch: {
+    canvas: null,
+    lost: true,
+
+    watch: (canvas) => {
+      if (CanvasWatch.canvas === canvas) {
+        return;
+      }
+      CanvasWatch.canvas = canvas;
+      CanvasWatch.lost = true;
+      const mark = () => {
+        CanvasWatch.lost = true;
+      };
+      canvas.addEventListener('contextlost', mark);
+      canvas.addEventListener('contextrestored', mark);
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') {
+          mark();
+        }
+      });
+      window.addEventListener('pageshow', mark);
+      // The element has no event for a size set to the one it has; its own setters tell.
+      for (const name of ['width', 'height']) {
+        const inherited = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, name);
+        Object.defineProperty(canvas, name, {
+          configurable: true,
+          enumerable: inherited.enumerable,
+          get() {
+            return inherited.get.call(this);
+          },
+          set(value) {
+            inherited.set.call(this, value);
+            mark();
+          },
+        });
+      }
+    },
+  },
+
   seulgi_page_set_title: function (caption) {
     try {
       document.title = UTF8ToString(caption);
@@ -16,35 +59,41 @@ mergeInto(LibraryManager.library, {
 
   // Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view
   // on the wasm memory made afresh for each frame: the memory may have grown (and its old buffer
-  // gone) since the last one. A canvas that lost its pixels (a new size clears it) gets the whole
-  // frame. Counts what it put in Module.frameStats. Returns 0 when the canvas could not take the
-  // frame.
+  // gone) since the last one. A canvas that may have lost its pixels (CanvasWatch; a new size
+  // clears it too) gets the whole frame. Counts what it put in Module.frameStats. Returns 0 when
+  // the canvas could not take the frame.
+  seulgi_canvas_present__deps: ['$CanvasWatch'],
   seulgi_canvas_present: function (pixels, width, height, rects, count) {
     try {
       const canvas = document.getElementById('canvas');
       if (!canvas) {
         return 0;
       }
+      CanvasWatch.watch(canvas);
       const stats = Module['frameStats'] ||
         (Module['frameStats'] = { frames: 0, presented: 0, pixelsPut: 0, lastPut: [] });
       stats.frames++;
-      const resized = canvas.width !== width || canvas.height !== height;
-      if (resized) {
+      if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
-      } else if (count === 0) {
+      }
+      const whole = CanvasWatch.lost;
+      if (!whole && count === 0) {
         return 1;
       }
       const context = canvas.getContext('2d', { alpha: false });
-      if (!context) {
+      if (!context || (context.isContextLost && context.isContextLost())) {
+        // Put whole once the context is back.
+        CanvasWatch.lost = true;
         return 0;
       }
       const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
         width, height);
       const put = [];
-      if (resized) {
+      if (whole) {
         context.putImageData(image, 0, 0);
         put.push([0, 0, width, height]);
+        CanvasWatch.lost = false;
       } else {
         for (let i = 0; i < count; i++) {
           const [x, y, w, h] = HEAP32.subarray((rects >> 2) + i * 4, (rects >> 2) + i * 4 + 4);

@@ -7,18 +7,15 @@
 // kept, in the order they landed.
 //
 // A reload or a navigation still cuts off about half of the appends begun while leaving, so those
-// not confirmed are also kept in localStorage (written synchronously), one key each; the next
-// start appends them, unless IndexedDB holds them already, before the game starts.
+// not confirmed are also kept in localStorage (written synchronously), one key each, in the
+// layout of SeulgiSessionStore; the next start appends them, unless IndexedDB holds them already,
+// before the game starts. Where there is no IndexedDB, each append is kept there at once.
 //
 // emscripten copies each function into the module by its source text, so what they share is the
 // library object SessionStorage; the C functions are function expressions, as emscripten renames
 // them by their leading `function`.
 mergeInto(LibraryManager.library, {
   $SessionStorage: {
-    KEPT_PREFIX: 'seulgigotganUnsavedSessionRows:',
-    // What earlier versions kept: one key, the unsaved end of each file after its offset.
-    OLD_KEPT_KEY: 'seulgigotganUnsavedSessionRows',
-
     // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
     // kept rows are back and the stored files are known, `busy` appends in flight.
     state: null,
@@ -125,13 +122,18 @@ mergeInto(LibraryManager.library, {
           SessionStorage.send(waiting);
         }
       });
+      // Where the browser refuses IndexedDB, localStorage is the only place the rows can stay,
+      // and the page's records read them there at once.
+      if (!state.db) {
+        SessionStorage.keep();
+      }
     },
 
     keep: () => {
       const state = SessionStorage.state;
       const decoder = new TextDecoder();
       state.pending.forEach((piece) => {
-        localStorage.setItem(SessionStorage.KEPT_PREFIX + piece.id, JSON.stringify({
+        localStorage.setItem(SeulgiSessionStore.KEPT_PREFIX + piece.id, JSON.stringify({
           id: piece.id,
           file: `${state.directory}/${piece.file}`,
           header: decoder.decode(piece.header),
@@ -142,50 +144,7 @@ mergeInto(LibraryManager.library, {
 
     // The pieces kept at earlier leaves ({ key, id, file, header, rows }, the last two bytes);
     // entries that are no such piece are removed.
-    keptPieces: () => {
-      const state = SessionStorage.state;
-      const encoder = new TextEncoder();
-      const folder = `${state.directory}/`;
-      const pieces = [];
-      const take = (key, piece) => {
-        if (piece && typeof piece.file === 'string' && typeof piece.rows === 'string' &&
-            piece.file.startsWith(folder)) {
-          pieces.push({
-            key,
-            id: String(piece.id),
-            file: piece.file.slice(folder.length),
-            header: encoder.encode(typeof piece.header === 'string' ? piece.header : ''),
-            rows: encoder.encode(piece.rows),
-          });
-        } else {
-          localStorage.removeItem(key);
-        }
-      };
-      for (let i = 0; i < localStorage.length; i++) {
-        const key = localStorage.key(i);
-        if (key && key.startsWith(SessionStorage.KEPT_PREFIX)) {
-          try {
-            take(key, JSON.parse(localStorage.getItem(key)));
-          } catch {
-            take(key, null);
-          }
-        }
-      }
-      const oldKey = SessionStorage.OLD_KEPT_KEY;
-      try {
-        const old = JSON.parse(localStorage.getItem(oldKey)) || {};
-        for (const file of Object.keys(old)) {
-          const kept = old[file];
-          const rows = kept && typeof kept.rows === 'string' ? kept.rows : '';
-          const headerEnd = Number(kept.offset) === 0 ? rows.indexOf('\n') + 1 : 0;
-          take(oldKey, { id: `kept-${file}`, file, header: rows.slice(0, headerEnd),
-            rows: rows.slice(headerEnd) });
-        }
-      } catch {
-        localStorage.removeItem(oldKey);
-      }
-      return pieces;
-    },
+    keptPieces: () => SeulgiSessionStore.readKept(`${SessionStorage.state.directory}/`, true),
 
     // Whether an earlier build's IDBFS entry got the piece it kept after all.
     landedBefore: (piece) => {

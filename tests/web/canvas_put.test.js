@@ -121,3 +121,78 @@ test('a focus move puts only what changed, and the canvas equals a whole put', a
   assert.deepEqual(game.errors, []);
   await context.close();
 });
+
+// Ways a canvas loses its pixels without a new size. Each leaves the canvas black, as a reset or a
+// lost context does; only the reset tells the element itself.
+const LOSSES = [
+  ['its width set to itself', () => {
+    const canvas = document.getElementById('canvas');
+    const width = canvas.width;
+    canvas.width = width;
+  }],
+  ['its height set to itself', () => {
+    const canvas = document.getElementById('canvas');
+    const height = canvas.height;
+    canvas.height = height;
+  }],
+  ['its context lost and given back', () => {
+    const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    canvas.dispatchEvent(new Event('contextlost'));
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    canvas.dispatchEvent(new Event('contextrestored'));
+  }],
+  ['the page shown again after it was hidden', () => {
+    const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    document.dispatchEvent(new Event('visibilitychange'));
+  }],
+];
+
+test('a canvas that lost its pixels at its own size gets the next frame whole', async (t) => {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  await page.focus('#canvas');
+  await page.keyboard.press('Space');
+  await game.next((p) => p.hudVisible && p.toastText === '');
+  for (const [name, lose] of LOSSES) {
+    await t.test(name, async () => {
+      const before = await settled(page);
+      await page.evaluate(lose);
+      await page.waitForFunction((n) => Module.frameStats.presented > n, before.presented,
+        { timeout: 5000 });
+      assert.deepEqual(await page.evaluate(() => Module.frameStats.lastPut), [[0, 0, 1440, 900]]);
+
+      // An answer and the screen after it (the next question, or the level's summary after the
+      // fourth) change parts of the board; the rest must still be there.
+      await page.keyboard.press('Space');
+      await game.next((p) => p.toastText !== '');
+      await game.next((p) => p.toastText === '' && (p.hudVisible || p.modalVisible));
+      await settled(page);
+      await keepPixels(page, '__afterLoss');
+      const black = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let count = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          count += data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0 ? 1 : 0;
+        }
+        return count;
+      });
+      assert.equal(black, 0, 'no part of the board stays black');
+      // A whole put of the same frame changes nothing.
+      const shown = await settled(page);
+      await page.evaluate(() => {
+        document.getElementById('canvas').width = 1;
+      });
+      await page.waitForFunction((n) => Module.frameStats.presented > n, shown.presented);
+      assert.equal(await differingBytes(page, '__afterLoss'), 0);
+    });
+  }
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});

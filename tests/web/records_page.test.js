@@ -31,9 +31,13 @@ function fixDate(fixed) {
   globalThis.Date = FixedDate;
 }
 
-async function openGame(today = new Date(2026, 11, 18, 12, 0)) {
-  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 } });
+async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null) {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 },
+    acceptDownloads: true });
   await context.addInitScript(fixDate, today.getTime());
+  if (refuse) {
+    await context.addInitScript(refuse);
+  }
   return { context, game: await GamePage.open(context, site.server.url) };
 }
 
@@ -154,3 +158,125 @@ test('with no sessions stored the dialog says so in a sentence', async (t) => {
     });
   }
 });
+
+// How a browser refuses a page IndexedDB: some private windows throw at once, others fail the
+// request a moment later.
+const REFUSALS = [
+  ['open throws', () => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('The operation is insecure.', 'SecurityError');
+    };
+  }],
+  ['open fails', () => {
+    IDBFactory.prototype.open = () => {
+      const request = { error: new DOMException('A mutation operation was attempted on a ' +
+        'database that did not allow mutations.', 'InvalidStateError') };
+      setTimeout(() => request.onerror && request.onerror({ preventDefault() {} }));
+      return request;
+    };
+  }],
+];
+
+// Starts a game and leaves it with Esc: one row with the status "stopped".
+async function playAndLeave(game) {
+  await game.page.focus('#canvas');
+  await game.page.keyboard.press('Space');
+  await game.next((p) => p.hudVisible);
+  await game.page.keyboard.press('Escape');
+  await game.next((p) => p.menuVisible);
+  await game.storageSettled();
+}
+
+// The download's file and the status the page gave.
+async function downloaded(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.locator('#download-button').click(),
+  ]);
+  await page.waitForFunction(() => document.getElementById('download-status').textContent);
+  return { text: fs.readFileSync(await download.path(), 'utf8'),
+    status: await page.textContent('#download-status') };
+}
+
+const KEPT_ONLY = '이 기록은 브라우저의 보조 저장 공간(localStorage)에서 읽었습니다.';
+const KEPT_IN_PART = '이 기록의 일부는 브라우저의 보조 저장 공간(localStorage)에서 읽었습니다.';
+
+test('where IndexedDB is refused, the records and the download come from localStorage',
+  async (t) => {
+    for (const [name, refuse] of REFUSALS) {
+      await t.test(name, async () => {
+        const { context, game } = await openGame(undefined, refuse);
+        const { page } = game;
+        await game.storageSettled();
+        await playAndLeave(game);
+        await openRecords(page);
+        assert.equal(await page.textContent('#records-dialog .records-notice'), KEPT_ONLY);
+        assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(), 1);
+        assert.equal(await page.locator('#records-dialog .records-sessions th').count(), 6,
+          'one place only: no column of places');
+        await assertAccessible(page, `the records dialog from localStorage (${name})`);
+        await page.keyboard.press('Escape');
+
+        // Another run of the page, another game: its rows join those kept before, one header.
+        await page.reload();
+        const again = new GamePage(page);
+        await again.next((p) => p.menuVisible);
+        await again.storageSettled();
+        await playAndLeave(again);
+        const { text, status } = await downloaded(page);
+        const lines = text.split('\r\n');
+        assert.deepEqual(lines.map((line) => line.split(',')[1]),
+          ['status', 'stopped', 'stopped', undefined], text);
+        assert.equal(status, `기록 파일을 내려받았습니다. ${KEPT_ONLY}`);
+        await openRecords(page);
+        assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(), 2);
+        assert.deepEqual([...game.errors, ...again.errors], []);
+        await context.close();
+      });
+    }
+  });
+
+test('rows IndexedDB lost are read from localStorage once, each saying where it was kept',
+  async () => {
+    const { context, game } = await openGame();
+    const { page } = game;
+    await game.storageSettled();
+    await playAndLeave(game);
+    const stored = await game.sessionRows();
+    const lost = 'tollen_50_everyday_problem_solving,completed,2026-12-16T09:00:00,' +
+      '2026-12-16T09:30:00,1800,ko,20,70,10,0,0,70';
+    // As the module keeps appends on leaving: one IndexedDB confirmed later, one it lost.
+    await page.evaluate(async ([prefix, row, header]) => {
+      const db = await SeulgiSessionStore.openAppends();
+      const records = await new Promise((resolve) => {
+        db.transaction('appends').objectStore('appends').getAll().onsuccess = (event) =>
+          resolve(event.target.result);
+      });
+      db.close();
+      const file = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
+      const landed = records[0];
+      const text = new TextDecoder().decode(landed.bytes);
+      localStorage.setItem(prefix + landed.id, JSON.stringify({ id: landed.id, file, header: '',
+        rows: text.slice(text.indexOf('\n') + 1) }));
+      localStorage.setItem(`${prefix}lost`, JSON.stringify({ id: 'lost', file, header,
+        rows: `${row}\r\n` }));
+    }, ['seulgigotganUnsavedSessionRows:', lost, `${stored[0]}\r\n`]);
+
+    await openRecords(page);
+    assert.equal(await page.textContent('#records-dialog .records-notice'), KEPT_IN_PART);
+    const rows = await cells(page, '#records-dialog .records-sessions tbody tr');
+    assert.deepEqual(rows.map((r) => [r[4], r[5]]), [
+      ['중간에 멈춤', '브라우저 저장소(IndexedDB)'],
+      ['끝까지 마침', '보조 저장 공간(localStorage)'],
+    ]);
+    assert.equal(await page.textContent('#records-dialog .records-sessions thead th:last-child'),
+      '기록한 곳');
+    await assertAccessible(page, 'the records dialog from both places');
+    await page.keyboard.press('Escape');
+
+    const { text, status } = await downloaded(page);
+    assert.equal(text, `${stored.join('\r\n')}\r\n${lost}\r\n`);
+    assert.equal(status, `기록 파일을 내려받았습니다. ${KEPT_IN_PART}`);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });

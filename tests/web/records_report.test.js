@@ -47,10 +47,13 @@ after(async () => {
 // home of its own, so no log of another run is found.
 function runReport(args, { program = reportProgram(), env = {} } = {}) {
   const home = fs.mkdtempSync(path.join(work, 'home-'));
+  // A report that waits on a FIFO fails here rather than holding the tests up.
   const result = spawnSync(program, args, {
     encoding: 'utf8',
+    timeout: 30000,
     env: { PATH: process.env.PATH, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), ...env },
   });
+  assert.equal(result.error, undefined, `${program} ${args.join(' ')} ended by itself`);
   return { status: result.status, stdout: result.stdout, stderr: result.stderr, home };
 }
 
@@ -89,6 +92,9 @@ async function openReport(file, today = new Date(2026, 11, 18, 12, 0)) {
   assert.ok(fs.existsSync(report), `${report} written`);
   return viewReport(report, today);
 }
+
+const cells = (page, selector) => page.$$eval(selector,
+  (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
 
 // The report file `report` opened in the browser; fails on any request but the file's.
 async function viewReport(report, today = new Date(2026, 11, 18, 12, 0)) {
@@ -236,6 +242,15 @@ test('no text of the file or of its name becomes markup or script', async () => 
   await view.close();
 });
 
+// `report` is the report's name in a folder of its own made in `base`, both only the user's.
+function assertPrivateReport(report, base) {
+  assert.equal(path.basename(report), 'seulgigotgan_records.html');
+  assert.equal(path.dirname(path.dirname(report)), base);
+  assert.match(path.basename(path.dirname(report)), /^seulgigotgan-report-/);
+  assert.equal(fs.lstatSync(report).mode & 0o7777, 0o600);
+  assert.equal(fs.lstatSync(path.dirname(report)).mode & 0o7777, 0o700);
+}
+
 describe('finding the session file', () => {
   const header = `${HEADER}tollen_50_everyday_problem_solving,stopped,2026-12-15T09:00:00,` +
     '2026-12-15T09:10:00,600,ko,0,5,3,0,0,5\r\n';
@@ -252,7 +267,7 @@ describe('finding the session file', () => {
     assert.deepEqual(fs.readdirSync(folder), ['seulgigotgan-report']);
   });
 
-  test('no file anywhere, started to open it: the empty view opened from the temporary folder',
+  test('no file anywhere, started to open it: the empty view opened from a private folder',
     async () => {
       const { folder, program } = copyProgram();
       const { bin, log } = fakeOpener();
@@ -261,8 +276,8 @@ describe('finding the session file', () => {
         TMPDIR: temp } });
       assert.equal(result.status, 1);
       assert.match(result.stderr, /아직 기록 파일이 없습니다/);
-      const report = path.join(temp, 'seulgigotgan_records.html');
-      assert.equal(result.stdout, `${report}\n`);
+      const report = result.stdout.trim();
+      assertPrivateReport(report, temp);
       assert.deepEqual(fs.readdirSync(folder), ['seulgigotgan-report']);
       for (let i = 0; i < 100 && !fs.existsSync(log); i++) {
         await new Promise((resolve) => setTimeout(resolve, 20));
@@ -348,4 +363,250 @@ describe('opening the report', () => {
     assert.equal(none.stdout, `${path.join(path.dirname(file), 'seulgigotgan_records.html')}\n`);
     assert.match(none.stderr, /xdg-open/);
   });
+});
+
+describe('the report\'s own file, whatever is in its way', () => {
+  const row = (day, right) => `tollen_50_everyday_problem_solving,stopped,2026-12-${day}T09:00:00,` +
+    `2026-12-${day}T09:10:00,600,ko,0,${right},3,0,0,${right}\r\n`;
+  const VICTIM_TEXT = 'the victim\'s own file\n';
+  const victim = () => {
+    const file = path.join(fs.mkdtempSync(path.join(work, 'victim-')), 'private.txt');
+    fs.writeFileSync(file, VICTIM_TEXT);
+    return file;
+  };
+  // What a hostile user may leave at a name: each made afresh at `at`; `kept` tells it is intact.
+  const plants = [
+    ['a link to another\'s file', (at) => {
+      const target = victim();
+      fs.symlinkSync(target, at);
+      return () => fs.readFileSync(target, 'utf8') === VICTIM_TEXT;
+    }],
+    ['a link to a device', (at) => {
+      fs.symlinkSync('/dev/null', at);
+      return () => fs.statSync('/dev/null').isCharacterDevice();
+    }],
+    ['a FIFO', (at) => {
+      spawnSync('mkfifo', ['-m', '0600', at]);
+      return () => fs.lstatSync(at).isFIFO();
+    }],
+    ['a folder', (at) => {
+      fs.mkdirSync(at);
+      return () => fs.lstatSync(at).isDirectory() && fs.readdirSync(at).length === 0;
+    }],
+    ['a file anyone may write', (at) => {
+      fs.writeFileSync(at, '');
+      fs.chmodSync(at, 0o666);
+      return () => fs.readFileSync(at, 'utf8') === '';
+    }],
+  ];
+  // Beside the session file and at --output, a file is taken for an old report and replaced.
+  const OLD_REPORT = 'a file anyone may write';
+
+  test('in the shared temporary folder nothing planted at its old name is touched', async (t) => {
+    for (const [name, plant] of plants) {
+      await t.test(name, () => {
+        const { program } = copyProgram();
+        const { bin } = fakeOpener();
+        const temp = fs.mkdtempSync(path.join(work, 'shared-temp-'));
+        fs.chmodSync(temp, 0o1777);
+        const kept = plant(path.join(temp, 'seulgigotgan_records.html'));
+        const result = runReport([], { program, env: { PATH: `${bin}:${process.env.PATH}`,
+          TMPDIR: temp } });
+        assert.equal(result.status, 1, result.stderr);
+        assertPrivateReport(result.stdout.trim(), temp);
+        assert.ok(kept(), `${name} left as it was`);
+      });
+    }
+  });
+
+  test('in the user\'s runtime folder when only the user can reach it', () => {
+    const file = sessionFile(SESSION_FILE, `${HEADER}${row(15, 5)}`);
+    // A folder where the report would go beside it sends the report elsewhere.
+    fs.mkdirSync(path.join(path.dirname(file), 'seulgigotgan_records.html'));
+    const temp = fs.mkdtempSync(path.join(work, 'temp-'));
+    for (const [mode, base] of [[0o700, 'runtime'], [0o755, 'temp']]) {
+      const runtime = fs.mkdtempSync(path.join(work, 'runtime-'));
+      fs.chmodSync(runtime, mode);
+      const result = runReport(['--no-open', file], { env: { TMPDIR: temp,
+        XDG_RUNTIME_DIR: runtime } });
+      assert.equal(result.status, 0, result.stderr);
+      assert.match(result.stderr, /보고서를 쓰지 못했습니다/, 'the session\'s folder refused it');
+      assertPrivateReport(result.stdout.trim(), base === 'runtime' ? runtime : temp);
+    }
+  });
+
+  test('beside the session file a link is replaced, never followed; anything else is refused',
+    async (t) => {
+      for (const [name, plant] of plants) {
+        await t.test(name, () => {
+          const file = sessionFile(SESSION_FILE, `${HEADER}${row(15, 5)}`);
+          const beside = path.join(path.dirname(file), 'seulgigotgan_records.html');
+          const kept = plant(beside);
+          const temp = fs.mkdtempSync(path.join(work, 'temp-'));
+          const result = runReport(['--no-open', file], { env: { TMPDIR: temp } });
+          assert.equal(result.status, 0, result.stderr);
+          assert.ok(name === OLD_REPORT || kept(), `${name}: what it pointed to is as it was`);
+          const replaced = !fs.lstatSync(beside).isDirectory() && !fs.lstatSync(beside).isFIFO();
+          if (replaced) {
+            assert.equal(result.stdout, `${beside}\n`);
+            assert.ok(fs.lstatSync(beside).isFile(), 'a file of its own in the link\'s place');
+            assert.equal(fs.lstatSync(beside).mode & 0o777, 0o600);
+            assert.match(fs.readFileSync(beside, 'utf8'), /^<!DOCTYPE html>/);
+          } else {
+            assert.match(result.stderr, /보고서를 쓰지 못했습니다.*in the way/);
+            assertPrivateReport(result.stdout.trim(), temp);
+          }
+          assert.deepEqual(fs.readdirSync(path.dirname(file)).sort(),
+            [SESSION_FILE, 'seulgigotgan_records.html'].sort(), 'no temporary file is left');
+        });
+      }
+    });
+
+  test('--output replaces a link without following it and refuses a FIFO or folder at once',
+    async (t) => {
+      const file = sessionFile(SESSION_FILE, `${HEADER}${row(15, 5)}`);
+      for (const [name, plant] of plants) {
+        await t.test(name, () => {
+          const output = path.join(fs.mkdtempSync(path.join(work, 'out-')), 'r.html');
+          const kept = plant(output);
+          const refuse = fs.lstatSync(output).isDirectory() || fs.lstatSync(output).isFIFO();
+          const result = runReport(['--no-open', '--output', output, file]);
+          assert.ok(name === OLD_REPORT || kept(), name);
+          if (refuse) {
+            assert.equal(result.status, 3);
+            assert.match(result.stderr, /보고서를 쓰지 못했습니다.*in the way/);
+            assert.equal(result.stdout, '');
+          } else {
+            assert.equal(result.status, 0, result.stderr);
+            assert.equal(result.stdout, `${output}\n`);
+            assert.ok(fs.lstatSync(output).isFile());
+            assert.equal(fs.lstatSync(output).mode & 0o777, 0o600);
+          }
+        });
+      }
+    });
+
+  test('a session file that is a link or no regular file is not read, and nothing written',
+    async (t) => {
+      const secret = victim();
+      const cases = [
+        ['a link to another\'s file', (at) => fs.symlinkSync(secret, at)],
+        ['a link to a device', (at) => fs.symlinkSync('/dev/zero', at)],
+        ['a FIFO', (at) => spawnSync('mkfifo', ['-m', '0600', at])],
+      ];
+      for (const [name, make] of cases) {
+        await t.test(`${name}, given`, () => {
+          const folder = fs.mkdtempSync(path.join(work, 'logs-'));
+          make(path.join(folder, SESSION_FILE));
+          const result = runReport(['--no-open', path.join(folder, SESSION_FILE)]);
+          assert.equal(result.status, 1);
+          assert.equal(result.stdout, '');
+          assert.match(result.stderr, /기록 파일을 읽지 못했습니다.*(symbolic link|not a file)/);
+          assert.deepEqual(fs.readdirSync(folder), [SESSION_FILE]);
+        });
+        await t.test(`${name}, found where the game writes`, () => {
+          const { folder, program } = copyProgram();
+          fs.mkdirSync(path.join(folder, 'session_logs'));
+          make(path.join(folder, 'session_logs', SESSION_FILE));
+          const result = runReport(['--no-open'], { program });
+          assert.equal(result.status, 1);
+          assert.equal(result.stdout, '');
+          assert.ok(result.stderr.includes(path.join(folder, 'session_logs', SESSION_FILE)));
+          assert.deepEqual(fs.readdirSync(path.join(folder, 'session_logs')), [SESSION_FILE]);
+        });
+      }
+    });
+});
+
+describe('the records of both places the game writes, as one', () => {
+  const row = (day, right) => `tollen_50_everyday_problem_solving,stopped,2026-12-${day}T09:00:00,` +
+    `2026-12-${day}T09:10:00,600,ko,0,${right},3,0,0,${right}\r\n`;
+
+  // A program folder and a user's data folder, each with a session file.
+  function twoPlaces(programText, userText) {
+    const { folder, program } = copyProgram();
+    const home = fs.mkdtempSync(path.join(work, 'home-'));
+    const besideProgram = path.join(folder, 'session_logs');
+    const userLogs = path.join(home, 'data', 'seulgigotgan', 'seulgigotgan', 'session_logs');
+    fs.mkdirSync(besideProgram);
+    fs.mkdirSync(userLogs, { recursive: true });
+    fs.writeFileSync(path.join(besideProgram, SESSION_FILE), programText);
+    fs.writeFileSync(path.join(userLogs, SESSION_FILE), userText);
+    const env = { HOME: home, XDG_DATA_HOME: path.join(home, 'data') };
+    return { program, env, besideProgram, userLogs };
+  }
+
+  test('shows the sessions of both files in one table, saying where each came from',
+    async () => {
+      // The second file's first row lacks its line break's end; the damaged line hides nothing.
+      const places = twoPlaces(`${HEADER}${row(14, 1)}${row(16, 3)}`,
+        `${HEADER}${row(15, 2)}tollen_50_everyday_problem_solving,"stopped\r\n${row(17, 4)}`);
+      const result = runReport(['--no-open'], { program: places.program, env: places.env });
+      assert.equal(result.status, 0, result.stderr);
+      const report = path.join(places.besideProgram, 'seulgigotgan_records.html');
+      assert.equal(result.stdout, `${report}\n`, 'beside the file the game writes to now');
+      const view = await viewReport(report);
+      const rows = await cells(view.page, '.records-sessions tbody tr');
+      assert.deepEqual(rows.map((r) => [r[0], r[3], r[5]]), [
+        ['2026년 12월 17일 (목) 09:00', '7개 중 4개 (57%)', places.userLogs],
+        ['2026년 12월 16일 (수) 09:00', '6개 중 3개 (50%)', places.besideProgram],
+        ['2026년 12월 15일 (화) 09:00', '5개 중 2개 (40%)', places.userLogs],
+        ['2026년 12월 14일 (월) 09:00', '4개 중 1개 (25%)', places.besideProgram],
+      ]);
+      assert.equal(await view.page.textContent('.records-sessions thead tr th:last-child'),
+        '기록한 곳');
+      assert.equal(await view.page.textContent('#records-source'),
+        `${path.join(places.besideProgram, SESSION_FILE)}, ${path.join(places.userLogs,
+          SESSION_FILE)}`);
+      assert.match(await view.page.textContent('.records-bad'),
+        new RegExp(`^읽지 못한 줄 \\(${places.userLogs.replace(/[.]/g, '\\.')}\\): 3 `));
+      await assertAccessible(view.page, 'the report of two files');
+      await view.close();
+    });
+
+  test('one folder reached by both paths is read once', async () => {
+    const places = twoPlaces(`${HEADER}${row(14, 1)}`, '');
+    fs.rmSync(places.userLogs, { recursive: true });
+    fs.symlinkSync(places.besideProgram, places.userLogs);
+    const result = runReport(['--no-open'], { program: places.program, env: places.env });
+    assert.equal(result.status, 0, result.stderr);
+    const view = await viewReport(result.stdout.trim());
+    const rows = await cells(view.page, '.records-sessions tbody tr');
+    assert.deepEqual(rows.map((r) => r.length), [5], 'one session, no column of places');
+    await view.close();
+  });
+
+  test('a file given by name is the only one read', async () => {
+    const places = twoPlaces(`${HEADER}${row(14, 1)}`, `${HEADER}${row(15, 2)}`);
+    const given = path.join(places.userLogs, SESSION_FILE);
+    const result = runReport(['--no-open', given], { program: places.program, env: places.env });
+    assert.equal(result.status, 0, result.stderr);
+    const view = await viewReport(result.stdout.trim());
+    const rows = await cells(view.page, '.records-sessions tbody tr');
+    assert.deepEqual(rows.map((r) => r.length), [5], 'one session, no column of places');
+    assert.equal(await view.page.textContent('#records-source'), given);
+    await view.close();
+  });
+
+  test('one of them that cannot be read is named, the other still shown', async () => {
+    const places = twoPlaces(`${HEADER}${row(14, 1)}`, '');
+    const linked = path.join(places.userLogs, SESSION_FILE);
+    fs.rmSync(linked);
+    fs.symlinkSync(path.join(places.besideProgram, SESSION_FILE), linked);
+    const result = runReport(['--no-open'], { program: places.program, env: places.env });
+    assert.equal(result.status, 0, result.stderr);
+    assert.match(result.stderr, new RegExp(`${linked.replace(/[.]/g, '\\.')}: .*symbolic link`));
+    const view = await viewReport(result.stdout.trim());
+    assert.equal(await view.page.locator('.records-sessions tbody tr').count(), 1);
+    await view.close();
+  });
+});
+
+test('16 MiB of bad lines name the first hundred and count the rest', async () => {
+  const lines = 8 << 20;
+  const view = await openReport(sessionFile(SESSION_FILE, 'x\n'.repeat(lines)));
+  const said = await view.page.textContent('.records-bad');
+  const named = Array.from({ length: 100 }, (_, i) => i + 1).join(', ');
+  assert.equal(said, `읽지 못한 줄: ${named} 외 ${lines - 100}줄 (기록의 형식이 아니어서 건너뛰었습니다)`);
+  await view.close();
 });

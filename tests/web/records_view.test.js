@@ -11,7 +11,7 @@ const path = require('node:path');
 const ROOT = path.resolve(__dirname, '..', '..');
 // The view takes the session file's facts from the content script, loaded first as on the page.
 require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
-const { parseCsv, readSessions, weekFigures } = require('../../web/records_view.js');
+const { parseCsv, readFiles, readSessions, weekFigures } = require('../../web/records_view.js');
 
 const GAME = 'tollen_50_everyday_problem_solving';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
@@ -61,6 +61,8 @@ test('records and their first lines are those of Python\'s csv module', () => {
     'a\u0000b,c\r\n',
     'a\u2028b,"c\u2029\u0085d"\r\n',
     '\n\n"x\n\ny"\n\nz',
+    // A quote left open before whole rows: parseCsv still reads it as Python does.
+    `"open,x\r\n${GAME},stopped\r\ngame,status\r\n`,
   ];
   const texts = [...tricky, ...generatedTexts(400)];
   const expected = pythonRecords(texts);
@@ -167,4 +169,70 @@ test('this week and last week run from Monday to Sunday', () => {
       [lastWeek.sessions, lastWeek.minutes, lastWeek.correct, lastWeek.answers],
       [2, 2, 5, 8], `last week on ${today}`);
   }
+});
+
+test('a quote left open is damage up to the next line that begins a whole row', async (t) => {
+  const a = row({ started_at: '2026-12-14T09:00:00', correct_actions: '1' });
+  const b = row({ started_at: '2026-12-15T09:00:00', correct_actions: '2' });
+  const c = row({ started_at: '2026-12-16T09:00:00', correct_actions: '3' });
+  const cases = [
+    // [name, lines, right answers of the sessions shown (most recent first), bad lines]
+    ['one damaged line, then the game\'s rows', [HEADER, a, `${GAME},stopped,"2026`, b, c],
+      [3, 2, 1], [3]],
+    ['several damaged lines', [HEADER, a, 'x,"open', 'not a row', 'more junk', b], [2, 1],
+      [3, 4, 5]],
+    ['a header begins afresh too', [HEADER, '"open', HEADER, a], [1], [2]],
+    ['a quoted field over lines that closes stays one record', [HEADER, a, '"multi', 'line",x', b],
+      [2, 1], [3]],
+    ['a row inside quotes that close later is still a row', [HEADER, '"open', a, 'y"', b],
+      [2, 1], [2, 4]],
+    ['open to the end with no row after it', [HEADER, a, '"open', 'junk'], [1], [3]],
+  ];
+  for (const [name, lines, shown, bad] of cases) {
+    await t.test(name, () => {
+      for (const end of ['\r\n', '\n', '\r']) {
+        const { sessions, badLines, badLineCount } = readSessions(lines.join(end) + end);
+        assert.deepEqual(sessions.map((s) => s.correct), shown, JSON.stringify(end));
+        assert.deepEqual(badLines, bad, JSON.stringify(end));
+        assert.equal(badLineCount, bad.length);
+      }
+    });
+  }
+});
+
+test('unreadable lines: the first hundred are named, the rest counted', () => {
+  const cases = [
+    // [name, text, named, count]
+    ['a hundred', 'x\n'.repeat(100), 100, 100],
+    ['a hundred and one', 'x\n'.repeat(101), 100, 101],
+    ['16 MiB of them', 'x\n'.repeat(8 << 20), 100, 8 << 20],
+    ['16 MiB inside one open quote before a row', `"${'x\n'.repeat(8 << 20)}${row()}\n`, 100,
+      8 << 20],
+  ];
+  for (const [name, text, named, count] of cases) {
+    const { sessions, badLines, badLineCount } = readSessions(text);
+    assert.deepEqual(badLines, Array.from({ length: named }, (_, i) => i + 1), name);
+    assert.equal(badLineCount, count, name);
+    assert.equal(sessions.length, name.endsWith('a row') ? 1 : 0, name);
+  }
+});
+
+test('several files are one record: their sessions together, each with its place', () => {
+  const { sessions, bad } = readFiles([
+    { text: [HEADER, row({ started_at: '2026-12-14T09:00:00', correct_actions: '1' }), 'bad',
+      row({ started_at: '2026-12-16T09:00:00', correct_actions: '3' })].join('\r\n'),
+    place: '/opt/game/session_logs' },
+    { text: [HEADER, row({ started_at: '2026-12-15T09:00:00', correct_actions: '2' }),
+      row({ started_at: '2026-12-16T09:00:00', correct_actions: '4' })].join('\r\n'),
+    place: '/home/a/.local/share/seulgigotgan/seulgigotgan/session_logs' },
+    { text: '', place: '/empty' },
+  ]);
+  // Begun in the same second, the session read later counts as the later one.
+  assert.deepEqual(sessions.map((s) => [s.correct, s.place.split('/')[1]]),
+    [[4, 'home'], [3, 'opt'], [2, 'home'], [1, 'opt']]);
+  assert.deepEqual(bad.map((b) => [b.place, b.lines, b.count]), [
+    ['/opt/game/session_logs', [3], 1],
+    ['/home/a/.local/share/seulgigotgan/seulgigotgan/session_logs', [], 0],
+    ['/empty', [], 0],
+  ]);
 });
