@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +55,21 @@ TEST_F(ReportFilesTest, LooksFirstWhereTheGameWritesNow) {
   EXPECT_EQ(
       session_file_candidates(dir_ / "usr" / "games", user, "tollen_50_everyday_problem_solving"),
       (std::vector<fs::path>{user / NAME}));
+  // With no user's folder either, there is no place at all, not a name in the working folder.
+  EXPECT_EQ(
+      session_file_candidates(dir_ / "usr" / "games", {}, "tollen_50_everyday_problem_solving"),
+      std::vector<fs::path>{});
+  // Where an earlier run fell back, the report looks there first, as the next start will write.
+  fs::remove(dir_ / "blocked");
+  write(dir_ / "blocked" / "session_logs" / NAME, "");
+  write(user / NAME,
+        "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+        "correct_actions,wrong_actions,hints_used,restarts,score\r\n"
+        "tollen_50_everyday_problem_solving,stopped,,,0,ko,0,0,0,0,0,0\r\n");
+  fs::last_write_time(dir_ / "blocked" / "session_logs" / NAME,
+                      fs::last_write_time(user / NAME) - std::chrono::seconds(10));
+  EXPECT_EQ(session_file_candidates(dir_ / "blocked", user, "tollen_50_everyday_problem_solving"),
+            (std::vector<fs::path>{user / NAME, dir_ / "blocked" / "session_logs" / NAME}));
 }
 
 TEST_F(ReportFilesTest, EverythingButAFolderAtACandidateIsPresentOnce) {

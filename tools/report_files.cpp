@@ -79,11 +79,13 @@ std::vector<fs::path> session_file_candidates(const fs::path& program_dir,
                                               std::string_view game_key) {
   const std::string name = std::string(game_key) + "_sessions.csv";
   const fs::path beside = preferred_log_directory(program_dir, user_log_dir);
-  // The game decides its folder anew at each start; an earlier run may have used the other one.
-  const fs::path chosen = SessionLogger::choose_log_dir(beside, user_log_dir);
-  std::vector<fs::path> candidates{chosen / name};
-  for (const fs::path& dir : {beside, user_log_dir}) {
-    if (!dir.empty() && dir != chosen) {
+  // The folder the game's next start writes to comes first; an earlier run may have used the
+  // other one. An empty folder is no place (an installed program without a user's folder).
+  const fs::path chosen = SessionLogger::resume_log_dir(beside, user_log_dir, game_key);
+  std::vector<fs::path> candidates;
+  for (const fs::path& dir : {chosen, beside, user_log_dir}) {
+    if (!dir.empty() &&
+        std::find(candidates.begin(), candidates.end(), dir / name) == candidates.end()) {
       candidates.push_back(dir / name);
     }
   }
