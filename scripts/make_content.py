@@ -474,8 +474,8 @@ def _check_bank_item(checks, i, domain, seen):
         whole = False
     grade = item["grade"]
     if isinstance(grade, bool) or grade not in GRADES:
-        checks.fault((i, "grade"), f'{name}: "grade" should be 1, 2 or 3, not '
-                     f"{grade if isinstance(grade, int) and not isinstance(grade, bool) else _kind(grade)}")
+        shown = grade if _kind(grade) == "a number" else _kind(grade)
+        checks.fault((i, "grade"), f'{name}: "grade" should be 1, 2 or 3, not {shown}')
         whole = False
     texts = {}
     if checks.text((i, "q"), f"{name}: the question"):

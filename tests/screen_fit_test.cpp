@@ -300,6 +300,7 @@ std::vector<std::vector<std::string>> option_pages(const BankItem& item, int opt
   std::vector<std::vector<std::string>> pages;
   for (std::size_t start = 0; start < texts.size(); start += static_cast<std::size_t>(options)) {
     std::vector<std::string> page;
+    page.reserve(static_cast<std::size_t>(options));
     for (int i = 0; i < options; ++i) {
       page.push_back(texts[(start + static_cast<std::size_t>(i)) % texts.size()]);
     }
