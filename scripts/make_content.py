@@ -439,7 +439,7 @@ def _situation_texts(situations):
 
 class _BankSeen:
     """What the bank's files have given so far, across files: ids and questions, each with where
-    it stands, and the specified situations' texts, which the bank must not repeat."""
+    it stands, and the situations' texts, which the bank must not repeat."""
 
     def __init__(self, situation_texts):
         self.ids = {}
@@ -473,7 +473,7 @@ def _check_bank_item(checks, i, domain, seen):
                      f"domain of this file, not \"{item['domain']}\"")
         whole = False
     grade = item["grade"]
-    if isinstance(grade, bool) or grade not in GRADES:
+    if isinstance(grade, bool) or not isinstance(grade, int) or grade not in GRADES:
         shown = grade if _kind(grade) == "a number" else _kind(grade)
         checks.fault((i, "grade"), f'{name}: "grade" should be 1, 2 or 3, not {shown}')
         whole = False

@@ -92,7 +92,7 @@ class BankTest(unittest.TestCase):
                 texts = [item["q"], *options_of(item)]
                 self.assertEqual(len(set(texts)), 5, "five different texts")
                 self.assertEqual([t for t in texts if t in self.situation_texts], [],
-                                 "a text of the specified situations")
+                                 "a text of the situations")
                 self.assertTrue(item["q"].endswith("?"), item["q"])
                 self.assertLessEqual(len(item["q"]), LONGEST_QUESTION, item["q"])
                 for option in options_of(item):

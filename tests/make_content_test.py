@@ -180,6 +180,8 @@ BANK_CASES = [
                                 bank_item("errands", 2, grade="2"))},
      [("errands.json", '"grade": 4', 'item 1: "grade" should be 1, 2 or 3, not 4'),
       ("errands.json", '"grade": "2"', 'item 2: "grade" should be 1, 2 or 3, not a text')]),
+    ("a grade with a fraction", {"errands.json": bank_file(bank_item("errands", 1, grade=1.0))},
+     [("errands.json", '"grade": 1.0', 'item 1: "grade" should be 1, 2 or 3, not 1.0')]),
     ("two wrong answers", {"weather.json": bank_file(bank_item("weather", 1,
                                                                wrong=["춥다고 참는다",
                                                                       "나중에 한다"]))},
@@ -204,7 +206,7 @@ BANK_CASES = [
      [("weather.json", "{", 'item 1 has no "source": every item of 계절과 날씨 names the '
        "guidance it follows"),
       ("weather.json", '"source": ""', 'item 2: "source" is empty')]),
-    ("a text of the specified situations",
+    ("a text of the situations",
      {"health.json": bank_file(bank_item("health", 1, answer=situation_field(1, "answer")))},
      [("health.json", "{", "item 1: the answer is a text of game/content/situations.json; the "
        "bank's texts are its own")]),
