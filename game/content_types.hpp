@@ -21,8 +21,8 @@ struct Situation {
   std::span<const std::string_view> wrong;
 };
 
-// One item of the question bank: its stable id, its domain (one of BANK_DOMAINS), its grade
-// (1 one clear cue, 2 a plausible trap, 3 two steps, an order or a cue against habit), the
+// One item of the question bank: its stable id, its domain (one of the facts' "bankDomains"), its
+// grade (1 one clear cue, 2 a plausible trap, 3 two steps, an order or a cue against habit), the
 // question, the right answer, the three wrong ones, why the answer solves the problem, and the
 // public guidance it follows (empty where none is named).
 struct BankItem {

@@ -719,15 +719,8 @@ def header(content):
 
 
 def _bank_header(content):
-    domains = content["bankDomains"]
     bank = content["bank"]
-    lines = [
-        "",
-        f"inline constexpr std::array<std::string_view, {len(domains)}> BANK_DOMAINS{{{{",
-    ]
-    lines += [f"    {_cpp(domain['domain'])}," for domain in domains]
-    lines.append("}};")
-    lines.append(f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{")
+    lines = ["", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
     for item in bank:
         wrong = ", ".join(_cpp(text) for text in item["wrong"])
         lines += [
