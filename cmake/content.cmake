@@ -3,8 +3,8 @@
 # generated/content.js (SeulgiContent, for the page, the records report and the tests) and
 # generated/questions.md (the question bank for its readers; docs/content/questions.md is the
 # repository's copy, which a test keeps current). A file the game cannot use stops the build with
-# "file:line: what". Editing a file makes them again, and the sources that include the header are
-# compiled again. The bank's files are found afresh whenever one is added or removed.
+# "file:line: what". Editing, adding or removing a file makes them again, and the sources that
+# include the header are compiled again.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(SEULGI_CONTENT_FILES
@@ -12,10 +12,14 @@ set(SEULGI_CONTENT_FILES
   ${CMAKE_SOURCE_DIR}/game/content/texts.json
   ${CMAKE_SOURCE_DIR}/game/content/dialogs.json
   ${CMAKE_SOURCE_DIR}/game/content/facts.json)
-file(GLOB SEULGI_BANK_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/content/bank/*.json)
-list(APPEND SEULGI_CONTENT_FILES ${SEULGI_BANK_FILES})
 set(SEULGI_CONTENT_MAKER ${CMAKE_SOURCE_DIR}/scripts/make_content.py)
 set(SEULGI_GENERATED ${CMAKE_BINARY_DIR}/generated)
+# The bank's files, and their list, which is written again only when one is added or removed, so
+# that a removed file makes the content again too.
+file(GLOB SEULGI_BANK_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/content/bank/*.json)
+set(SEULGI_BANK_LIST ${SEULGI_GENERATED}/bank_files.txt)
+file(CONFIGURE OUTPUT ${SEULGI_BANK_LIST} CONTENT "${SEULGI_BANK_FILES}\n")
+list(APPEND SEULGI_CONTENT_FILES ${SEULGI_BANK_FILES} ${SEULGI_BANK_LIST})
 set(SEULGI_CONTENT_HEADER ${SEULGI_GENERATED}/game/content_data.hpp)
 set(SEULGI_CONTENT_SCRIPT ${SEULGI_GENERATED}/content.js)
 set(SEULGI_CONTENT_REVIEW ${SEULGI_GENERATED}/questions.md)
