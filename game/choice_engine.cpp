@@ -240,10 +240,17 @@ void ChoiceGame::_layout(int option_count) {
   const int rows = std::max(1, (option_count + columns - 1) / columns);
   int gap = 24;
   const int button_width = (board_width - gap * (columns - 1)) / columns;
-  int board_height = BOARD_HEIGHT;
+  const int lowest = height - SCREEN_MARGIN;
+  // The board holds its question's lines, as far as the buttons keep their smallest height and
+  // gaps above the bottom edge; a question longer than the full board makes the board taller.
+  const int tallest_board =
+      lowest - OPTIONS_BELOW_BOARD - (rows * MIN_BUTTON + MIN_GAP * (rows - 1)) - BOARD_TOP;
+  const int question_board =
+      std::min(_question_board_height(board_width - 2 * BOARD_PADDING), tallest_board);
+  const int full_board = std::max(BOARD_HEIGHT, question_board);
+  int board_height = full_board;
   const int room = height - 410 - 64;
   int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
-  const int lowest = height - SCREEN_MARGIN;
   if (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD + rows * button_height + gap * (rows - 1) >
       lowest) {
     // The buttons would run past the bottom edge. The board gives up the room its question does
@@ -251,8 +258,7 @@ void ChoiceGame::_layout(int option_count) {
     // then the gaps shrink, never under the smallest button an unsure finger hits well.
     const int wanted = rows * MIN_FULL_BUTTON + gap * (rows - 1);
     board_height =
-        std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP,
-                   _question_board_height(board_width - 2 * BOARD_PADDING), BOARD_HEIGHT);
+        std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP, question_board, full_board);
     const int buttons_room = lowest - (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD);
     button_height = std::min(MIN_FULL_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
     if (button_height < MIN_BUTTON && rows > 1) {

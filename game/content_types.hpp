@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -18,6 +19,21 @@ struct Situation {
   std::string_view q;
   std::string_view answer;
   std::span<const std::string_view> wrong;
+};
+
+// One item of the question bank: its stable id, its domain (one of the facts' "bankDomains"), its
+// grade (1 one clear cue, 2 a plausible trap, 3 two steps, an order or a cue against habit), the
+// question, the right answer, the three wrong ones, why the answer solves the problem, and the
+// public guidance it follows (empty where none is named).
+struct BankItem {
+  std::string_view id;
+  std::string_view domain;
+  int grade = 0;
+  std::string_view q;
+  std::string_view answer;
+  std::array<std::string_view, 3> wrong;
+  std::string_view reason;
+  std::string_view source;
 };
 
 // From the 0-based level `first_level` on, until the next entry, a trial offers `option_count`

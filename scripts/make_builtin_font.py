@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Cuts the built-in face: Noto Sans CJK KR Bold reduced to printable ASCII and every character of
-the game's content (game/content/*.json), so that every text the game draws has its glyphs.
+the game's content (game/content/*.json and the question bank, game/content/bank/*.json), so that
+every text the game draws has its glyphs.
 
 Usage: make_builtin_font.py OUTPUT_OTF
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the game's content and shared facts (game/content/*.json) into what the builds read.
+"""Makes the game's content and shared facts (game/content/*.json) and the question bank
+(game/content/bank/*.json) into what the builds read.
 
-Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE]
+Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--review FILE]
                        [--fill TEMPLATE OUTPUT]...
 
-  --header  a C++ header of constexpr data (SITUATIONS, TRANSLATIONS, LICENSE_TEXT, ...)
+  --header  a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
   --script  content.js, a classic script setting the frozen globalThis.SeulgiContent (and
             module.exports under node) for the page and the tests
+  --review  the bank as Markdown for its readers, docs/content/questions.md in the repository
   --fill    TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
 
 A file that is not valid JSON, or whose content the game cannot use, stops it with one line per
@@ -36,6 +38,13 @@ COMPOSED_KEYS = ("levelScore", "totalScore", "platform")
 DIALOGS = {"levelComplete": True, "gameComplete": False, "guide": False}
 # The session logger names the file after the game.
 SESSION_FILE_SUFFIX = "_sessions.csv"
+# The bank's folder inside the content's, one file per domain, named in the facts' "bankDomains".
+BANK = "bank"
+BANK_FIELDS = ("id", "domain", "grade", "q", "answer", "wrong", "reason")
+GRADES = (1, 2, 3)
+BANK_WRONG = 3
+# The command that makes the review file of the repository again.
+REVIEW_COMMAND = "python3 scripts/make_content.py --review docs/content/questions.md"
 
 
 class ContentError(Exception):
@@ -281,7 +290,7 @@ def _check_options(checks, levels):
 def _check_facts(checks):
     """Whether the facts are whole, so that the other files can be checked against them."""
     fields = ("game", "sessionFolder", "sessionFile", "columns", "levels", "questionsPerLevel",
-              "optionsPerLevel", "screen", "smallTextSize")
+              "optionsPerLevel", "screen", "smallTextSize", "bankDomains")
     if not checks.object((), "the facts", fields):
         return False
     results = [_name_part(checks, "sessionFolder", "a folder's name")]
@@ -304,7 +313,41 @@ def _check_facts(checks):
         [checks.whole_number(("screen", side), f'"screen": "{side}"', 1)
          for side in ("width", "height")]))
     results.append(checks.whole_number(("smallTextSize",), '"smallTextSize"', 1))
+    results.append(_check_domains(checks))
     return all(results)
+
+
+def _check_domains(checks):
+    """The bank's domains: each names its file (without ".json", which is also its items' id
+    prefix), its text, and whether its items must name the guidance they follow."""
+    if not checks.list(("bankDomains",), '"bankDomains"'):
+        return False
+    whole = True
+    files, names = {}, {}
+    for i, entry in enumerate(checks.get(("bankDomains",))):
+        path = ("bankDomains", i)
+        name = f'domain {i + 1} of "bankDomains"'
+        if not checks.object(path, name, ("file", "domain", "needsSource")):
+            whole = False
+            continue
+        if not isinstance(entry["needsSource"], bool):
+            checks.fault(path + ("needsSource",), f'{name}: "needsSource" should be true or '
+                         f'false, not {_kind(entry["needsSource"])}')
+            whole = False
+        if not checks.text(path + ("file",), f'{name}: "file"') or \
+                not checks.text(path + ("domain",), f'{name}: "domain"'):
+            whole = False
+            continue
+        if not re.fullmatch(r"[a-z]+", entry["file"]):
+            checks.fault(path + ("file",), f'{name}: "file" is a file\'s name and its items\' id '
+                         "prefix: use only a to z")
+            whole = False
+        for key, seen in (("file", files), ("domain", names)):
+            if entry[key] in seen:
+                checks.fault(path + (key,), f'{name} has the "{key}" of domain {seen[entry[key]]}')
+                whole = False
+            seen.setdefault(entry[key], i + 1)
+    return whole
 
 
 def _check_situations(checks, facts):
@@ -380,6 +423,144 @@ def _check_dialogs(checks):
         kickers.setdefault(kicker, dialog)
 
 
+def _situation_texts(situations):
+    """The texts of the situations (checked already; a malformed one gives what it can)."""
+    texts = set()
+    for situation in situations if isinstance(situations, list) else ():
+        if not isinstance(situation, dict):
+            continue
+        wrong = situation.get("wrong")
+        for text in [situation.get("question"), situation.get("answer"),
+                     *(wrong if isinstance(wrong, list) else ())]:
+            if isinstance(text, str):
+                texts.add(text)
+    return texts
+
+
+class _BankSeen:
+    """What the bank's files have given so far, across files: ids and questions, each with where
+    it stands, and the situations' texts, which the bank must not repeat."""
+
+    def __init__(self, situation_texts):
+        self.ids = {}
+        self.questions = {}
+        self.situation_texts = situation_texts
+
+
+def _check_bank_item(checks, i, domain, seen):
+    """Whether item `i` of a domain's file is whole; the faults found are kept."""
+    name = f"item {i + 1}"
+    optional = ("source",)
+    if not checks.object((i,), name, BANK_FIELDS, optional):
+        return False
+    item = checks.get((i,))
+    whole = True
+    if checks.text((i, "id"), f'{name}: "id"'):
+        prefix = domain["file"] + "-"
+        if not re.fullmatch(re.escape(prefix) + r"[0-9]{3}", item["id"]):
+            checks.fault((i, "id"), f'{name}: "id" should be "{prefix}" and three digits, '
+                         f'not "{item["id"]}"')
+            whole = False
+        elif item["id"] in seen.ids:
+            checks.fault((i, "id"), f'{name}: "id" {item["id"]} is given again (first in '
+                         f"{seen.ids[item['id']]})")
+            whole = False
+        seen.ids.setdefault(item["id"], f"{checks.shown}:{checks.lines[(i, 'id')]}")
+    else:
+        whole = False
+    if checks.text((i, "domain"), f'{name}: "domain"') and item["domain"] != domain["domain"]:
+        checks.fault((i, "domain"), f'{name}: "domain" should be "{domain["domain"]}", the '
+                     f"domain of this file, not \"{item['domain']}\"")
+        whole = False
+    grade = item["grade"]
+    if isinstance(grade, bool) or not isinstance(grade, int) or grade not in GRADES:
+        shown = grade if _kind(grade) == "a number" else _kind(grade)
+        checks.fault((i, "grade"), f'{name}: "grade" should be 1, 2 or 3, not {shown}')
+        whole = False
+    texts = {}
+    if checks.text((i, "q"), f"{name}: the question"):
+        if not item["q"].endswith("?"):
+            checks.fault((i, "q"), f"{name}: the question should end with a question mark")
+            whole = False
+        if item["q"] in seen.questions:
+            checks.fault((i, "q"), f"{name} has the question of {seen.questions[item['q']]} again")
+            whole = False
+        seen.questions.setdefault(item["q"], f"{checks.shown}:{checks.lines[(i, 'q')]}")
+        texts[item["q"]] = "the question"
+    else:
+        whole = False
+    if checks.text((i, "answer"), f"{name}: the answer"):
+        if item["answer"] in texts:
+            checks.fault((i, "answer"), f"{name}: the answer is the same as the question")
+            whole = False
+        texts.setdefault(item["answer"], "the answer")
+    else:
+        whole = False
+    if checks.list((i, "wrong"), f"{name}: the wrong answers"):
+        if len(item["wrong"]) != BANK_WRONG:
+            checks.fault((i, "wrong"), f"{name} has {len(item['wrong'])} wrong answers, not "
+                         f"{BANK_WRONG}")
+            whole = False
+        for w, text in enumerate(item["wrong"]):
+            label = f"wrong answer {w + 1}"
+            if not checks.text((i, "wrong", w), f"{name}: {label}"):
+                whole = False
+            elif text in texts:
+                checks.fault((i, "wrong", w), f"{name}: {label} is the same as {texts[text]}")
+                whole = False
+            else:
+                texts[text] = label
+    else:
+        whole = False
+    for text, label in texts.items():
+        if text in seen.situation_texts:
+            checks.fault((i,), f"{name}: {label} is a text of game/content/situations.json; "
+                         "the bank's texts are its own")
+            whole = False
+    if checks.text((i, "reason"), f"{name}: the reason"):
+        if not item["reason"].endswith("."):
+            checks.fault((i, "reason"), f"{name}: the reason should be one sentence ending "
+                         'with "."')
+            whole = False
+    else:
+        whole = False
+    if "source" in item:
+        whole = checks.text((i, "source"), f'{name}: "source"') and whole
+    elif domain["needsSource"]:
+        checks.fault((i,), f'{name} has no "source": every item of {domain["domain"]} names '
+                     "the guidance it follows")
+        whole = False
+    return whole
+
+
+def _read_bank(folder, domains, situations, faults):
+    """The bank's items in the order of the domains and of their files. A domain without a file
+    has no items yet; a file of no domain is a fault."""
+    bank = Path(folder) / BANK
+    by_file = {domain["file"] + ".json": domain for domain in domains}
+    present = sorted(path.name for path in bank.glob("*.json")) if bank.is_dir() else []
+    for name in present:
+        if name not in by_file:
+            faults.append(f"{_shown(bank / name)}:1: is the file of no domain; the domains' files "
+                          f"are {', '.join(by_file)} (\"bankDomains\" in facts.json)")
+    seen = _BankSeen(_situation_texts(situations))
+    items = []
+    for name, domain in by_file.items():
+        if name not in present:
+            continue
+        try:
+            checks = _Checks(bank / name, faults)
+        except ContentError as error:
+            faults.extend(error.faults)
+            continue
+        if not checks.list((), f"the items of {domain['domain']}", least=0):
+            continue
+        for i in range(len(checks.get(()))):
+            if _check_bank_item(checks, i, domain, seen):
+                items.append(checks.get((i,)))
+    return items
+
+
 def load(folder=CONTENT):
     """The content as content.js holds it; raises ContentError with every fault found."""
     folder = Path(folder)
@@ -401,6 +582,10 @@ def load(folder=CONTENT):
         _check_texts(read["texts.json"])
     if "dialogs.json" in read:
         _check_dialogs(read["dialogs.json"])
+    bank = []
+    if facts:
+        situations = read["situations.json"].value if "situations.json" in read else []
+        bank = _read_bank(folder, facts["bankDomains"], situations, faults)
     if faults:
         raise ContentError(faults)
 
@@ -415,6 +600,7 @@ def load(folder=CONTENT):
         "catalogue": texts["catalogue"],
         "composed": texts["composed"],
         "situations": read["situations.json"].value,
+        "bank": bank,
         "dialogs": dialogs,
         **facts,
     }
@@ -493,6 +679,7 @@ def header(content):
         ]
         first += count
     lines.append("}};")
+    lines += _bank_header(content)
     lines.append("")
     for name, dialog in (("LEVEL_COMPLETE_DIALOG", "levelComplete"),
                          ("GAME_COMPLETE_DIALOG", "gameComplete"), ("GUIDE_DIALOG", "guide")):
@@ -531,6 +718,27 @@ def header(content):
     return "\n".join(lines) + "\n"
 
 
+def _bank_header(content):
+    bank = content["bank"]
+    lines = ["", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
+    for item in bank:
+        wrong = ", ".join(_cpp(text) for text in item["wrong"])
+        lines += [
+            f"    {{.id = {_cpp(item['id'])},",
+            f"     .domain = {_cpp(item['domain'])},",
+            f"     .grade = {item['grade']},",
+            f"     .q = {_cpp(item['q'])},",
+            f"     .answer = {_cpp(item['answer'])},",
+            f"     .wrong = {{{{{wrong}}}}},",
+            f"     .reason = {_cpp(item['reason'])},",
+        ]
+        if "source" in item:
+            lines.append(f"     .source = {_cpp(item['source'])},")
+        lines.append("    },")
+    lines.append("}};")
+    return lines
+
+
 def script(content):
     # ASCII, and with no "<" at all, so that the script can be inlined in an HTML <script> element
     # (the records report does) and read whatever charset a server names.
@@ -555,6 +763,64 @@ def script(content):
         "  }\n"
         "})(globalThis);\n"
     )
+
+
+# What each grade asks of the player, as the review file names it.
+GRADE_NAMES = {
+    1: "단서가 하나인 문항",
+    2: "그럴듯한 함정이 있는 문항",
+    3: "두 단계나 순서를 따지거나 습관과 다른 판단이 필요한 문항",
+}
+
+
+def _md(text):
+    # "~" between two words would strike them through in some readers.
+    return text.replace("\\", "\\\\").replace("~", "\\~")
+
+
+def review(content):
+    """The bank by domain and grade, with each item's answers, reason and source, for a carer, a
+    clinician or a teacher who checks the content."""
+    bank = content["bank"]
+    domains = [domain["domain"] for domain in content["bankDomains"]]
+    lines = [
+        "<!-- Made by scripts/make_content.py from game/content/bank/*.json; edit those, not this."
+        f" Refresh: {REVIEW_COMMAND} -->",
+        "# 슬기곳간 문항 모음",
+        "",
+        f"생활 속 문제를 푸는 연습 문항 {len(bank)}개를 영역과 단계에 따라 모았습니다. "
+        "문항마다 맞는 답, 틀린 답 셋, 맞는 답이 문제를 푸는 까닭, 그리고 안전·건강·돈·날씨 "
+        "문항이 따르는 공공 안내를 적었습니다.",
+        "",
+        "단계: " + ", ".join(f"{grade}단계는 {name}" for grade, name in GRADE_NAMES.items()) + ".",
+        "",
+        "| 영역 | " + " | ".join(f"{grade}단계" for grade in GRADE_NAMES) + " | 모두 |",
+        "|---|" + "---:|" * (len(GRADE_NAMES) + 1),
+    ]
+    for domain in domains:
+        counts = [sum(1 for item in bank if item["domain"] == domain and item["grade"] == grade)
+                  for grade in GRADE_NAMES]
+        lines.append(f"| {domain} | " + " | ".join(map(str, counts)) + f" | {sum(counts)} |")
+    for domain in domains:
+        items = [item for item in bank if item["domain"] == domain]
+        lines += ["", f"## {domain} ({len(items)}문항)"]
+        for grade, name in GRADE_NAMES.items():
+            graded = [item for item in items if item["grade"] == grade]
+            if not graded:
+                continue
+            lines += ["", f"### {grade}단계: {name} ({len(graded)}문항)"]
+            for item in graded:
+                lines += [
+                    "",
+                    f"**{item['id']}** {_md(item['q'])}",
+                    "",
+                    f"- 맞는 답: {_md(item['answer'])}",
+                    *(f"- 틀린 답: {_md(text)}" for text in item["wrong"]),
+                    f"- 까닭: {_md(item['reason'])}",
+                ]
+                if "source" in item:
+                    lines.append(f"- 근거: {_md(item['source'])}")
+    return "\n".join(lines) + "\n"
 
 
 def fill(template, content, shown):
@@ -587,6 +853,7 @@ def main(argv):
     parser.add_argument("--content", type=Path, default=CONTENT)
     parser.add_argument("--header", type=Path)
     parser.add_argument("--script", type=Path)
+    parser.add_argument("--review", type=Path)
     parser.add_argument("--fill", nargs=2, action="append", default=[], type=Path,
                         metavar=("TEMPLATE", "OUTPUT"))
     arguments = parser.parse_args(argv)
@@ -602,6 +869,8 @@ def main(argv):
         _write(arguments.header, header(content))
     if arguments.script:
         _write(arguments.script, script(content))
+    if arguments.review:
+        _write(arguments.review, review(content))
     for output, text in filled:
         _write(output, text)
     return 0

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Cuts the page's face: Noto Sans CJK KR Bold, the desktop's face too, reduced to printable ASCII,
-every character of the game's content (game/content/*.json) and every character of the page's own
-files, and written as one WOFF2 file.
+every character of the game's content (game/content/*.json and the question bank,
+game/content/bank/*.json) and every character of the page's own files, and written as one WOFF2
+file.
 
 Usage: make_web_font.py OUTPUT_WOFF2
 

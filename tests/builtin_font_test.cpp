@@ -56,6 +56,10 @@ std::vector<std::string_view> game_texts() {
     texts.push_back(situation.answer);
     texts.insert(texts.end(), situation.wrong.begin(), situation.wrong.end());
   }
+  for (const BankItem& item : BANK) {
+    texts.insert(texts.end(), {item.domain, item.q, item.answer, item.reason, item.source});
+    texts.insert(texts.end(), item.wrong.begin(), item.wrong.end());
+  }
   for (const auto& [key, text] : TRANSLATIONS) {
     texts.push_back(text);
   }

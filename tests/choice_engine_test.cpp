@@ -118,6 +118,66 @@ TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
   }
 }
 
+// A question of more lines than the full board holds: the board grows to hold them, on a short
+// screen as on a tall one, as far as the buttons keep their smallest height and gaps above the
+// bottom edge; beyond that the buttons keep those, and the board takes all the rest.
+TEST(Layout, AQuestionLongerThanTheFullBoard) {
+  struct Case {
+    ScreenSize screen;
+    int options;
+    int extra_sentences;  // beyond the fewest whose lines the full board cannot hold
+    bool fits;            // whether all the question's lines fit its board
+  };
+  const Case cases[] = {
+      {{1100, 740}, 3, 0, true},   {{1100, 740}, 4, 0, false}, {{1440, 900}, 3, 0, true},
+      {{1440, 900}, 4, 0, true},   {{1440, 900}, 4, 2, false}, {{1100, 740}, 3, 30, false},
+      {{1440, 900}, 3, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height << ", " << c.options
+                                    << " options, " << c.extra_sentences << " sentences more");
+    GameFixture fixture({.screen = c.screen, .faces = builtin_face});
+    ChoiceGame& game = *fixture.game;
+    game.start_level(c.options == 3 ? 0 : TOTAL_LEVELS - 1);
+    FontFace& font = *game.ui_renderer.font_medium;
+    const int text_width = std::min(1120, c.screen.width - 80) - 56;
+    const auto text_height = [&font, text_width](const std::string& text) {
+      const auto lines = static_cast<int>(wrap_text(text, font, text_width).size());
+      return lines * (font.line_skip() + 8) - 8;
+    };
+    const std::string sentence = "냉장고에서 상한 냄새가 나서 안에 든 것을 하나씩 꺼내 봅니다. ";
+    std::string prompt = "어떻게 할까요?";
+    while (text_height(prompt) <= 280 - 56) {
+      prompt = sentence + prompt;
+    }
+    for (int i = 0; i < c.extra_sentences; ++i) {
+      prompt = sentence + prompt;
+    }
+    const std::vector<std::string> options(static_cast<std::size_t>(c.options), "답");
+    game.level_manager.trials[game.level_manager.current_trial_index] =
+        Trial(prompt, "답", options);
+    game._prepare_trial();
+
+    EXPECT_EQ(text_height(prompt) <= game.prompt_rect.h, c.fits) << to_text(game.prompt_rect);
+    EXPECT_GT(game.board_rect.h, 280);
+    const int height = c.screen.height;
+    ASSERT_EQ(game.option_rects.size(), static_cast<std::size_t>(c.options));
+    EXPECT_GE(game.option_rects.front().y, game.board_rect.bottom() + 26);
+    for (std::size_t i = 0; i < game.option_rects.size(); ++i) {
+      const Rect& r = game.option_rects[i];
+      EXPECT_GE(r.h, 64) << to_text(r);
+      EXPECT_LE(r.bottom(), height - 8) << to_text(r);
+      if (i > 0) {
+        EXPECT_GE(r.y - game.option_rects[i - 1].bottom(), 8);
+      }
+    }
+    if (!c.fits) {
+      EXPECT_EQ(game.board_rect.h, height - 8 - 26 - c.options * 64 - (c.options - 1) * 8 - 130);
+      EXPECT_EQ(game.option_rects.back().bottom(), height - 8);
+    }
+  }
+}
+
 TEST(Construction, WindowFontsAndStartState) {
   GameFixture fixture("linux", {1306, 740});
   EXPECT_EQ(fixture.media.window_caption, "슬기곳간");

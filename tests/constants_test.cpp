@@ -114,7 +114,7 @@ TEST(SituationBank, TwelveSituationsWithFiveDistinctTexts) {
     EXPECT_EQ(texts.size(), 5u) << s.q;
     EXPECT_TRUE(s.q.ends_with("?")) << s.q;
   }
-  EXPECT_EQ(SITUATIONS[9].answer, "불을 켜지 말고 창문을 열어 환기한 뒤 밸브를 잠근다");
+  EXPECT_EQ(SITUATIONS[9].answer, "불을 켜지 말고 밸브를 잠근 뒤 창문을 열어 환기한다");
   EXPECT_EQ(SITUATIONS[0].wrong[1], "약을 서랍에 넣어 둔다");
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Each situation's texts, the session file's name and the game's key are written in exactly one
-tracked file outside tests/ and docs/, and that file is under game/content/: every other place
-takes them from there. Usage: content_places_test.py [unittest args]"""
+tracked file outside tests/ and docs/, and that file is under game/content/; each text of the
+question bank is written in its files and nowhere else outside game/content/ (two domains may
+share a wrong answer, and a bank text may stand inside a longer text of a situation): every
+other place takes them from there. Usage: content_places_test.py [unittest args]"""
 
 import pathlib
 import subprocess
@@ -14,6 +16,8 @@ import make_content  # noqa: E402
 
 # Where copies may stand: the tests check against texts of their own, and the docs quote them.
 FREE = ("tests/", "docs/")
+CONTENT = "game/content/"
+BANK = CONTENT + "bank/"
 
 
 def tracked_texts():
@@ -47,6 +51,16 @@ class ContentPlacesTest(unittest.TestCase):
             for text in (situation["question"], situation["answer"], *situation["wrong"]):
                 with self.subTest(situation=number, text=text):
                     self.assert_in_one_content_file(text)
+
+    def test_each_bank_text_is_written_in_the_content_alone(self):
+        for item in self.content["bank"]:
+            for text in (item["q"], item["answer"], *item["wrong"], item["reason"]):
+                with self.subTest(item=item["id"], text=text):
+                    holders = sorted(name for name, body in self.files.items() if text in body)
+                    self.assertTrue([h for h in holders if h.startswith(BANK)],
+                                    f"{text!r} is in no tracked file of {BANK}")
+                    self.assertEqual([h for h in holders if not h.startswith(CONTENT)], [],
+                                     f"{text!r} is written outside {CONTENT}")
 
     def test_the_session_file_and_the_game_key_are_written_once(self):
         for text in (self.content["sessionFile"], self.content["game"]):

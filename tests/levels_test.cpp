@@ -133,7 +133,7 @@ TEST(LevelManager, GivenSituationsListTheirTexts) {
   ASSERT_NE(gas, nullptr);
   const std::multiset<std::string> gas_texts(gas->options.begin(), gas->options.end());
   EXPECT_EQ(gas_texts, (std::multiset<std::string>{
-                           "불을 켜지 말고 창문을 열어 환기한 뒤 밸브를 잠근다",
+                           "불을 켜지 말고 밸브를 잠근 뒤 창문을 열어 환기한다",
                            "불을 켜서 확인한다", "선풍기를 켠다", "문을 모두 닫는다"}));
 
   const Trial* medicine = find_trial(2, SITUATIONS[0].q);

@@ -8,6 +8,7 @@ make_content_test.py [unittest args]"""
 
 import json
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -113,7 +114,106 @@ CASES = [
     ("an unknown fact", "facts.json",
      replace('  "smallTextSize": 34', '  "smallTextSize": 34,\n  "speed": 2'),
      [('"speed"', 'the facts: "speed" is not one of its fields (game, sessionFolder, sessionFile, '
-       "columns, levels, questionsPerLevel, optionsPerLevel, screen, smallTextSize)")]),
+       "columns, levels, questionsPerLevel, optionsPerLevel, screen, smallTextSize, bankDomains)")]),
+    ("a domain whose source flag is a text", "facts.json",
+     replace('"needsSource": true}', '"needsSource": "yes"}'),
+     [('"needsSource": "yes"', 'domain 1 of "bankDomains": "needsSource" should be true or false, '
+       "not a text")]),
+    ("two domains with one file", "facts.json", replace('"file": "kitchen"', '"file": "health"'),
+     [(('"file": "health"', 2), 'domain 2 of "bankDomains" has the "file" of domain 1')]),
+]
+
+
+def bank_item(file, number, **changes):
+    """A sound item of the domain whose file is `file`, with `changes`; a change to None leaves
+    the field out."""
+    domains = {d["file"]: d for d in
+               json.loads((CONTENT / "facts.json").read_text(encoding="utf-8"))["bankDomains"]}
+    item = {
+        "id": f"{file}-{number:03d}",
+        "domain": domains[file]["domain"],
+        "grade": 1,
+        "q": f"시험 문항 {file} {number}번에서는 어떻게 할까요?",
+        "answer": f"바른 답 {number}을 고른다",
+        "wrong": [f"틀린 답 {number}-{w}을 고른다" for w in (1, 2, 3)],
+        "reason": "시험을 위한 문항이기 때문입니다.",
+        "source": "시험 기관 「시험 안내」",
+    }
+    item.update(changes)
+    return {key: value for key, value in item.items() if value is not None}
+
+
+def where(said, bank):
+    """`said` with each {file.json} put as the path of that bank file."""
+    return re.sub(r"\{([a-z]+\.json)\}", lambda match: str(bank / match.group(1)), said)
+
+
+def bank_file(*items):
+    return json.dumps(list(items), ensure_ascii=False, indent=2) + "\n"
+
+
+# (name, {bank file: its text}, [(bank file, marker, what is said)]): each fault is told on the
+# line of the bank file that holds its marker, or its marker's nth occurrence, as above.
+BANK_CASES = [
+    ("a missing comma", {"health.json": bank_file(bank_item("health", 1)).replace(
+        '"grade": 1,', '"grade": 1')},
+     [("health.json", '"q"', "Expecting ',' delimiter (column 5)")]),
+    ("not a list", {"kitchen.json": json.dumps(bank_item("kitchen", 1), ensure_ascii=False)},
+     [("kitchen.json", "{", "the items of 식사와 부엌 should be a list in [ ], not an object")]),
+    ("a field missing and one unknown",
+     {"phone.json": bank_file(bank_item("phone", 1, reason=None, hint="힌트"))},
+     [("phone.json", "{", 'item 1 has no "reason"'),
+      ("phone.json", '"hint"', 'item 1: "hint" is not one of its fields (id, domain, grade, q, '
+       "answer, wrong, reason, source)")]),
+    ("an id of another domain's prefix", {"money.json": bank_file(bank_item("money", 1,
+                                                                            id="phone-001"))},
+     [("money.json", '"id"', 'item 1: "id" should be "money-" and three digits, not "phone-001"')]),
+    ("an id given twice", {"home.json": bank_file(bank_item("home", 1),
+                                                  bank_item("home", 2, id="home-001"))},
+     [("home.json", ('"id"', 2), 'item 2: "id" home-001 is given again (first in {home.json}:3)')]),
+    ("a domain other than its file's", {"outing.json": bank_file(bank_item("outing", 1,
+                                                                           domain="집 안전"))},
+     [("outing.json", '"domain"', 'item 1: "domain" should be "외출과 교통", the domain of this '
+       'file, not "집 안전"')]),
+    ("grades out of range and in quotes",
+     {"errands.json": bank_file(bank_item("errands", 1, grade=4),
+                                bank_item("errands", 2, grade="2"))},
+     [("errands.json", '"grade": 4', 'item 1: "grade" should be 1, 2 or 3, not 4'),
+      ("errands.json", '"grade": "2"', 'item 2: "grade" should be 1, 2 or 3, not a text')]),
+    ("a grade with a fraction", {"errands.json": bank_file(bank_item("errands", 1, grade=1.0))},
+     [("errands.json", '"grade": 1.0', 'item 1: "grade" should be 1, 2 or 3, not 1.0')]),
+    ("two wrong answers", {"weather.json": bank_file(bank_item("weather", 1,
+                                                               wrong=["춥다고 참는다",
+                                                                      "나중에 한다"]))},
+     [("weather.json", '"wrong"', "item 1 has 2 wrong answers, not 3")]),
+    ("the answer among the wrong ones",
+     {"health.json": bank_file(bank_item("health", 1, wrong=["바른 답 1을 고른다", "하나를 한다",
+                                                             "둘을 한다"]))},
+     [("health.json", ("바른 답 1을 고른다", 2), "item 1: wrong answer 1 is the same as the answer")]),
+    ("a question without its question mark",
+     {"kitchen.json": bank_file(bank_item("kitchen", 1, q="이럴 때는 어떻게 할까요."))},
+     [("kitchen.json", '"q"', "item 1: the question should end with a question mark")]),
+    ("one question in two files",
+     {"phone.json": bank_file(bank_item("phone", 1, q="같은 문항은 어떻게 할까요?")),
+      "money.json": bank_file(bank_item("money", 1, q="같은 문항은 어떻게 할까요?"))},
+     [("money.json", '"q"', "item 1 has the question of {phone.json}:6 again")]),
+    ("a reason without its full stop",
+     {"home.json": bank_file(bank_item("home", 1, reason="안전하기 때문입니다"))},
+     [("home.json", '"reason"', 'item 1: the reason should be one sentence ending with "."')]),
+    ("a guided domain's item without its source, and an empty one",
+     {"weather.json": bank_file(bank_item("weather", 1, source=None),
+                                bank_item("weather", 2, source=""))},
+     [("weather.json", "{", 'item 1 has no "source": every item of 계절과 날씨 names the '
+       "guidance it follows"),
+      ("weather.json", '"source": ""', 'item 2: "source" is empty')]),
+    ("a text of the situations",
+     {"health.json": bank_file(bank_item("health", 1, answer=situation_field(1, "answer")))},
+     [("health.json", "{", "item 1: the answer is a text of game/content/situations.json; the "
+       "bank's texts are its own")]),
+    ("a file of no domain", {"garden.json": bank_file(bank_item("home", 1))},
+     [("garden.json", "[", "is the file of no domain; the domains' files are health.json, "
+       "kitchen.json, phone.json, money.json, home.json, outing.json, errands.json, weather.json "
+       '("bankDomains" in facts.json)')]),
 ]
 
 
@@ -175,6 +275,57 @@ class MakeContentTest(unittest.TestCase):
                 self.assertEqual(made.stderr.splitlines(), expected)
                 self.assertFalse((self.work / "out.hpp").exists())
                 self.assertFalse((self.work / "out.js").exists())
+
+    def test_the_bank_is_made_with_each_field_and_a_domain_without_a_file_is_empty(self):
+        bank = self.content / "bank"
+        shutil.rmtree(bank, ignore_errors=True)
+        bank.mkdir()
+        (bank / "kitchen.json").write_text(bank_file(
+            bank_item("kitchen", 2, grade=3, source=None, q='"따옴표"와 \\ 기호는 어떻게 할까요?'),
+            bank_item("kitchen", 1)), encoding="utf-8")
+        (bank / "health.json").write_text(bank_file(bank_item("health", 7)), encoding="utf-8")
+        made = make(self.content, "--header", str(self.work / "content_data.hpp"),
+                    "--script", str(self.work / "content.js"),
+                    "--review", str(self.work / "questions.md"))
+        self.assertEqual((made.returncode, made.stderr), (0, ""))
+        header = (self.work / "content_data.hpp").read_text(encoding="utf-8")
+        # The domains' order, then each file's; an item without a source has none.
+        self.assertIn("inline constexpr std::array<BankItem, 3> BANK{{\n"
+                      '    {.id = "health-007",', header)
+        self.assertIn('    {.id = "kitchen-002",\n'
+                      '     .domain = "식사와 부엌",\n'
+                      "     .grade = 3,\n"
+                      '     .q = "\\"따옴표\\"와 \\\\ 기호는 어떻게 할까요?",\n'
+                      '     .answer = "바른 답 2을 고른다",\n'
+                      '     .wrong = {{"틀린 답 2-1을 고른다", "틀린 답 2-2을 고른다", '
+                      '"틀린 답 2-3을 고른다"}},\n'
+                      '     .reason = "시험을 위한 문항이기 때문입니다.",\n'
+                      "    },\n", header)
+        script = subprocess.run(
+            ["node", "-e", "process.stdout.write(JSON.stringify(require(process.argv[1]).bank))",
+             str(self.work / "content.js")], capture_output=True, text=True, check=True)
+        self.assertEqual([item["id"] for item in json.loads(script.stdout)],
+                         ["health-007", "kitchen-002", "kitchen-001"])
+        review = (self.work / "questions.md").read_text(encoding="utf-8")
+        self.assertIn("| 약과 건강 | 1 | 0 | 0 | 1 |", review)
+        self.assertIn("| 외출과 교통 | 0 | 0 | 0 | 0 |", review)
+        self.assertLess(review.index("**kitchen-001**"), review.index("**kitchen-002**"),
+                        "grade 1 comes before grade 3")
+
+    def test_each_fault_of_a_bank_file_is_told_with_its_file_and_line(self):
+        bank = self.content / "bank"
+        for name, files, faults in BANK_CASES:
+            with self.subTest(name):
+                shutil.rmtree(bank, ignore_errors=True)
+                bank.mkdir()
+                for file, text in files.items():
+                    (bank / file).write_text(text, encoding="utf-8")
+                made = make(self.content, "--header", str(self.work / "out.hpp"))
+                self.assertEqual(made.returncode, 1, made.stderr)
+                expected = [f"{bank / file}:{line_of(files[file], marker)}: {where(said, bank)}"
+                            for file, marker, said in faults]
+                self.assertEqual(made.stderr.splitlines(), expected)
+                self.assertFalse((self.work / "out.hpp").exists())
 
     def test_a_missing_file_and_a_template_naming_no_fact(self):
         (self.content / "dialogs.json").unlink()

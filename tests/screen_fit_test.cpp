@@ -1,6 +1,7 @@
 // Every screen of the desktop game at sizes across the range the game allows, drawn with the real
 // built-in face: each button within reach, each text's ink inside the box that holds it, and no
 // two texts' ink on the same pixel but for the feedback message, which lies over the answers.
+// The question bank besides: every item set in the medium face at every size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "label_memo.hpp"
+#include "senior_helpers.hpp"
 #include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
 #include "tests/pixel_probe.hpp"
@@ -113,14 +116,21 @@ class ScreenFit {
   // Shows `situation` with its right answer and its longest wrong ones, as question 4 of the
   // level that has that many options, with 3 points so far.
   void show(const Situation& situation, int options) {
-    game_.start_level(options == 3 ? 0 : TOTAL_LEVELS - 1);
     std::vector<std::string> wrong(situation.wrong.begin(), situation.wrong.end());
     std::sort(wrong.begin(), wrong.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::vector<std::string> shown{std::string(situation.answer)};
     shown.insert(shown.end(), wrong.begin(), wrong.begin() + (options - 1));
+    show(situation.q, situation.answer, shown);
+  }
+
+  // Shows `question` with the options `shown`, as question 4 of the level that has that many
+  // options, with 3 points so far.
+  void show(std::string_view question, std::string_view answer,
+            const std::vector<std::string>& shown) {
+    game_.start_level(shown.size() == 3 ? 0 : TOTAL_LEVELS - 1);
     LevelManager& levels = game_.level_manager;
-    levels.trials[0] = Trial(std::string(situation.q), std::string(situation.answer), shown);
+    levels.trials[0] = Trial(std::string(question), std::string(answer), shown);
     levels.current_trial_index = TRIALS_PER_LEVEL - 1;
     levels.score = 3;
     game_.feedback_timer = 0;
@@ -282,6 +292,89 @@ class ScreenFit {
 const ScreenSize SIZES[] = {{1100, 740}, {1306, 740}, {1220, 768}, {1100, 900},
                             {1280, 800}, {1440, 810}, {1440, 900}};
 
+// Each of an item's four options once, in pages of `options`: the answer first, then the wrong
+// ones, the last page filled up from the start.
+std::vector<std::vector<std::string>> option_pages(const BankItem& item, int options) {
+  const std::vector<std::string> texts{std::string(item.answer), std::string(item.wrong[0]),
+                                       std::string(item.wrong[1]), std::string(item.wrong[2])};
+  std::vector<std::vector<std::string>> pages;
+  for (std::size_t start = 0; start < texts.size(); start += static_cast<std::size_t>(options)) {
+    std::vector<std::string> page;
+    page.reserve(static_cast<std::size_t>(options));
+    for (int i = 0; i < options; ++i) {
+      page.push_back(texts[(start + static_cast<std::size_t>(i)) % texts.size()]);
+    }
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+// What keeps texts of the bank from the medium face: by item and text, the first layout that
+// does and how many do.
+class MediumFaceFindings {
+ public:
+  void add(const BankItem& item, std::string_view text, const std::string& finding) {
+    auto [entry, fresh] =
+        found_.try_emplace(std::string(item.id) + " \"" + std::string(text) + "\"", finding, 0);
+    ++entry->second.second;
+  }
+  std::string text() const {
+    std::ostringstream out;
+    for (const auto& [what, first] : found_) {
+      out << what << ": " << first.first << " (" << first.second
+          << " times over the sizes and pages)\n";
+    }
+    return out.str();
+  }
+
+ private:
+  std::map<std::string, std::pair<std::string, int>> found_;
+};
+
+// Shows `item` on the screen of `fit` with `options` options, each option on some page, and adds
+// what keeps it from the medium face: its question in the board in two lines at most, each option
+// in its button in one or two.
+void find_medium_face_faults(ScreenFit& fit, const BankItem& item, int options, ScreenSize size,
+                             MediumFaceFindings& findings) {
+  ChoiceGame& game = fit.game();
+  const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
+                            std::to_string(options) + " options: ";
+  for (const std::vector<std::string>& page : option_pages(item, options)) {
+    fit.show(item.q, item.answer, page);
+    FontFace& medium = *game.ui_renderer.font_medium;
+    const Rect prompt = game.prompt_rect;
+    const std::vector<std::string> lines = wrap_text(item.q, medium, prompt.w);
+    const auto height = static_cast<int>(lines.size()) * (medium.line_skip() + 8) - 8;
+    const bool too_wide = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return medium.measure(line) > prompt.w;
+    });
+    if (lines.size() > 2 || height > prompt.h || too_wide) {
+      findings.add(item, item.q,
+                   where + std::to_string(lines.size()) + " lines of size " +
+                       std::to_string(medium.size()) + ", " + std::to_string(height) + " px of " +
+                       std::to_string(prompt.h) + ", in " + std::to_string(prompt.w) + " px");
+    }
+    // Each button set alone on a surface of its size, with the game's faces and label memo;
+    // the memo then says how the label was set in the box that the button insets it to.
+    const Rect button = game.option_rects.front();
+    Surface scratch(button.w, button.h);
+    for (const std::string& option : page) {
+      draw_button(scratch, {0, 0, button.w, button.h}, option, game.ui_renderer.label_faces,
+                  game.ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+      const LabelSetting* setting =
+          game.ui_renderer.label_memo.find(option, button.w - 28, button.h - 16);
+      if (setting == nullptr || setting->size != medium.size() || setting->lines.size() > 2) {
+        findings.add(item, option,
+                     where + "set in size " +
+                         std::to_string(setting != nullptr ? setting->size : 0) + ", not " +
+                         std::to_string(medium.size()) + ", in a button of " +
+                         std::to_string(button.w) + "x" + std::to_string(button.h) + "; " +
+                         std::to_string(medium.measure(option)) + " px on one line");
+      }
+    }
+  }
+}
+
 std::vector<std::string> guide_texts(ScreenFit& fit) {
   std::vector<std::string> texts{fit.text("license_title")};
   std::istringstream lines{std::string(LICENSE_TEXT)};
@@ -350,6 +443,57 @@ TEST(ScreenFit, EveryQuestionWithItsLongestAnswers) {
           EXPECT_EQ(fit.check(fit.play_holders(), game.feedback_text), "")
               << "message " << game.feedback_text;
         }
+      }
+    }
+  }
+}
+
+// The question bank at every size the desktop window can take (1100..1440 by 740..900): every
+// question in the medium face within its board in two lines at most, every option within its
+// button in one or two, with three options and with four. The medium face grows with the height
+// and each box's room with it; within one face size a taller window only gives every box more
+// room, and a wider one more width, so the shortest window of each face size at the narrowest
+// width is where every text is tightest; the widest width is taken too, since lines break
+// elsewhere there.
+TEST(ScreenFit, EveryBankItemInTheMediumFace) {
+  std::vector<ScreenSize> sizes;
+  int last_face = 0;
+  for (int height = 740; height <= 900; ++height) {
+    const int face = DisplaySettings::for_screen({1100, height}).FONT_SIZE_MEDIUM;
+    if (face != last_face) {
+      sizes.push_back({1100, height});
+      last_face = face;
+    }
+  }
+  sizes.push_back({1440, 740});
+  sizes.push_back({1440, 900});
+  MediumFaceFindings findings;
+  for (const ScreenSize size : sizes) {
+    ScreenFit fit(size);
+    for (const BankItem& item : BANK) {
+      for (const int options : {3, 4}) {
+        find_medium_face_faults(fit, item, options, size, findings);
+      }
+    }
+  }
+  const std::string found = findings.text();
+  // Written out whole: gtest's own message would show the Korean as byte escapes.
+  if (!found.empty()) {
+    ADD_FAILURE() << "texts of the bank not in the medium face:\n" << found;
+  }
+}
+
+// The tightest sizes drawn whole, with every option of the bank in a button: each text's ink
+// inside its box, none over another.
+TEST(ScreenFit, EveryBankItemInsideItsBoxes) {
+  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1100, 900}}) {
+    ScreenFit fit(size);
+    for (const BankItem& item : BANK) {
+      for (const std::vector<std::string>& page : option_pages(item, 4)) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << item.id);
+        fit.show(item.q, item.answer, page);
+        EXPECT_EQ(fit.check_buttons(), "");
+        EXPECT_EQ(fit.check(fit.play_holders()), "");
       }
     }
   }

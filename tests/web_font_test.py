@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The page's face holds every character the page can show: its markup, the strings of its
-scripts, every text of the game's content (the guide and the situations among them), digits and
-punctuation. The face is cut by scripts/make_web_font.py as the build cuts it, and read back with
+scripts, every text of the game's content (the guide, the situations and the question bank among
+them), digits and punctuation. The face is cut by scripts/make_web_font.py as the build cuts it, and read back with
 fontTools. Usage: web_font_test.py [unittest args]"""
 
 import html.parser
+import json
 import pathlib
 import re
 import subprocess
@@ -57,6 +58,16 @@ def content_texts():
     return list(make_content.texts(make_content.load()))
 
 
+def bank_texts():
+    """Every text of the question bank's files, read with the json module alone."""
+    texts = []
+    for path in sorted((ROOT / "game/content/bank").glob("*.json")):
+        for item in json.loads(path.read_text(encoding="utf-8")):
+            texts += [item["id"], item["domain"], item["q"], item["answer"], *item["wrong"],
+                      item["reason"], item.get("source", "")]
+    return texts
+
+
 class WebFontTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -81,6 +92,8 @@ class WebFontTest(unittest.TestCase):
             with self.subTest(where):
                 self.assertTrue(texts, f"no text found in {where}")
                 self.assert_covered(where, texts)
+        # The bank's size is its own test's to judge; an empty bank has nothing to cover.
+        self.assert_covered("game/content/bank/", bank_texts())
 
     def test_the_situations_the_guide_and_the_game_title_are_there(self):
         # A check on the gathering above: the texts it must find, found.
@@ -88,6 +101,8 @@ class WebFontTest(unittest.TestCase):
         self.assertTrue(any("가스" in text for text in texts), "the situations of game/content/")
         self.assertTrue(any(text.startswith("슬기곳간 안내\n") for text in texts), "the guide")
         self.assertIn("슬기곳간", markup_texts())
+        self.assertEqual(sorted(set(bank_texts()) - set(texts) - {""}), [],
+                         "the question bank's texts among the content's")
 
     def test_face_is_the_bold_korean_face_and_woff2(self):
         names = self.face["name"]

@@ -1,16 +1,18 @@
 'use strict';
 // Every text of the situation bank fits inside its box, in the boxes of a three-answer level and
 // of a four-answer one: the page shrinks a block's text step by step, never below the small text.
+// Every text of the question bank keeps the size the game gave it there, in two lines at most.
 
-const { test } = require('node:test');
+const { after, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { GamePage, rightOption, serveGameInBrowser, situationBank, situations } =
+const { CONTENT, GamePage, rightOption, serveGameInBrowser, situationBank, situations } =
   require('./harness');
 
 const site = serveGameInBrowser();
 const SMALL_TEXT = 34;
 
-// Shows `payload` as the game would and measures each block: its text against its padded box.
+// Shows `payload` as the game would and measures each block: its text against its padded box,
+// and the lines it was set on.
 function layOut(page, payload) {
   return page.evaluate(async (json) => {
     await document.fonts.ready;
@@ -21,6 +23,8 @@ function layOut(page, payload) {
       return {
         text: text.textContent,
         fontSize: parseFloat(style.fontSize),
+        givenSize: Number(box.dataset.fontSize),
+        lines: text.getClientRects().length,
         textHeight: text.offsetHeight,
         textWidth: text.scrollWidth,
         room: box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom),
@@ -30,17 +34,17 @@ function layOut(page, payload) {
   }, JSON.stringify(payload));
 }
 
-// Payloads in the geometry of `shown` that put every answer of every situation into a box.
-function bankPayloads(shown) {
+// Payloads in the geometry of `shown` that put every answer of every entry into a box.
+function payloadsOf(shown, entries) {
   const [question, ...boxes] = shown.contentBlocks;
   const payloads = [];
-  for (const situation of situationBank()) {
-    const answers = [situation.right, ...situation.wrong];
+  for (const entry of entries) {
+    const answers = [entry.right, ...entry.wrong];
     for (let start = 0; start < answers.length; start += boxes.length) {
       const texts = boxes.map((_, i) => answers[(start + i) % answers.length]);
       payloads.push({
         ...shown,
-        contentBlocks: [{ ...question, text: situation.question },
+        contentBlocks: [{ ...question, text: entry.question },
           ...boxes.map((box, i) => ({ ...box, text: texts[i] }))],
       });
     }
@@ -48,38 +52,53 @@ function bankPayloads(shown) {
   return payloads;
 }
 
+// The game played by keyboard to the first question of level 11, once for the tests of this
+// file: a payload of a three-answer question and one of a four-answer question, by their number
+// of answers.
+const played = { game: null, context: null, geometries: {} };
+let playing = null;
+async function play() {
+  played.context = await site.browser.newContext({ viewport: { width: 1440, height: 900 } });
+  played.game = await GamePage.open(played.context, site.server.url);
+  const { page } = played.game;
+  const answers = situations();
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('Space');
+  for (let level = 1; level <= 11; level++) {
+    for (let question = 1; question <= 4; question++) {
+      const shown = await played.game.next((p) => p.hudVisible && p.toastText === '');
+      played.geometries[shown.contentBlocks.length - 1] ??= shown;
+      if (level === 11) {
+        break;
+      }
+      for (let i = rightOption(shown, answers); i > 0; i--) {
+        await page.keyboard.press('ArrowDown');
+      }
+      await page.keyboard.press('Space');
+      await played.game.next((p) => p.toastText !== '');
+    }
+    if (level < 11) {
+      await played.game.next((p) => p.modalVisible);
+      await page.keyboard.press('Space');
+    }
+  }
+  return played;
+}
+function playedGame() {
+  playing ??= play();
+  return playing;
+}
+after(async () => {
+  await played.context?.close();
+});
+
 test('every question and answer of the bank fits its box with three and with four answers',
   async () => {
-    const context = await site.browser.newContext({ viewport: { width: 1440, height: 900 } });
-    const game = await GamePage.open(context, site.server.url);
-    const { page } = game;
-    const answers = situations();
-    await page.locator('#canvas').focus();
-    await page.keyboard.press('Space');
-    const geometries = {};
-    for (let level = 1; level <= 11; level++) {
-      for (let question = 1; question <= 4; question++) {
-        const shown = await game.next((p) => p.hudVisible && p.toastText === '');
-        geometries[shown.contentBlocks.length - 1] ??= shown;
-        if (level === 11) {
-          break;
-        }
-        for (let i = rightOption(shown, answers); i > 0; i--) {
-          await page.keyboard.press('ArrowDown');
-        }
-        await page.keyboard.press('Space');
-        await game.next((p) => p.toastText !== '');
-      }
-      if (level < 11) {
-        await game.next((p) => p.modalVisible);
-        await page.keyboard.press('Space');
-      }
-    }
-    assert.deepEqual(Object.keys(geometries), ['3', '4']);
-
-    for (const [options, shown] of Object.entries(geometries)) {
+    const { page } = (await playedGame()).game;
+    assert.deepEqual(Object.keys(played.geometries), ['3', '4']);
+    for (const [options, shown] of Object.entries(played.geometries)) {
       let shrunk = 0;
-      for (const payload of bankPayloads(shown)) {
+      for (const payload of payloadsOf(shown, situationBank())) {
         for (const block of await layOut(page, payload)) {
           const where = `"${block.text}" with ${options} answers`;
           assert.ok(block.textHeight <= block.room + 0.5,
@@ -94,7 +113,28 @@ test('every question and answer of the bank fits its box with three and with fou
         assert.ok(shrunk > 0, 'some answer needed a smaller size');
       }
     }
-    await game.screenshot('play_4_options');
-    assert.deepEqual(game.errors, []);
-    await context.close();
+    await played.game.screenshot('play_4_options');
+    assert.deepEqual(played.game.errors, []);
+  });
+
+test('every question and option of the question bank keeps its size, in two lines at most',
+  async () => {
+    const { page } = (await playedGame()).game;
+    const items = CONTENT.bank.map((item) =>
+      ({ question: item.q, right: item.answer, wrong: item.wrong }));
+    const faults = new Map();
+    for (const [options, shown] of Object.entries(played.geometries)) {
+      for (const payload of payloadsOf(shown, items)) {
+        for (const block of await layOut(page, payload)) {
+          const inside = block.textHeight <= block.room + 0.5 && block.textWidth <= block.width + 0.5;
+          if (block.fontSize < block.givenSize || block.lines > 2 || !inside) {
+            faults.set(block.text, `${options} answers: ${block.fontSize} px of ` +
+              `${block.givenSize}, ${block.lines} lines, ${block.textWidth} of ${block.width} px wide`);
+          }
+        }
+      }
+    }
+    const found = [...faults].map(([text, fault]) => `"${text}": ${fault}`);
+    assert.deepEqual(found, [], `texts of the question bank not at their size:\n${found.join('\n')}`);
+    assert.deepEqual(played.game.errors, []);
   });
