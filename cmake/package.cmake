@@ -41,6 +41,8 @@ foreach(source ${SEULGI_PACKAGING}/changelog ${SEULGI_PACKAGE_FILES}/seulgigotga
     DEPENDS ${CMAKE_SOURCE_DIR}/scripts/package_docs.py ${source} VERBATIM)
   list(APPEND documents ${SEULGI_PACKAGE_FILES}/${name}.gz)
 endforeach()
+seulgi_research_page(${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html)
+list(APPEND documents ${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html)
 add_custom_target(seulgi_package_files ALL DEPENDS ${icons} ${documents})
 
 # Directories as Debian wants them whatever the umask of the one who packs.
@@ -60,8 +62,9 @@ install(FILES ${SEULGI_PACKAGE_FILES}/icons/seulgigotgan.svg
   DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${SEULGI_PACKAGE_FILES}/seulgigotgan.6.gz ${SEULGI_PACKAGE_FILES}/seulgigotgan-report.6.gz
   DESTINATION share/man/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md ${SEULGI_PACKAGE_FILES}/copyright
-  ${SEULGI_PACKAGE_FILES}/changelog.gz DESTINATION share/doc/seulgigotgan)
+install(FILES ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md ${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html
+  ${SEULGI_PACKAGE_FILES}/copyright ${SEULGI_PACKAGE_FILES}/changelog.gz
+  DESTINATION share/doc/seulgigotgan)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME seulgigotgan)

@@ -67,7 +67,7 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   assert.equal(await page.locator('#records-dialog svg circle.records-point').count(), 30);
   assert.deepEqual(await cells(page, '#records-dialog .records-weeks tbody tr'), [
     ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
-    ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+    ['지난주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
   ]);
   assert.match(await page.textContent('#records-dialog .records-bad'), /^읽지 못한 줄: 3, 17 /);
 

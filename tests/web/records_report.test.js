@@ -161,7 +161,7 @@ describe('the report of six weeks of sessions', () => {
       (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
     assert.deepEqual(weeks, [
       ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
-      ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+      ['지난주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
     ]);
   });
 
