@@ -15,8 +15,11 @@
     }
   };
 
-  window.addEventListener('keydown', () => {
-    use('keys');
+  // Only a key the player pressed: the page's guide button sends the game a key of its own.
+  window.addEventListener('keydown', (event) => {
+    if (event.isTrusted) {
+      use('keys');
+    }
   }, { capture: true, passive: true });
   window.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {

@@ -86,16 +86,16 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   const before = await game.payloadCount();
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
   await page.waitForTimeout(200);
   const after = (await page.evaluate(() => window.__payloads.slice(-1)))[0];
   assert.equal(JSON.parse(after).menuVisible, true, `no game started (${before} payloads before)`);
 
-  // Esc closes it too, and focus goes back to the button that opened it.
+  // Esc closes it too, and the keys go back to the game, where Space starts it.
   await openRecords(page);
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
   assert.equal(JSON.parse((await page.evaluate(() => window.__payloads.slice(-1)))[0])
     .menuVisible, true);
   assert.deepEqual(game.errors, []);
