@@ -133,6 +133,7 @@ test('after a dialog or a footer button, Space starts the game', async (t) => {
     }],
     ['the guide closed by Esc', async (page) => {
       await page.locator('#guide-button').click();
+      await page.locator('#modal').waitFor({ state: 'visible' });
       await page.keyboard.press('Escape');
     }],
     ['the records closed by their button', async (page) => {

@@ -213,8 +213,8 @@ test('the report\'s words: time practised, last week, and no record where nothin
     assert.equal(rows[2][2], '기록 없음 · 1단계');
     assert.equal(rows[2][3], '기록 없음');
     const text = await view.page.textContent('body');
-    for (const old of ['한 시간', '지난 주', '답 없음']) {
-      assert.equal(text.includes(old), false, `no "${old}" in the report`);
+    for (const old of [/(?<!연습)한 시간/, /지난 주/, /답 없음/]) {
+      assert.doesNotMatch(text, old);
     }
     await view.close();
   });
