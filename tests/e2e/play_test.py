@@ -2,7 +2,7 @@
 """./play in a fresh clone of the repository's HEAD, on two cores and without a display: it
 builds the game and its records report and nothing else (no test, benchmark or tool program, no
 npm packages), starts the game, which ends at once with a line on standard error, and ends with
-status 0; ./play --package builds the Debian package from the same two programs and tells its
+status 0; ./play --package builds the Debian package as the package target does and tells its
 path and how to install it. Prints how long each took. Usage: play_test.py REPOSITORY [unittest
 args]"""
 
@@ -110,8 +110,6 @@ class PlayInAFreshClone(unittest.TestCase):
         for path in ("./usr/games/seulgigotgan", "./usr/games/seulgigotgan-report",
                      "./usr/share/doc/seulgigotgan/RESEARCH_BASIS.html"):
             self.assertIn(path, listed.split())
-        # The package's programs only: no test, benchmark or tool program was built for it.
-        self.assertEqual(programs_built(clone / "build" / "release"), PROGRAMS)
 
 
 if __name__ == "__main__":
