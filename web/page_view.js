@@ -159,7 +159,7 @@
     guide.replaceChildren(...items);
   };
 
-  const scrollToButton = (button) => {
+  const scrollToControl = (button) => {
     if (button.scrollIntoView) {
       button.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     }
@@ -192,7 +192,7 @@
       modal.scrollTop = 0;
       element('modal-guide').scrollTop = 0;
       primary.focus({ preventScroll: true });
-      scrollToButton(primary);
+      scrollToControl(primary);
     }
   };
 
@@ -242,7 +242,7 @@
   // room for its ring, also at zoom.
   document.addEventListener('focusin', (event) => {
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement) {
-      scrollToButton(event.target);
+      scrollToControl(event.target);
     }
   });
   for (const button of [primary, secondary]) {
