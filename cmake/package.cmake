@@ -54,6 +54,9 @@ install(FILES ${SEULGI_BUILTIN_FONT} DESTINATION share/seulgigotgan/assets/fonts
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.desktop ${SEULGI_PACKAGING}/seulgigotgan-report.desktop
   DESTINATION share/applications)
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.metainfo.xml DESTINATION share/metainfo)
+# The research note's page, registered with doc-base so documentation browsers list it.
+install(FILES ${SEULGI_PACKAGING}/seulgigotgan-research.doc-base DESTINATION share/doc-base
+  RENAME seulgigotgan-research)
 foreach(size ${SEULGI_ICON_SIZES})
   install(FILES ${SEULGI_PACKAGE_FILES}/icons/seulgigotgan-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME seulgigotgan.png)

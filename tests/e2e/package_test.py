@@ -59,6 +59,7 @@ def expected_files():
         "usr/share/doc/seulgigotgan/changelog.gz",
         "usr/share/doc/seulgigotgan/RESEARCH_BASIS.md",
         "usr/share/doc/seulgigotgan/RESEARCH_BASIS.html",
+        "usr/share/doc-base/seulgigotgan-research",
     }
     files.update(f"usr/share/icons/hicolor/{n}x{n}/apps/seulgigotgan.png" for n in ICON_SIZES)
     assets = os.path.join(SOURCE, "game", "assets")
