@@ -86,7 +86,8 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   const before = await game.payloadCount();
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  // The dialog's close event, a task after the closing, gives the keys to the game.
+  await page.waitForFunction(() => document.activeElement.id === 'canvas');
   await page.waitForTimeout(200);
   const after = (await page.evaluate(() => window.__payloads.slice(-1)))[0];
   assert.equal(JSON.parse(after).menuVisible, true, `no game started (${before} payloads before)`);
@@ -95,7 +96,7 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   await openRecords(page);
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  await page.waitForFunction(() => document.activeElement.id === 'canvas');
   assert.equal(JSON.parse((await page.evaluate(() => window.__payloads.slice(-1)))[0])
     .menuVisible, true);
   assert.deepEqual(game.errors, []);
