@@ -8,6 +8,7 @@ const PAGE_NAMESPACES = {
   // content.js, made from game/content/ at build time and loaded first.
   SeulgiContent: 'readonly',
   SeulgiCanvas: 'readonly',
+  SeulgiInput: 'readonly',
   SeulgiLoading: 'readonly',
   SeulgiReadAloud: 'readonly',
   SeulgiRecords: 'readonly',

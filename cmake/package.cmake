@@ -41,6 +41,8 @@ foreach(source ${SEULGI_PACKAGING}/changelog ${SEULGI_PACKAGE_FILES}/seulgigotga
     DEPENDS ${CMAKE_SOURCE_DIR}/scripts/package_docs.py ${source} VERBATIM)
   list(APPEND documents ${SEULGI_PACKAGE_FILES}/${name}.gz)
 endforeach()
+seulgi_research_page(${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html)
+list(APPEND documents ${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html)
 add_custom_target(seulgi_package_files ALL DEPENDS ${icons} ${documents})
 
 # Directories as Debian wants them whatever the umask of the one who packs.
@@ -52,6 +54,9 @@ install(FILES ${SEULGI_BUILTIN_FONT} DESTINATION share/seulgigotgan/assets/fonts
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.desktop ${SEULGI_PACKAGING}/seulgigotgan-report.desktop
   DESTINATION share/applications)
 install(FILES ${SEULGI_PACKAGING}/seulgigotgan.metainfo.xml DESTINATION share/metainfo)
+# The research note's page, registered with doc-base so documentation browsers list it.
+install(FILES ${SEULGI_PACKAGING}/seulgigotgan-research.doc-base DESTINATION share/doc-base
+  RENAME seulgigotgan-research)
 foreach(size ${SEULGI_ICON_SIZES})
   install(FILES ${SEULGI_PACKAGE_FILES}/icons/seulgigotgan-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME seulgigotgan.png)
@@ -60,8 +65,9 @@ install(FILES ${SEULGI_PACKAGE_FILES}/icons/seulgigotgan.svg
   DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${SEULGI_PACKAGE_FILES}/seulgigotgan.6.gz ${SEULGI_PACKAGE_FILES}/seulgigotgan-report.6.gz
   DESTINATION share/man/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md ${SEULGI_PACKAGE_FILES}/copyright
-  ${SEULGI_PACKAGE_FILES}/changelog.gz DESTINATION share/doc/seulgigotgan)
+install(FILES ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md ${SEULGI_PACKAGE_FILES}/RESEARCH_BASIS.html
+  ${SEULGI_PACKAGE_FILES}/copyright ${SEULGI_PACKAGE_FILES}/changelog.gz
+  DESTINATION share/doc/seulgigotgan)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME seulgigotgan)

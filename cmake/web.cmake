@@ -10,6 +10,7 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page.css
   ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
+  ${CMAKE_SOURCE_DIR}/web/page_input.js
   ${CMAKE_SOURCE_DIR}/web/page_view.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
@@ -102,6 +103,11 @@ add_executable(seulgigotgan app/web/main.cpp)
 target_link_libraries(seulgigotgan PRIVATE seulgigotgan_lib)
 seulgi_web_program(seulgigotgan)
 
+# The research note as a page in the page's colours, which the guide dialog links.
+set(SEULGI_WEB_RESEARCH_PAGE ${SEULGI_WEB_DIST}/RESEARCH_BASIS.html)
+seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
+add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
+
 # The content's script (the facts and texts the page and the records view read), the records view
 # for the page's dialog, and the note on what the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
@@ -117,12 +123,12 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
-  session_store.js page_canvas.js page_view.js page_read_aloud.js page_records.js page_loading.js
-  page.js
+  session_store.js page_canvas.js page_input.js page_view.js page_read_aloud.js page_records.js
+  page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
-  records_view.js records.css RESEARCH_BASIS.md)
+  records_view.js records.css RESEARCH_BASIS.md RESEARCH_BASIS.html)
 add_custom_target(seulgigotgan_service_worker ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_service_worker.py
           ${SEULGI_WEB_DIST} ${CMAKE_SOURCE_DIR}/web/service_worker.js ${SEULGI_WEB_OFFLINE_FILES}

@@ -34,6 +34,8 @@ CATALOGUE_KEYS = (
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")
+# A page text that differs by the input in use: for a keyboard, and for touch alone.
+PAGE_INPUTS = ("keys", "touch")
 # The page's three dialogs; only the level summary has a second button.
 DIALOGS = {"levelComplete": True, "gameComplete": False, "guide": False}
 # The session logger names the file after the game.
@@ -387,8 +389,23 @@ def _check_situations(checks, facts):
             texts.setdefault(text, label)
 
 
+def _check_page(checks):
+    """The host page's own words: each a text, or the pair it shows by the input in use."""
+    page = checks.get(("page",))
+    if not isinstance(page, dict):
+        checks.fault(("page",), f'"page" should be an object in {{ }}, not {_kind(page)}')
+        return
+    for key, value in page.items():
+        if isinstance(value, dict):
+            if checks.object(("page", key), f'"page": "{key}"', PAGE_INPUTS):
+                for kind in PAGE_INPUTS:
+                    checks.text(("page", key, kind), f'"page": "{key}": "{kind}"')
+        else:
+            checks.text(("page", key), f'"page": "{key}"')
+
+
 def _check_texts(checks):
-    fields = ("title", "subtitle", "caption", "guide", "catalogue", "composed")
+    fields = ("title", "subtitle", "caption", "guide", "catalogue", "composed", "page")
     if not checks.object((), "the texts", fields):
         return
     for field in ("title", "subtitle", "caption"):
@@ -402,6 +419,7 @@ def _check_texts(checks):
     if checks.object(("composed",), '"composed"', COMPOSED_KEYS):
         for key in COMPOSED_KEYS:
             checks.text(("composed", key), f'"composed": "{key}"')
+    _check_page(checks)
 
 
 def _check_dialogs(checks):
@@ -599,6 +617,7 @@ def load(folder=CONTENT):
         "guide": "".join(line + "\n" for line in texts["guide"]),
         "catalogue": texts["catalogue"],
         "composed": texts["composed"],
+        "page": texts["page"],
         "situations": read["situations.json"].value,
         "bank": bank,
         "dialogs": dialogs,

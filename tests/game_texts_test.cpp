@@ -64,9 +64,10 @@ Texts script_texts() {
   return read_list(in);
 }
 
-// The headings the page shows for the dialogs' English kickers: the page's alone.
+// The headings the page shows for the dialogs' English kickers, and the page's own words: the
+// page's alone.
 bool page_only(const std::string& label) {
-  return label.ends_with(" kicker on page");
+  return label.ends_with(" kicker on page") || label.starts_with("page ");
 }
 
 // The guide's lines as the guide screen splits them; a last line without its line break is

@@ -67,10 +67,10 @@
   element('download-button').addEventListener('click', download);
 
   // The records dialog: the page's own, drawn by the records view from the stored session file,
-  // read afresh at each opening. Closing it (its button or Esc) gives focus back where it was.
+  // read afresh at each opening. Closing it (its button or Esc) gives the keys back to the game,
+  // where Space starts it from the menu.
   const recordsDialog = element('records-dialog');
   const recordsContent = element('records-content');
-  let recordsReturn = null;
 
   const showError = () => {
     const message = document.createElement('p');
@@ -105,7 +105,6 @@
     if (recordsDialog.open) {
       return;
     }
-    recordsReturn = document.activeElement;
     recordsContent.replaceChildren();
     document.body.classList.add('records-open');
     recordsDialog.showModal();
@@ -132,13 +131,7 @@
   };
   recordsDialog.addEventListener('close', () => {
     document.body.classList.remove('records-open');
-    const back = recordsReturn;
-    recordsReturn = null;
-    if (back && back !== document.body && document.contains(back) && back.offsetParent !== null) {
-      back.focus({ preventScroll: true });
-    } else {
-      SeulgiCanvas.focus();
-    }
+    SeulgiCanvas.focus();
   });
   // Keys pressed in the dialog are its own: the game, which listens on the document, gets none.
   recordsDialog.addEventListener('keydown', (event) => {

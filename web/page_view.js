@@ -17,6 +17,19 @@
     guideKicker: SeulgiContent.dialogs.guide.kicker,
     // The guide's lines, the game's own guide text.
     guideText: () => SeulgiContent.guide,
+    // The page's own words for texts of the payload, which keeps its values: a text, or one for
+    // keys and one for touch.
+    words: {
+      [SeulgiContent.dialogs.levelComplete.secondary]: SeulgiContent.page.toMenu,
+      [SeulgiContent.dialogs.gameComplete.primary]: SeulgiContent.page.toMenu,
+      [SeulgiContent.dialogs.guide.primary]: SeulgiContent.page.toMenu,
+      [SeulgiContent.dialogs.levelComplete.body]: SeulgiContent.page.levelCompleteBody,
+      [SeulgiContent.dialogs.gameComplete.body]: SeulgiContent.page.gameCompleteBody,
+      [SeulgiContent.dialogs.guide.body]: SeulgiContent.page.guideBody,
+    },
+    menuHint: SeulgiContent.page.menuHint,
+    canvasLabel: SeulgiContent.page.canvasLabel,
+    researchLink: SeulgiContent.page.researchLink,
   };
 
   const element = (id) => document.getElementById(id);
@@ -41,6 +54,10 @@
   const textOf = (value) => (value === undefined || value === null ? '' : String(value));
   const linesOf = (value) => (Array.isArray(value) ? value.map(textOf) : []);
   const numberOf = (value) => (typeof value === 'number' && isFinite(value) ? value : 0);
+  // A text of the page's own, for the input in use where it differs by input.
+  const forInput = (text) => (typeof text === 'string' ? text : text[SeulgiInput.kind()]);
+  const shown = (text) => (Object.prototype.hasOwnProperty.call(facts.words, text)
+    ? forInput(facts.words[text]) : text);
 
   const fillLines = (container, lines, tag) => {
     container.replaceChildren(...lines.map((line) => {
@@ -120,10 +137,10 @@
     const link = document.createElement('a');
     link.id = 'guide-research-link';
     link.className = 'guide-link';
-    link.href = 'RESEARCH_BASIS.md';
+    link.href = 'RESEARCH_BASIS.html';
     link.target = '_blank';
     link.rel = 'noopener';
-    link.textContent = '참고 연구 읽기 (RESEARCH_BASIS.md, 새 창)';
+    link.textContent = facts.researchLink;
     item.appendChild(link);
     return item;
   };
@@ -142,18 +159,20 @@
     guide.replaceChildren(...items);
   };
 
-  const scrollToButton = (button) => {
+  const scrollToControl = (button) => {
     if (button.scrollIntoView) {
       button.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     }
   };
 
   const setButton = (button, label, action) => {
-    button.textContent = label;
+    button.textContent = shown(label);
     button.dataset.action = action;
     button.hidden = label === '';
   };
 
+  // The open dialog's body as the payload gave it, shown again for a change of input.
+  let modalBody = '';
   const showModal = (state) => {
     const wasOpen = !modal.hidden;
     const kicker = textOf(state.modalKicker);
@@ -161,15 +180,19 @@
       Object.prototype.hasOwnProperty.call(facts.kickers, kicker) ? facts.kickers[kicker] : kicker;
     fillGuide(kicker === facts.guideKicker);
     element('modal-title').textContent = textOf(state.modalTitle);
-    element('modal-body').textContent = textOf(state.modalBody);
+    modalBody = textOf(state.modalBody);
+    element('modal-body').textContent = shown(modalBody);
     fillLines(element('modal-lines'), linesOf(state.modalLines), 'li');
     setButton(primary, textOf(state.primaryLabel), textOf(state.primaryAction));
     setButton(secondary, textOf(state.secondaryLabel), textOf(state.secondaryAction));
     modal.hidden = false;
     if (!wasOpen) {
+      // The dialog opens at its top, the guide's text at its first line; the buttons stay below
+      // the text, so the focused one is in view too (at a large zoom the dialog scrolls to it).
       modal.scrollTop = 0;
+      element('modal-guide').scrollTop = 0;
       primary.focus({ preventScroll: true });
-      scrollToButton(primary);
+      scrollToControl(primary);
     }
   };
 
@@ -215,10 +238,11 @@
   element('guide-button').addEventListener('click', () => {
     document.dispatchEvent(new KeyboardEvent('keydown', { code: 'KeyI', key: 'i', bubbles: true }));
   });
-  // A button that gets focus (by Tab, or when a dialog opens) is brought into view, also at zoom.
+  // A button or link that gets focus (by Tab, or when a dialog opens) is brought into view with
+  // room for its ring, also at zoom.
   document.addEventListener('focusin', (event) => {
-    if (event.target instanceof HTMLButtonElement) {
-      scrollToButton(event.target);
+    if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement) {
+      scrollToControl(event.target);
     }
   });
   for (const button of [primary, secondary]) {
@@ -243,6 +267,22 @@
         event.preventDefault();
         stops[(next + stops.length) % stops.length].focus();
       }
+    }
+  });
+
+  // The advice that names the input in use.
+  const showInputWords = () => {
+    element('menu-hint').textContent = forInput(facts.menuHint);
+    element('canvas').setAttribute('aria-label', forInput(facts.canvasLabel));
+    element('modal-body').textContent = shown(modalBody);
+  };
+  SeulgiInput.onChange(showInputWords);
+  showInputWords();
+
+  // A footer button used, the keys go back to the game, where Space starts it from the menu.
+  document.querySelector('.footer').addEventListener('click', (event) => {
+    if (event.target instanceof Element && event.target.closest('button')) {
+      SeulgiCanvas.focus();
     }
   });
 

@@ -348,7 +348,7 @@
   }
 
   function shareText(correct, answers) {
-    return answers === 0 ? '답 없음' : `${Math.round((100 * correct) / answers)}%`;
+    return answers === 0 ? '기록 없음' : `${Math.round((100 * correct) / answers)}%`;
   }
 
   function element(name, attributes = {}, children = []) {
@@ -389,8 +389,8 @@
       `${w.minutes}분`,
       shareText(w.correct, w.answers),
     ];
-    return table('records-weeks', '이번 주와 지난 주', ['주', '게임', '한 시간', '맞힌 비율'],
-      [row('이번 주', thisWeek), row('지난 주', lastWeek)]);
+    return table('records-weeks', '이번 주와 지난주', ['주', '게임', '연습한 시간', '맞힌 비율'],
+      [row('이번 주', thisWeek), row('지난주', lastWeek)]);
   }
 
   const CHART = { width: 720, height: 260, left: 56, right: 24, top: 16, bottom: 44 };
@@ -448,13 +448,13 @@
   // With `several` files, a last column says which folder (or store) each session came from.
   function sessionsTable(sessions, several) {
     return table('records-sessions', '지난 게임 (최근 것부터)',
-      ['날짜와 시각', '한 시간', '어디까지', '맞힌 답', '끝까지 했는지',
+      ['날짜와 시각', '연습한 시간', '어디까지', '맞힌 답', '끝까지 했는지',
         ...(several ? ['기록한 곳'] : [])],
       sessions.map((s) => [
         dateTimeText(s.started),
         durationText(s.duration),
-        `${s.answers === 0 ? '답 없음' : `답 ${s.answers}개`} · ${s.level}단계`,
-        s.answers === 0 ? '답 없음' :
+        `${s.answers === 0 ? '기록 없음' : `답 ${s.answers}개`} · ${s.level}단계`,
+        s.answers === 0 ? '기록 없음' :
           `${s.answers}개 중 ${s.correct}개 (${shareText(s.correct, s.answers)})`,
         s.completed ? '끝까지 마침' : '중간에 멈춤',
         ...(several ? [element('span', { class: 'records-place' }, [s.place])] : []),

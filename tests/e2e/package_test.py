@@ -18,6 +18,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+from html.parser import HTMLParser
 
 from desktop_play_test import Desktop, LOG_NAME, Player, is_question
 
@@ -57,6 +58,8 @@ def expected_files():
         "usr/share/doc/seulgigotgan/copyright",
         "usr/share/doc/seulgigotgan/changelog.gz",
         "usr/share/doc/seulgigotgan/RESEARCH_BASIS.md",
+        "usr/share/doc/seulgigotgan/RESEARCH_BASIS.html",
+        "usr/share/doc-base/seulgigotgan-research",
     }
     files.update(f"usr/share/icons/hicolor/{n}x{n}/apps/seulgigotgan.png" for n in ICON_SIZES)
     assets = os.path.join(SOURCE, "game", "assets")
@@ -195,6 +198,65 @@ class PackageTest(unittest.TestCase):
         body = "\n".join("" if line == " ." else line[1:] for line in paragraph.splitlines()[1:])
         self.assertEqual(" ".join(body.split()).removeprefix("-" * 59 + " "),
                          " ".join(licence.split()))
+
+    def test_our_code_is_under_apache_2_and_the_face_under_its_ofl(self):
+        with open(os.path.join(self.root, "usr/share/doc/seulgigotgan/copyright"),
+                  encoding="utf-8") as file:
+            paragraphs = file.read().split("\n\n")
+        licences = {}
+        for paragraph in paragraphs:
+            fields = dict(re.findall(r"(?m)^(Files|License): (.*)$", paragraph))
+            if "Files" in fields:
+                licences[fields["Files"]] = fields.get("License")
+        self.assertEqual(licences, {"*": "Apache-2.0",
+                                    "assets/fonts/NotoSansCJKkr-Bold-subset.otf": "OFL-1.1"})
+        component = ElementTree.parse(
+            os.path.join(self.root, "usr/share/metainfo/seulgigotgan.metainfo.xml")).getroot()
+        self.assertEqual(component.findtext("project_license"), "Apache-2.0")
+        with open(os.path.join(SOURCE, "package.json"), encoding="utf-8") as file:
+            self.assertEqual(json.load(file)["license"], "Apache-2.0")
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as ours, \
+                open("/usr/share/common-licenses/Apache-2.0", encoding="utf-8") as debians:
+            self.assertEqual(ours.read(), debians.read())
+
+    def test_research_note_is_also_a_rendered_page(self):
+        with open(os.path.join(SOURCE, "RESEARCH_BASIS.md"), encoding="utf-8") as file:
+            headings = [re.sub(r"^#+ ", "", line) for line in file.read().splitlines()
+                        if re.match(r"#{1,3} ", line)]
+        page = NotePage()
+        with open(os.path.join(self.root, "usr/share/doc/seulgigotgan/RESEARCH_BASIS.html"),
+                  encoding="utf-8") as file:
+            page.feed(file.read())
+        self.assertEqual(page.headings, headings)
+        text = "".join(page.text)
+        for markup in ("## ", "**", "`"):
+            self.assertNotIn(markup, text)
+        # Whole by itself: no file beside it is asked for.
+        self.assertEqual(page.links, [])
+
+
+class NotePage(HTMLParser):
+    """The headings, the text and the linked files of an HTML page."""
+
+    def __init__(self):
+        super().__init__()
+        self.headings, self.text, self.links = [], [], []
+        self._heading = None
+
+    def handle_starttag(self, tag, attrs):
+        if tag in ("h1", "h2", "h3"):
+            self._heading = []
+        self.links += [value for name, value in attrs if name in ("src", "href")]
+
+    def handle_endtag(self, tag):
+        if tag in ("h1", "h2", "h3") and self._heading is not None:
+            self.headings.append("".join(self._heading))
+            self._heading = None
+
+    def handle_data(self, data):
+        self.text.append(data)
+        if self._heading is not None:
+            self._heading.append(data)
 
 
 class InstalledDesktop(Desktop):

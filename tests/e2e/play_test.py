@@ -2,10 +2,13 @@
 """./play in a fresh clone of the repository's HEAD, on two cores and without a display: it
 builds the game and its records report and nothing else (no test, benchmark or tool program, no
 npm packages), starts the game, which ends at once with a line on standard error, and ends with
-status 0. Prints how long it took. Usage: play_test.py REPOSITORY [unittest args]"""
+status 0; ./play --package builds the Debian package as the package target does and tells its
+path and how to install it. Prints how long each took. Usage: play_test.py REPOSITORY [unittest
+args]"""
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -47,22 +50,30 @@ def programs_built(build):
     return found
 
 
+def play_in_a_fresh_clone(case, *arguments):
+    """./play with `arguments` run in a fresh clone, on two cores and without a display, with a
+    HOME of its own: the clone and what the run gave."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_play_"))
+    case.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+    clone = folder / "clone"
+    fresh_clone(clone)
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                  "CMAKE_BUILD_PARALLEL_LEVEL", "MAKEFLAGS")}
+    environment["HOME"] = str(folder / "home")
+    started = time.monotonic()
+    done = subprocess.run(["./play", *arguments], cwd=clone, env=environment, capture_output=True,
+                          text=True, timeout=PLAY_SECONDS,
+                          preexec_fn=lambda: os.sched_setaffinity(0, two_cores()))
+    seconds = time.monotonic() - started
+    print(f"{' '.join(['./play', *arguments])} in a fresh clone on two cores: {seconds:.0f} s",
+          file=sys.stderr)
+    return clone, done
+
+
 class PlayInAFreshClone(unittest.TestCase):
     def test_builds_only_the_programs_and_ends_without_a_display(self):
-        folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_play_"))
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        clone = folder / "clone"
-        fresh_clone(clone)
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                      "CMAKE_BUILD_PARALLEL_LEVEL", "MAKEFLAGS")}
-        environment["HOME"] = str(folder / "home")
-        started = time.monotonic()
-        done = subprocess.run(["./play"], cwd=clone, env=environment, capture_output=True,
-                              text=True, timeout=PLAY_SECONDS,
-                              preexec_fn=lambda: os.sched_setaffinity(0, two_cores()))
-        seconds = time.monotonic() - started
-        print(f"./play in a fresh clone on two cores: {seconds:.0f} s", file=sys.stderr)
+        clone, done = play_in_a_fresh_clone(self)
         output = f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
         self.assertEqual(done.returncode, 0, output)
         self.assertIn(BANNER_END, done.stdout.splitlines(), output)
@@ -77,6 +88,28 @@ class PlayInAFreshClone(unittest.TestCase):
         self.assertFalse((clone / "node_modules").exists())
         # The game started on the menu and ended there: no session was written.
         self.assertFalse((build / "session_logs").exists())
+
+    def test_package_builds_the_deb_and_says_how_to_install_it(self):
+        clone, done = play_in_a_fresh_clone(self, "--package")
+        output = f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
+        self.assertEqual(done.returncode, 0, output)
+        architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                                      capture_output=True, text=True).stdout.strip()
+        version = re.search(r"project\(\S+ VERSION (\S+)",
+                            (clone / "CMakeLists.txt").read_text(encoding="utf-8")).group(1)
+        relative = f"build/release/seulgigotgan_{version}_{architecture}.deb"
+        self.assertEqual(done.stdout.splitlines()[-2:],
+                         [str(clone / relative), f"설치하기: sudo apt install ./{relative}"],
+                         output)
+        deb = clone / relative
+        fields = subprocess.run(["dpkg-deb", "--field", str(deb), "Package", "Version"],
+                                check=True, capture_output=True, text=True).stdout
+        self.assertEqual(fields.splitlines(), ["Package: seulgigotgan", f"Version: {version}"])
+        listed = subprocess.run(["dpkg-deb", "--contents", str(deb)], check=True,
+                                capture_output=True, text=True).stdout
+        for path in ("./usr/games/seulgigotgan", "./usr/games/seulgigotgan-report",
+                     "./usr/share/doc/seulgigotgan/RESEARCH_BASIS.html"):
+            self.assertIn(path, listed.split())
 
 
 if __name__ == "__main__":

@@ -29,6 +29,12 @@ def labelled(content):
         yield f"catalogue {key}", text
     for key, text in content["composed"].items():
         yield f"composed {key}", text
+    for key, text in content["page"].items():
+        if isinstance(text, dict):
+            for kind, shown in text.items():
+                yield f"page {key} {kind}", shown
+        else:
+            yield f"page {key}", text
     for s, situation in enumerate(content["situations"], 1):
         yield f"situation {s} q", situation["question"]
         yield f"situation {s} answer", situation["answer"]

@@ -4,7 +4,7 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { assertAccessible, GamePage, rightOption, serveGameInBrowser, situations } =
+const { assertAccessible, CONTENT, GamePage, rightOption, serveGameInBrowser, situations } =
   require('./harness');
 
 const site = serveGameInBrowser();
@@ -142,8 +142,8 @@ test('the guide links the note on the research it cites, reachable by Tab', asyn
   await page.locator('#guide-button').click();
   await game.next((p) => p.modalVisible);
   const link = page.locator('#modal-guide a#guide-research-link');
-  assert.equal(await link.getAttribute('href'), 'RESEARCH_BASIS.md');
-  assert.match(await link.textContent(), /RESEARCH_BASIS\.md/);
+  assert.equal(await link.getAttribute('href'), 'RESEARCH_BASIS.html');
+  assert.equal(await link.textContent(), CONTENT.page.researchLink);
 
   // Tab goes round the link and the dialog's button, and nowhere else.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
@@ -158,10 +158,10 @@ test('the guide links the note on the research it cites, reachable by Tab', asyn
   assert.equal(await page.evaluate(() => document.activeElement.id), 'guide-research-link');
   await assertAccessible(page, 'the guide dialog with its link');
 
-  // It opens beside the game, and the note is there in Korean.
+  // It opens beside the game: the note in Korean, its Markdown rendered.
   const [note] = await Promise.all([context.waitForEvent('page'), link.click()]);
   await note.waitForLoadState();
-  assert.match(await note.textContent('body'), /^# 슬기곳간이 기대고 있는 연구/);
+  assert.equal(await note.locator('h1').textContent(), '슬기곳간이 기대고 있는 연구');
   assert.equal(await page.locator('#modal').isVisible(), true);
   assert.deepEqual(game.errors, []);
   await context.close();

@@ -71,7 +71,7 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   assert.equal(await page.locator('#records-dialog svg circle.records-point').count(), 30);
   assert.deepEqual(await cells(page, '#records-dialog .records-weeks tbody tr'), [
     ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
-    ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+    ['지난주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
   ]);
   assert.match(await page.textContent('#records-dialog .records-bad'), /^읽지 못한 줄: 3, 17 /);
 
@@ -90,16 +90,17 @@ test('the records of six weeks, from the stored file, in the page\'s dialog', as
   const before = await game.payloadCount();
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  // The dialog's close event, a task after the closing, gives the keys to the game.
+  await page.waitForFunction(() => document.activeElement.id === 'canvas');
   await page.waitForTimeout(200);
   const after = (await page.evaluate(() => window.__payloads.slice(-1)))[0];
   assert.equal(JSON.parse(after).menuVisible, true, `no game started (${before} payloads before)`);
 
-  // Esc closes it too, and focus goes back to the button that opened it.
+  // Esc closes it too, and the keys go back to the game, where Space starts it.
   await openRecords(page);
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.querySelector('#records-dialog').open), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'records-button');
+  await page.waitForFunction(() => document.activeElement.id === 'canvas');
   assert.equal(JSON.parse((await page.evaluate(() => window.__payloads.slice(-1)))[0])
     .menuVisible, true);
   assert.deepEqual(game.errors, []);

@@ -167,7 +167,7 @@ describe('the report of six weeks of sessions', () => {
       (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
     assert.deepEqual(weeks, [
       ['이번 주 (12월 14일 ~ 12월 20일)', '5번', '88분', '89%'],
-      ['지난 주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
+      ['지난주 (12월 7일 ~ 12월 13일)', '5번', '86분', '82%'],
     ]);
   });
 
@@ -200,6 +200,30 @@ test('a weekly figure moves with the day the report is read', async () => {
   assert.deepEqual(weeks, ['0번', '5번']);
   await view.close();
 });
+
+test('the report\'s words: time practised, last week, and no record where nothing was answered',
+  async () => {
+    const game = 'tollen_50_everyday_problem_solving';
+    const unanswered = `${game},stopped,2026-12-15T09:00:00,2026-12-15T09:01:00,60,ko,0,0,0,0,0,0`;
+    const view = await openReport(sessionFile(SESSION_FILE, `${HEADER}${unanswered}\r\n`),
+      new Date(2026, 11, 16, 9, 0));
+    const headings = (selector) => view.page.$$eval(`${selector} thead th`,
+      (cells) => cells.map((cell) => cell.textContent));
+    assert.deepEqual(await headings('.records-weeks'), ['주', '게임', '연습한 시간', '맞힌 비율']);
+    assert.deepEqual(await headings('.records-sessions'),
+      ['날짜와 시각', '연습한 시간', '어디까지', '맞힌 답', '끝까지 했는지']);
+    const rows = await view.page.$$eval('.records-weeks tbody tr, .records-sessions tbody tr',
+      (trs) => trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+    assert.deepEqual(rows.map((row) => row[0].replace(/ \(.*/, '')).slice(0, 2), ['이번 주', '지난주']);
+    assert.equal(rows[0][3], '기록 없음');
+    assert.equal(rows[2][2], '기록 없음 · 1단계');
+    assert.equal(rows[2][3], '기록 없음');
+    const text = await view.page.textContent('body');
+    for (const old of [/(?<!연습)한 시간/, /지난 주/, /답 없음/]) {
+      assert.doesNotMatch(text, old);
+    }
+    await view.close();
+  });
 
 test('a file without sessions gives a sentence instead of a table', async (t) => {
   for (const [name, text, bad] of [['empty', '', null], ['header only', HEADER, null],

@@ -42,6 +42,7 @@ const FILES = [
   ['sw.js', true, 'text/javascript; charset=utf-8'],
   ['manifest.webmanifest', true, 'application/manifest+json; charset=utf-8'],
   ['RESEARCH_BASIS.md', true, 'text/markdown; charset=utf-8'],
+  ['RESEARCH_BASIS.html', true, 'text/html; charset=utf-8'],
   ['fonts/noto-sans-cjk-kr-bold.woff2', false, 'font/woff2'],
   ['icons/seulgigotgan-192.png', false, 'image/png'],
 ];
