@@ -91,6 +91,7 @@ void ChoiceGame::frame_draw() {
 // ---- Input ----
 
 bool ChoiceGame::handle_events() {
+  _follow_window_size();
   while (std::optional<InputEvent> event = media.poll_event()) {
     if (!handle_event(*event)) {
       return false;
@@ -226,9 +227,31 @@ void ChoiceGame::_prepare_trial() {
   state = GameState::PLAYING;
 }
 
+void ChoiceGame::_follow_window_size() {
+  const Surface& pixels = window_->surface();
+  if (pixels.width() <= 0 || pixels.height() <= 0 ||
+      (pixels.width() == display.SCREEN_WIDTH && pixels.height() == display.SCREEN_HEIGHT)) {
+    return;
+  }
+  display = DisplaySettings::for_screen({pixels.width(), pixels.height()});
+  ui_renderer.set_display(display);
+  if (is_play_state(state)) {
+    const Trial* trial = level_manager.get_current_trial();
+    _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
+  }
+}
+
+Rect ChoiceGame::_to_screen(Rect logical) const {
+  const int left = display.px(logical.x);
+  const int top = display.px(logical.y);
+  return {left, top, display.px(logical.x + logical.w) - left,
+          display.px(logical.y + logical.h) - top};
+}
+
 void ChoiceGame::_layout(int option_count) {
-  const int width = display.SCREEN_WIDTH;
-  const int height = display.SCREEN_HEIGHT;
+  // Laid out in the logical frame, which a screen taller than it shows larger.
+  const int width = display.from_px(display.SCREEN_WIDTH);
+  const int height = display.from_px(display.SCREEN_HEIGHT);
   const int columns = settings.OPTION_COLUMNS;
   const int board_width = std::min(1120, width - 80);
   const int board_left = (width - board_width) / 2;
@@ -255,27 +278,30 @@ void ChoiceGame::_layout(int option_count) {
       button_height = std::max(MIN_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
     }
   }
-  board_rect = {board_left, BOARD_TOP, board_width, board_height};
-  prompt_rect = board_rect.inflate(-2 * BOARD_PADDING, -2 * BOARD_PADDING);
+  board_rect = _to_screen({board_left, BOARD_TOP, board_width, board_height});
+  const int padding = display.px(BOARD_PADDING);
+  prompt_rect = board_rect.inflate(-2 * padding, -2 * padding);
   const int top = BOARD_TOP + board_height + OPTIONS_BELOW_BOARD;
   option_rects.clear();
   for (int i = 0; i < option_count; ++i) {
     const int row = i / columns;
     const int column = i % columns;
-    option_rects.push_back({board_left + column * (button_width + gap),
-                            top + row * (button_height + gap), button_width, button_height});
+    option_rects.push_back(_to_screen({board_left + column * (button_width + gap),
+                                       top + row * (button_height + gap), button_width,
+                                       button_height}));
   }
 }
 
 int ChoiceGame::_question_board_height(int text_width) const {
-  // Two lines of the question, or as many as the current one wraps to, in the medium face.
+  // Two lines of the question, or as many as the current one wraps to, in the medium face; in
+  // the logical frame, like the width.
   const Trial* trial = level_manager.get_current_trial();
   FontFace& font = *ui_renderer.font_medium;
   const std::size_t wrapped =
-      trial != nullptr ? wrap_text(trial->prompt, font, text_width).size() : 0;
+      trial != nullptr ? wrap_text(trial->prompt, font, display.px(text_width)).size() : 0;
   const int lines = std::max(2, static_cast<int>(wrapped));
   constexpr int line_gap = 8;
-  return lines * (font.line_skip() + line_gap) - line_gap + 2 * BOARD_PADDING;
+  return display.from_px(lines * (font.line_skip() + line_gap) - line_gap) + 2 * BOARD_PADDING;
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -360,6 +386,7 @@ void ChoiceGame::_go_menu() {
 // ---- Drawing ----
 
 void ChoiceGame::draw() {
+  _follow_window_size();
   _reset_web_content_blocks();
   // Asking the window refreshes the surface after a resize; `screen` is that same object.
   fill(window_->surface(), COLORS.BACKGROUND);

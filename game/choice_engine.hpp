@@ -98,9 +98,14 @@ class ChoiceGame {
   void _add_web_content_block(Rect rect, std::string_view text, const ContentBlockStyle& style);
   std::vector<ContentBlock> _build_web_content_blocks() const;
 
+  // Lays the screen out again when the window's pixels no longer have the size of `display`.
+  void _follow_window_size();
+  // A rectangle of the logical frame in the screen's pixels.
+  Rect _to_screen(Rect logical) const;
+
   const GameSettings settings;
   const Platform platform;
-  const DisplaySettings display;
+  DisplaySettings display;  // follows the window's size
   Media& media;
   HostPage* page;
 

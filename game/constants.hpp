@@ -17,15 +17,15 @@ namespace seulgi {
 // Asks the desktop display mode; absent when the media library or the display cannot answer.
 using DesktopSizeQuery = std::function<std::optional<ScreenSize>()>;
 
-// The content's logical screen (1440 x 900) in the browser build, else the desktop size less room
-// for the window frame, within 1100..1440 by 740..900; a display that cannot be asked gives the
-// logical screen.
+// The content's logical screen (1440 x 900) in the browser build, else the room the desktop leaves
+// for the window's pixels (its usable area less the window frame), at most the logical screen and
+// never larger than that room; a display that cannot be asked gives the logical screen.
 ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_size);
 
 // The small face on the smallest screen; no text is set smaller to make it fit.
 inline constexpr int SMALLEST_FONT_SIZE = 28;
 
-// Fixed once at start-up from the screen size.
+// Derived from the window's size, again whenever it changes.
 struct DisplaySettings {
   int SCREEN_WIDTH = LOGICAL_SCREEN.width;
   int SCREEN_HEIGHT = LOGICAL_SCREEN.height;
@@ -34,6 +34,11 @@ struct DisplaySettings {
   int FONT_SIZE_SMALL = 34;
 
   static DisplaySettings for_screen(ScreenSize size);
+
+  // A screen taller than the logical one shows the whole frame larger, by its height: a length
+  // of the logical frame in this screen's pixels, and back.
+  int px(int logical) const;
+  int from_px(int pixels) const;
 };
 
 inline constexpr int FPS = 60;

@@ -87,8 +87,8 @@ TEST(Layout, OnShortScreensTheBoardMakesRoomForTheButtons) {
 // at least 64 tall, apart from its neighbours; and where the column already fitted, it stands as
 // it did.
 TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
-  for (int height = 740; height <= 900; height += 2) {
-    for (const int width : {1100, 1306, 1440}) {
+  for (int height = 700; height <= 900; height += 2) {
+    for (const int width : {1024, 1100, 1306, 1364, 1440}) {
       GameFixture fixture({.screen = {width, height}, .faces = builtin_face});
       ChoiceGame& game = *fixture.game;
       for (const int options : {3, 4}) {
@@ -116,6 +116,42 @@ TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
       }
     }
   }
+}
+
+// A window resized, maximised or made full screen: the next frame lays the screen out as a game
+// started at that size would, and a screen taller than the logical one shows the frame larger.
+TEST(Layout, FollowsTheWindowsSize) {
+  GameFixture fixture({.faces = builtin_face});
+  ChoiceGame& game = *fixture.game;
+  fixture.press(Key::Space);
+  const std::size_t options = game.option_rects.size();
+  ASSERT_EQ(options, 3u);
+  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    fixture.media.window().resize(size.width, size.height);
+    fixture.frame();
+    GameFixture fresh({.screen = size, .faces = builtin_face});
+    fresh.game->level_manager = game.level_manager;
+    fresh.game->_layout(static_cast<int>(options));
+    EXPECT_EQ(game.display.SCREEN_WIDTH, size.width);
+    EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, fresh.game->display.FONT_SIZE_MEDIUM);
+    EXPECT_EQ(game.board_rect, fresh.game->board_rect);
+    EXPECT_EQ(game.option_rects, fresh.game->option_rects);
+  }
+  fixture.media.window().resize(1920, 1055);
+  fixture.frame();
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 58);
+  const std::vector<int>& sizes = fixture.media.font_sizes;
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), 79), sizes.end());  // the large face at 1055
+  const Rect& board = game.board_rect;
+  const Rect& last = game.option_rects.back();
+  // Centred, larger than at 1440 x 900 by the height, and the column reaches as far down.
+  EXPECT_LE(std::abs(board.x - (1920 - board.right())), 1);
+  EXPECT_EQ(board.y, 130 * 1055 / 900);
+  EXPECT_GE(board.w, 1120 * 1055 / 900 - 1);
+  EXPECT_LE(last.bottom(), 1055 - 8);
+  EXPECT_GE(last.bottom(), 862 * 1055 / 900 - 1);
+  EXPECT_EQ(fixture.game->state, GameState::PLAYING);
 }
 
 TEST(Construction, WindowFontsAndStartState) {

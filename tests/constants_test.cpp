@@ -17,15 +17,17 @@ struct ScreenCase {
 };
 
 TEST(DisplaySettings, ScreenAndFontSizesFollowTheDesktop) {
+  // The desktop's usable area less the window frame, as the media library reports it: the screen
+  // is never larger, and never larger than the logical screen.
   const ScreenCase cases[] = {
-      {ScreenSize{1920, 1080}, {1440, 900}, 67, 49, 34},
-      {ScreenSize{1600, 900}, {1440, 810}, 60, 44, 30},
-      {ScreenSize{1366, 768}, {1306, 740}, 55, 40, 28},
-      {ScreenSize{1280, 720}, {1220, 740}, 55, 40, 28},
-      {ScreenSize{1024, 768}, {1100, 740}, 55, 40, 28},
+      {ScreenSize{1918, 1055}, {1440, 900}, 67, 49, 34},
+      {ScreenSize{1600, 850}, {1440, 850}, 63, 46, 32},
+      {ScreenSize{1364, 703}, {1364, 703}, 52, 38, 28},
+      {ScreenSize{1366, 768}, {1366, 768}, 57, 42, 29},
+      {ScreenSize{1024, 700}, {1024, 700}, 52, 38, 28},
       {ScreenSize{1500, 990}, {1440, 900}, 67, 49, 34},
       {ScreenSize{3840, 2160}, {1440, 900}, 67, 49, 34},
-      {ScreenSize{1400, 858}, {1340, 768}, 57, 42, 29},
+      {ScreenSize{1400, 858}, {1400, 858}, 64, 47, 32},
       {std::nullopt, {1440, 900}, 67, 49, 34},
   };
   for (const auto& c : cases) {
@@ -38,6 +40,24 @@ TEST(DisplaySettings, ScreenAndFontSizesFollowTheDesktop) {
     EXPECT_EQ(settings.FONT_SIZE_MEDIUM, c.medium) << c.screen.height;
     EXPECT_EQ(settings.FONT_SIZE_SMALL, c.small) << c.screen.height;
   }
+}
+
+TEST(DisplaySettings, ATallerScreenShowsTheFrameLargerByItsHeight) {
+  const struct {
+    int height;
+    int logical;
+    int pixels;
+  } cases[] = {
+      {740, 130, 130}, {900, 130, 130}, {901, 900, 901}, {1080, 130, 156},
+      {1080, 900, 1080}, {1800, 24, 48}, {1080, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const DisplaySettings s = DisplaySettings::for_screen({1920, c.height});
+    EXPECT_EQ(s.px(c.logical), c.pixels) << c.height << " " << c.logical;
+    EXPECT_EQ(s.from_px(c.pixels), c.logical) << c.height << " " << c.pixels;
+  }
+  // Taken back, a length is rounded up: no room lost.
+  EXPECT_EQ(DisplaySettings::for_screen({1920, 1080}).from_px(157), 131);
 }
 
 TEST(DisplaySettings, BrowserBuildNeverAsksTheDisplay) {

@@ -197,12 +197,29 @@ TEST(SdlMedia, DesktopSizeStartsTheLibrary) {
 TEST_F(SdlMediaTest, WindowOfTheAskedSizeAndCaption) {
   for (const bool resizable : {true, false}) {
     SCOPED_TRACE(resizable);
-    auto window = media.open_window(1440, 900, resizable, "슬기곳간");
+    auto window = media.open_window(800, 600, resizable, "슬기곳간");
     auto& sdl = dynamic_cast<SdlWindow&>(*window);
-    EXPECT_EQ(window->surface().width(), 1440);
-    EXPECT_EQ(window->surface().height(), 900);
+    EXPECT_EQ(window->surface().width(), 800);
+    EXPECT_EQ(window->surface().height(), 600);
     EXPECT_STREQ(SDL_GetWindowTitle(sdl.sdl_window()), "슬기곳간");
     EXPECT_EQ((SDL_GetWindowFlags(sdl.sdl_window()) & SDL_WINDOW_RESIZABLE) != 0, resizable);
+  }
+}
+
+TEST_F(SdlMediaTest, WindowNeverLargerThanTheUsableArea) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const auto size = media.desktop_size();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(*size, (ScreenSize{usable.w, usable.h}));
+  const struct {
+    int width;
+    int height;
+  } asked[] = {{usable.w + 400, usable.h + 300}, {usable.w + 1, 200}, {300, usable.h + 1}};
+  for (const auto& a : asked) {
+    auto window = media.open_window(a.width, a.height, true, "test");
+    EXPECT_EQ(window->surface().width(), std::min(a.width, usable.w)) << a.width;
+    EXPECT_EQ(window->surface().height(), std::min(a.height, usable.h)) << a.height;
   }
 }
 
