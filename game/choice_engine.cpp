@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "game/answer_mark.hpp"
 #include "keyboard_nav.hpp"
 #include "senior_helpers.hpp"
 
@@ -129,6 +130,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Down:
         if (state == GameState::PLAYING) {
           keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key_down->key);
+          focus_visible = true;
         }
         break;
       case Key::Space:
@@ -136,6 +138,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
         if (state == GameState::MENU) {
           _start_new_game();
         } else if (state == GameState::PLAYING) {
+          focus_visible = true;
           _handle_choice(keyboard_focus_index);
         } else if (state == GameState::LEVEL_COMPLETE) {
           _go_next_level();
@@ -179,6 +182,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
     case GameState::PLAYING:
       for (std::size_t i = 0; i < option_rects.size(); ++i) {
         if (option_rects[i].contains(pointer_pos.x, pointer_pos.y)) {
+          keyboard_focus_index = static_cast<int>(i);
           _handle_choice(static_cast<int>(i));
           break;
         }
@@ -223,6 +227,8 @@ void ChoiceGame::_prepare_trial() {
   assert(trial != nullptr);
   _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
   keyboard_focus_index = 0;
+  focus_visible = false;
+  answered_index.reset();
   pending_advance = false;
   state = GameState::PLAYING;
 }
@@ -328,6 +334,7 @@ void ChoiceGame::_handle_choice(int option_index) {
     _set_feedback("wrong", COLORS.ERROR);
   }
   session_logger.set_metric("score", total_score);
+  answered_index = option_index;
   pending_advance = true;
   state = GameState::FEEDBACK;
 }
@@ -440,10 +447,36 @@ void ChoiceGame::_draw_gameplay() {
                 COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }
-  if (!option_rects.empty()) {
+  if (state == GameState::FEEDBACK && feedback_timer > 0) {
+    _draw_answer_marks(*trial);
+  }
+  if (focus_visible && !option_rects.empty()) {
     const auto last = static_cast<int>(option_rects.size()) - 1;
     draw_rect_focus(screen, option_rects[std::clamp(keyboard_focus_index, 0, last)], COLORS.ACCENT);
   }
+}
+
+void ChoiceGame::_draw_answer_marks(const Trial& trial) {
+  if (!answered_index) {
+    return;
+  }
+  const auto count = static_cast<int>(option_rects.size());
+  // The badge stands in the margin left of its button, as large as the margin lets it be.
+  const auto mark = [&](int index, AnswerMark kind, Color color) {
+    if (index < 0 || index >= count) {
+      return;
+    }
+    const Rect& button = option_rects[index];
+    outline_rounded_rect(screen, button, 18, display.px(5), color);
+    const int gap = display.px(6);
+    const int diameter = std::clamp(button.x - 2 * gap, 1, std::min(display.px(52), button.h));
+    draw_answer_mark(screen, kind, button.x - gap - diameter, button.centery() - diameter / 2,
+                     diameter, color);
+  };
+  if (*answered_index != trial.correct_index) {
+    mark(*answered_index, AnswerMark::WRONG, COLORS.ERROR);
+  }
+  mark(trial.correct_index, AnswerMark::RIGHT, COLORS.SUCCESS);
 }
 
 void ChoiceGame::_draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,

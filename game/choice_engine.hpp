@@ -92,6 +92,8 @@ class ChoiceGame {
   // Drawing.
   void draw();
   void _draw_gameplay();
+  // The right answer's tick, and a wrong answer's cross on the button pressed.
+  void _draw_answer_marks(const Trial& trial);
   void _draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,
                          int weight = 800);
   void _reset_web_content_blocks();
@@ -124,6 +126,11 @@ class ChoiceGame {
   Color feedback_color = COLORS.SUCCESS;
   std::vector<Rect> option_rects;
   int keyboard_focus_index = 0;
+  // The ring shows once a key has moved or used the focus in this question, as a browser's
+  // :focus-visible does: a pointer or touch player never sees it on an answer not pressed.
+  bool focus_visible = false;
+  // The answer given to the question on screen, marked while its message shows.
+  std::optional<int> answered_index;
   std::vector<std::string> summary_lines;
   int license_scroll_offset = 0;
   int total_score = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/answer_mark.hpp"
 #include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
 #include "tests/pixel_probe.hpp"
@@ -148,11 +149,24 @@ class ScreenFit {
       if (!message_box) {
         return "no message box\n";
       }
+      for (std::size_t i = 0; i < game_.option_rects.size(); ++i) {
+        const Rect& a = *message_box;
+        const Rect& b = game_.option_rects[i];
+        if (a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom()) {
+          findings << "the message box covers answer " << i + 1 << "\n";
+        }
+      }
       holders.insert(holders.begin(), {"message box", message_box->inflate(-6, -6), {*message}});
     }
     std::vector<InkedText> inked;
     for (const DrawCommand& command : commands) {
       if (command.kind != DrawCommand::Kind::blit_text) {
+        continue;
+      }
+      // The answers' marks are shapes, no text.
+      const int side = command.image->width;
+      if (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
+          *command.image == *answer_mark_symbol(AnswerMark::WRONG, side)) {
         continue;
       }
       const std::optional<std::string> text = texts_.text_of(*command.image);
@@ -343,7 +357,7 @@ TEST(ScreenFit, EveryQuestionWithItsLongestAnswers) {
         EXPECT_EQ(fit.check_buttons(), "");
         EXPECT_EQ(fit.check(fit.play_holders()), "") << "question";
 
-        // The right answer, then a wrong one: the message in its box, over the answers.
+        // The right answer, then a wrong one: the message in its box, clear of the answers.
         for (const int chosen : {0, 1}) {
           fit.show(situation, options);
           game._handle_choice(chosen);

@@ -190,7 +190,8 @@ TEST_F(Screens, FeedbackBoxSurroundsTheCentredMessage) {
   for (const auto& [message, color] : cases) {
     SCOPED_TRACE(message);
     build(FULL).screens().draw_feedback(message, color);
-    const Rect text_box = centred(49, message, 720, 848);
+    // Over the top bar's middle, clear of the answers.
+    const Rect text_box = centred(49, message, 720, 64);
     const Rect box = text_box.inflate(36, 20);
     // The 3-pixel ring in the message's colour, white inside it, the text over the white.
     EXPECT_EQ(boxes(color), to_text(std::vector<Rect>{box, text_box}));

@@ -182,9 +182,12 @@ def run(args, timeout=10, **kwargs):
 
 
 class Desktop:
-    """An Xvfb display with openbox, and the program running on it from a folder of its own."""
+    """An Xvfb display with openbox, and the program running on it from a folder of its own.
+    `screen` and `bottom_margin` set the display's size and the room its work area leaves free at
+    the bottom; `window` is the window size the program must open on it (None: not checked)."""
 
-    def __init__(self, case):
+    def __init__(self, case, screen="1920x1080x24", bottom_margin=0, window=(WIDTH, HEIGHT)):
+        self.expected_window = window
         self.case = case
         self.failure_shot = "failed_" + case.id().rsplit(".", 1)[-1]
         stale = os.path.join(SCREENSHOTS, self.failure_shot + ".png")
@@ -204,7 +207,8 @@ class Desktop:
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.program, self.log_path = self.place_program()
-        self.display = Display(self.env, window_manager=True)
+        self.display = Display(self.env, window_manager=True, size=screen,
+                               bottom_margin=bottom_margin)
         self.env["DISPLAY"] = self.display.name
         self._start_program()
 
@@ -251,19 +255,34 @@ class Desktop:
                                f"{self._diagnosis()}")
             else:
                 time.sleep(0.05)
-        info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
-        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        size = (int(re.search(r"Width:\s+(\d+)", info).group(1)),
-                int(re.search(r"Height:\s+(\d+)", info).group(1)))
-        self.case.assertEqual(size, (WIDTH, HEIGHT), "window size on a 1920 x 1080 desktop")
-        self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
-        self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
+        self.measure_window()
+        if self.expected_window:
+            self.case.assertEqual(self.size, self.expected_window, "window size on the desktop")
+            self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
+            self.case.assertLessEqual(self.top + self.size[1], 1080, "window lies on the desktop")
         try:
             run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
         except subprocess.TimeoutExpired:
             self.case.fail(f"the window was not made active within 10 s{self._diagnosis()}")
         self.wait_for("the menu", lambda s: s.kind == "menu", timeout=START_SECONDS)
+
+    def measure_window(self):
+        """Where the window's pixels lie on the display, their size and the frame around them."""
+        info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
+        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        self.size = (int(re.search(r"Width:\s+(\d+)", info).group(1)),
+                     int(re.search(r"Height:\s+(\d+)", info).group(1)))
+        extents = run(["xprop", "-id", str(self.window), "_NET_FRAME_EXTENTS"],
+                      env=self.env).stdout.decode()
+        found = re.findall(r"\d+", extents.split("=", 1)[-1]) if "=" in extents else []
+        self.frame = tuple(int(v) for v in found) if len(found) == 4 else (0, 0, 0, 0)
+        return self.size
+
+    def work_area(self):
+        """The display's work area (x, y, width, height) as the window manager announces it."""
+        shown = run(["xprop", "-root", "_NET_WORKAREA"], env=self.env).stdout.decode()
+        return tuple(int(v) for v in re.findall(r"\d+", shown.split("=", 1)[1])[:4])
 
     def check_running(self, when):
         status = self.game.poll()
