@@ -120,7 +120,8 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Escape:
         if (state == GameState::LICENSE) {
           state = GameState::MENU;
-        } else if (is_play_state(state)) {
+        } else if (is_play_state(state) || state == GameState::LEVEL_COMPLETE) {
+          // A level summary is left as the page's dialog is left with its menu button.
           _go_menu();
         }
         break;

@@ -153,7 +153,8 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool is_last_level) {
-  _paint_summary({215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110},
+  _paint_summary({215, "complete", -80, -20, is_last_level ? "press_space" : "next_level_or_menu",
+                  110},
                  summary_lines);
 }
 

@@ -259,8 +259,16 @@ TEST(GameFlow, LevelScoreAgainstGameTotal) {
   EXPECT_EQ(fixture.game->total_trials, 5);
 }
 
-TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
-  for (bool during_feedback : {false, true}) {
+// Esc during a question, during its message and on a level summary: the menu, and the session
+// written as stopped with what was answered.
+TEST(GameFlow, EscapeInPlayInFeedbackAndOnALevelSummaryStopsTheSession) {
+  enum class Where { QUESTION, FEEDBACK, SUMMARY };
+  const struct {
+    Where where;
+    const char* wrong;
+  } cases[] = {{Where::QUESTION, "1"}, {Where::FEEDBACK, "2"}, {Where::SUMMARY, "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.where));
     GameFixture fixture;
     fixture.press(Key::Space);
     for (int level = 0; level < 4; ++level) {
@@ -271,9 +279,14 @@ TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
     }
     ASSERT_EQ(fixture.game->level_manager.get_level_info().level, 5);
     fixture.answer(false);
-    if (during_feedback) {
+    if (c.where == Where::FEEDBACK) {
       fixture.press(Key::Space);
       ASSERT_EQ(fixture.game->state, GameState::FEEDBACK);
+    } else if (c.where == Where::SUMMARY) {
+      for (int q = 1; q < 4; ++q) {
+        fixture.answer(false);
+      }
+      ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
     }
     fixture.press(Key::Escape);
     EXPECT_EQ(fixture.game->state, GameState::MENU);
@@ -283,7 +296,7 @@ TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][1], "stopped");
     EXPECT_EQ(rows[1][7], "16");
-    EXPECT_EQ(rows[1][8], during_feedback ? "2" : "1");
+    EXPECT_EQ(rows[1][8], c.wrong);
 
     // A fresh game: level 1, totals at 0, a new session, no leftover message.
     fixture.press(Key::Space);

@@ -330,7 +330,7 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     game.summary_lines = {"이번 단계 점수 4 / 4"};
     EXPECT_EQ(fit.check({{"window",
                           fit.window(),
-                          {fit.text("complete"), "이번 단계 점수 4 / 4", fit.text("next_level")}}}),
+                          {fit.text("complete"), "이번 단계 점수 4 / 4", fit.text("next_level_or_menu")}}}),
               "")
         << "level summary";
 

@@ -218,9 +218,9 @@ TEST_F(Screens, SummariesOverAWhiteLayer) {
   const Color game_layer{255, 254, 254};   // white at 225
   // clang-format off
   const SummaryCase cases[] = {
-      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level_or_menu"},
       {"last level", false, {"맞힌 문항 4 / 4"}, true, level_layer, 370, 430, 560, "complete", "press_space"},
-      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level_or_menu"},
       {"game", true, {"전체 점수 65 / 80"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
       {"game, two lines", true, {"전체 점수 65 / 80", "둘째 줄"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
   };
