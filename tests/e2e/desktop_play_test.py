@@ -80,6 +80,9 @@ class Frame:
             raise AssertionError("truncated xwd capture")
 
     def pixel(self, x, y):
+        """The colour at (x, y); None outside the window, which may be of any size."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
         at = self.base + y * self.stride + x * 4
         return (self.data[at + 2], self.data[at + 1], self.data[at])
 
@@ -121,20 +124,23 @@ class Screen:
         self.options = None
         self.focus = None
         self.feedback = None
+        self.marks = {}
         # The top bar's white header has a PANEL_BORDER outline; only the play screen has it.
         if frame.pixel(21, 64) == PANEL_BORDER:
             self.kind = "play"
             self.options = self._option_count()
             if self.options:
                 self.focus = self._focus()
-            # The feedback box, centred on (720, 848), is outlined in its message's colour.
-            column = range(HEIGHT - 110, HEIGHT)
-            for y in column:
+            # The feedback box, centred on the top bar at (720, 64), is outlined in its
+            # message's colour.
+            for y in range(0, 130):
                 colour = frame.pixel(WIDTH // 2, y)
                 if colour in (SUCCESS, ERROR):
                     self.kind = "feedback"
                     self.feedback = "correct" if colour == SUCCESS else "wrong"
                     break
+            if self.options:
+                self.marks = self._marks()
             return
         # Both summaries have a title in SUCCESS centred on y 370 (level) or 380 (game); which
         # one it is shows in where the next press leads.
@@ -146,10 +152,11 @@ class Screen:
             self.kind = "menu"  # its subtitle is centred on (720, 190)
 
     def _option_count(self):
-        # A button's left outline is 3 wide from x 160; a label wider than the button covers
-        # it in the middle rows, so any row of its straight part will do.
+        # A button's left outline is 3 wide from x 160 (in its mark's colour while the message
+        # shows); a label wider than the button covers it in the middle rows, so any row of its
+        # straight part will do.
         def outlined(y, h):
-            return any(self.frame.pixel(161, row) == PANEL_BORDER
+            return any(self.frame.pixel(161, row) in (PANEL_BORDER, SUCCESS, ERROR)
                        for row in range(y + 20, y + h - 20, 4))
 
         for count, rects in BUTTONS.items():
@@ -159,6 +166,16 @@ class Screen:
                     all(self.frame.pixel(161, y) != PANEL_BORDER for y in gaps)):
                 return count
         return None
+
+    def _marks(self):
+        # A marked answer has a round badge in the margin left of its button, in the colour of
+        # its mark: SUCCESS for the tick, ERROR for the cross.
+        marks = {}
+        for i, (x, y, _, h) in enumerate(BUTTONS[self.options]):
+            colour = self.frame.pixel(x - 8, y + h // 2)
+            if colour in (SUCCESS, ERROR):
+                marks[i] = "tick" if colour == SUCCESS else "cross"
+        return marks
 
     def _focus(self):
         # The focus ring lies 6 pixels outside its button and is 4 wide: its top edge is at
@@ -172,7 +189,7 @@ class Screen:
         if self.options:
             text += f", {self.options} options, focus {self.focus}"
         if self.feedback:
-            text += f", {self.feedback} answer"
+            text += f", {self.feedback} answer, marks {self.marks}"
         return text
 
 
@@ -380,8 +397,9 @@ class Desktop:
 
 
 def is_question(screen, options=None):
-    """A question waiting for its answer: no message, focus on the first option."""
-    return (screen.kind == "play" and screen.focus == 0 and
+    """A question waiting for its answer: no message, no mark, and no focus ring before a key has
+    moved or used the focus."""
+    return (screen.kind == "play" and screen.focus is None and not screen.marks and
             (options is None or screen.options == options))
 
 
@@ -413,8 +431,14 @@ class Player:
                      "far corner": (x + w - 1, y + h - 1)}[method]
             desktop.click(*point)
         shown = desktop.wait_for("the feedback message", lambda s: s.kind == "feedback")
-        # A press answers without moving the focus ring.
-        self.case.assertEqual(shown.focus, option if by_key else 0, "focus during the message")
+        # A press answers without showing a focus ring; keys show it on the answer they gave.
+        self.case.assertEqual(shown.focus, option if by_key else None, "focus during the message")
+        # The answer given is marked; after a wrong one, the right one has its tick too.
+        given = "tick" if shown.feedback == "correct" else "cross"
+        self.case.assertEqual(shown.marks.get(option), given, f"marks {shown.marks}")
+        self.case.assertEqual(list(shown.marks.values()).count("tick"), 1,
+                              f"one right answer marked: {shown.marks}")
+        self.case.assertEqual(len(shown.marks), 1 if given == "tick" else 2, f"{shown.marks}")
         if shown.feedback == "correct":
             self.correct += 1
         else:
@@ -500,11 +524,6 @@ class DesktopPlayTest(unittest.TestCase):
                 player.wait_feedback_end(f"the summary of level {level}",
                                          lambda s: s.kind == "summary")
                 self.assert_rows([])  # no record before the game ends
-                if level == 1:
-                    desktop.key("Escape")
-                    desktop.hold("Esc on a level summary is ignored",
-                                 lambda s: s.kind == "summary")
-                    self.assert_rows([])
                 advance = level % 3
                 if advance == 0:
                     desktop.key("space")
@@ -555,6 +574,22 @@ class DesktopPlayTest(unittest.TestCase):
         self.assert_rows(expected, begun)
         desktop.close_window()
         self.assert_rows(expected)
+
+    def test_esc_on_a_level_summary_returns_to_the_menu_and_stops_the_session(self):
+        desktop, player = self.desktop, self.player
+        begun = datetime.datetime.now()
+        desktop.key("space")
+        for question in range(QUESTIONS):
+            player.answer(question % 3, "space" if question % 2 else "centre")
+            if question < QUESTIONS - 1:
+                player.wait_feedback_end("the next question", is_question)
+        player.wait_feedback_end("the level's summary", lambda s: s.kind == "summary")
+        self.assert_rows([])
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc on the level summary", lambda s: s.kind == "menu")
+        self.assert_rows([("stopped", player.correct, player.wrong)], begun)
+        desktop.close_window()
+        self.assert_rows([("stopped", player.correct, player.wrong)])
 
     def test_termination_signals_during_play_write_the_session(self):
         # SIGHUP is what closing the terminal that runs the program sends.
@@ -621,6 +656,159 @@ class DesktopPlayTest(unittest.TestCase):
         player.wait_feedback_end("the second question", is_question)
         desktop.close_window()
         self.assert_rows([("stopped", player.correct, player.wrong)], begun)
+
+
+def outline_columns(frame, y):
+    """The x of every PANEL_BORDER pixel on row `y`."""
+    return [x for x in range(frame.width) if frame.pixel(x, y) == PANEL_BORDER]
+
+
+class Layout:
+    """The play screen of a window of any size, read from its outlines: the top bar's left and
+    right edges, and the (top, bottom) of the board and of each answer button."""
+
+    def __init__(self, frame):
+        self.frame = frame
+        lefts = []
+        for y in range(frame.height * 3 // 10, frame.height, 3):
+            row = [x for x in range(frame.width // 3) if frame.pixel(x, y) == PANEL_BORDER]
+            if row:
+                lefts.append(row[0])
+        self.left = min(lefts) if lefts else None
+        self.panels = self._panels() if self.left is not None else []
+
+    def _panels(self):
+        # The straight part of each outline's left side, then its bottom edge past the corner.
+        frame, x = self.frame, self.left + 1
+        panels, y = [], 0
+        while y < frame.height:
+            if frame.pixel(x, y) != PANEL_BORDER:
+                y += 1
+                continue
+            start = y
+            while y < frame.height and frame.pixel(x, y) == PANEL_BORDER:
+                y += 1
+            if y - start < 16:
+                continue
+            bottom = y
+            while bottom < frame.height and frame.pixel(x + 40, bottom) != PANEL_BORDER:
+                bottom += 1
+            while bottom + 1 < frame.height and frame.pixel(x + 40, bottom + 1) == PANEL_BORDER:
+                bottom += 1
+            panels.append((start, bottom))
+            y = bottom + 1
+        return panels
+
+    @property
+    def buttons(self):
+        return self.panels[1:]
+
+    def header_edges(self, y):
+        """The top bar's outermost outline columns on row `y`."""
+        columns = outline_columns(self.frame, y)
+        return (columns[0], columns[-1]) if columns else (None, None)
+
+
+def playing(frame):
+    """A question on screen (the top bar's outline at its left), and whether its message shows:
+    the message box over the top bar's middle is outlined in SUCCESS or ERROR."""
+    bar = any(frame.pixel(x, y) == PANEL_BORDER for x in range(18, 26) for y in (60, 70, 80))
+    message = any(frame.pixel(frame.width // 2, y) in (SUCCESS, ERROR)
+                  for y in range(0, min(frame.height, 160)))
+    return bar, message
+
+
+class WindowFitTest(unittest.TestCase):
+    """The window on a laptop's screen with a taskbar, maximised and full screen on a large one."""
+
+    def test_every_answer_inside_the_work_area_of_a_laptop_with_a_taskbar(self):
+        desktop = Desktop(self, screen="1366x768x24", bottom_margin=40, window=None)
+        area = desktop.work_area()
+        self.assertEqual(area, (0, 0, 1366, 728))
+        left, right, top, bottom = desktop.frame
+        self.assertGreater(top, 0, "openbox frames the window")
+        self.assertGreaterEqual(desktop.left - left, 0)
+        self.assertGreaterEqual(desktop.top - top, 0)
+        self.assertLessEqual(desktop.left + desktop.size[0] + right, 1366, "frame in the area")
+        self.assertLessEqual(desktop.top + desktop.size[1] + bottom, 728, "frame in the area")
+        desktop.key("space")
+        seen = set()
+        deadline = time.monotonic() + 600
+        while 4 not in seen:
+            self.assertLess(time.monotonic(), deadline, "four options did not come")
+            frame = desktop.capture().frame
+            bar, message = playing(frame)
+            if bar and not message:
+                layout = Layout(frame)
+                count = len(layout.buttons)
+                self.assertIn(count, (3, 4), f"buttons {layout.panels}")
+                for number, (_, lowest) in enumerate(layout.buttons):
+                    self.assertLess(desktop.top + lowest, 728,
+                                    f"answer {number + 1} of {count} inside the work area")
+                if count not in seen:
+                    desktop.save(desktop.capture(), f"laptop_taskbar_{count}_options")
+                seen.add(count)
+                if count == 4:
+                    break
+                desktop.key("space")
+                desktop.wait_for("the message", lambda s: playing(s.frame)[1] or
+                                 not playing(s.frame)[0], timeout=10)
+            elif not bar:
+                desktop.key("Return")  # a level summary
+                desktop.wait_for("the next level", lambda s: playing(s.frame)[0], timeout=10)
+            else:
+                time.sleep(0.05)
+        desktop.close_window()
+
+    def _filled(self, desktop, what):
+        """Waits until the play screen fills the window as measured now: the top bar spans it
+        with its margins, the column stands in its middle and reaches down near its bottom."""
+        width, height = desktop.measure_window()
+        scale = max(1, height / 900)
+
+        def fills(screen):
+            bar, message = playing(screen.frame)
+            if screen.frame.width != width or not bar or message:
+                return False
+            layout = Layout(screen.frame)
+            first, last = layout.header_edges(int(64 * scale))
+            if first is None or not layout.buttons:
+                return False
+            board_right = max(outline_columns(screen.frame, layout.panels[0][0] + 60))
+            return (abs(first - round(20 * scale)) <= 2 and
+                    abs((width - 1 - last) - round(20 * scale)) <= 2 and
+                    abs(layout.left - (width - 1 - board_right)) <= 2 and
+                    layout.buttons[-1][1] >= height * 0.9 and
+                    layout.buttons[-1][1] < height)
+
+        return desktop.wait_for(what, fills, timeout=10)
+
+    def test_a_maximised_and_a_full_screen_window_are_filled_by_the_frame(self):
+        desktop = Desktop(self)
+        desktop.key("space")
+        desktop.wait_for("the first question", is_question)
+        run(["wmctrl", "-i", "-r", hex(desktop.window), "-b",
+             "add,maximized_vert,maximized_horz"], env=desktop.env)
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() == (WIDTH, HEIGHT):
+            self.assertLess(time.monotonic(), deadline, "the window was not maximised")
+            time.sleep(0.05)
+        maximised = desktop.measure_window()
+        self.assertGreater(maximised[1], HEIGHT)
+        desktop.save(self._filled(desktop, "the frame filling the maximised window"), "maximised")
+        desktop.key("F11")
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() != (1920, 1080):
+            self.assertLess(time.monotonic(), deadline, "F11 did not make the window full screen")
+            time.sleep(0.05)
+        self._filled(desktop, "the frame filling the full screen")
+        desktop.key("F11")
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() == (1920, 1080):
+            self.assertLess(time.monotonic(), deadline, "F11 did not leave full screen")
+            time.sleep(0.05)
+        self._filled(desktop, "the frame filling the window after full screen")
+        desktop.close_window()
 
 
 if __name__ == "__main__":
