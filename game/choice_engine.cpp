@@ -160,6 +160,10 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     }
   } else if (const auto* finger = std::get_if<FingerDownEvent>(&event)) {
     press = PressEvent{std::nullopt, finger->x, finger->y};
+  } else if (const auto* moved = std::get_if<PointerMoveEvent>(&event)) {
+    pointer_position = Point{moved->x, moved->y};
+  } else if (std::holds_alternative<PointerLeaveEvent>(event)) {
+    pointer_position.reset();
   } else if (const auto* wheel = std::get_if<MouseWheelEvent>(&event)) {
     if (state == GameState::LICENSE) {
       // Wide arithmetic: a page or driver may report any wheel amount.
@@ -443,8 +447,19 @@ void ChoiceGame::_draw_gameplay() {
   const ContentBlockStyle option_style{display.FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15};
   for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
     const std::string& option = trial->options[i];
-    draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
-                ui_renderer.label_faces, ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER,
+    const Rect& rect = option_rects[i];
+    const auto index = static_cast<int>(i);
+    // The button pressed keeps a pressed shade through its message; the one under the pointer
+    // shows it can be pressed.
+    Color fill = COLORS.WHITE;
+    if (state == GameState::FEEDBACK && answered_index == index) {
+      fill = COLORS.PRESSED;
+    } else if (state == GameState::PLAYING && pointer_position &&
+               rect.contains(pointer_position->x, pointer_position->y)) {
+      fill = COLORS.HOVER;
+    }
+    draw_button(screen, rect, platform.IS_WEB_PLATFORM ? std::string_view{} : option,
+                ui_renderer.label_faces, ui_renderer.label_memo, fill, COLORS.PANEL_BORDER,
                 COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }

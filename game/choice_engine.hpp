@@ -131,6 +131,8 @@ class ChoiceGame {
   bool focus_visible = false;
   // The answer given to the question on screen, marked while its message shows.
   std::optional<int> answered_index;
+  // Where the pointer is over the window, for the answer button under it.
+  std::optional<Point> pointer_position;
   std::vector<std::string> summary_lines;
   int license_scroll_offset = 0;
   int total_score = 0;

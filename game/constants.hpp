@@ -54,6 +54,12 @@ struct Palette {
   Color ERROR;
   Color ACCENT;
   Color HEADER;
+  // The answer messages' texts: darker shades of SUCCESS and ERROR, as the page's.
+  Color SUCCESS_TEXT;
+  Color ERROR_TEXT;
+  // An answer button under the pointer, and the one pressed while its message shows.
+  Color HOVER;
+  Color PRESSED;
 };
 
 inline constexpr Palette COLORS{
@@ -61,12 +67,25 @@ inline constexpr Palette COLORS{
     .BLACK = {52, 50, 44},
     .DARK_GRAY = {112, 108, 98},
     .BACKGROUND = {252, 250, 244},
-    .PANEL_BORDER = {200, 180, 146},
+    // Outlines and the focus ring at least 3:1 against the background and white.
+    .PANEL_BORDER = {161, 131, 81},
     .SUCCESS = {98, 156, 92},
     .ERROR = {206, 100, 84},
-    .ACCENT = {236, 182, 92},
+    .ACCENT = {184, 123, 21},
     .HEADER = {148, 118, 72},
+    .SUCCESS_TEXT = {46, 94, 42},
+    .ERROR_TEXT = {140, 47, 34},
+    .HOVER = {253, 241, 214},
+    .PRESSED = {247, 228, 190},
 };
+
+// The text colour of an answer message whose box is outlined in `outline`.
+constexpr Color message_text_color(Color outline) {
+  if (outline == COLORS.SUCCESS) {
+    return COLORS.SUCCESS_TEXT;
+  }
+  return outline == COLORS.ERROR ? COLORS.ERROR_TEXT : outline;
+}
 
 enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
 

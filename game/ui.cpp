@@ -139,13 +139,16 @@ std::vector<int> UIRenderer::_side_line_tops(const std::vector<std::string>& lef
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-  // Over the middle of the top bar, where the instruction it answers stood: the message covers
-  // no answer button, the right one among them.
-  const auto image = font_medium->render(text, color);
+  // Over the middle of the top bar, where the instruction it answers stood, and as wide as that
+  // at least, so that none of it shows beside the message: the message covers no answer button,
+  // the right one among them.
+  const auto image = font_medium->render(text, message_text_color(color));
   const Rect header = _header_rect(display_);
   const Rect text_box{display_.SCREEN_WIDTH / 2 - image->width / 2,
                       header.centery() - image->height / 2, image->width, image->height};
-  const Rect box = text_box.inflate(display_.px(36), display_.px(20));
+  const int covered = std::max(image->width, font_medium->measure(lang.get_text("pick_answer")));
+  const int wider = (covered - image->width + 1) / 2 * 2;  // even, so the box stays centred
+  const Rect box = text_box.inflate(wider + display_.px(36), display_.px(20));
   fill_rounded_rect(screen, box, 14, COLORS.WHITE);
   outline_rounded_rect(screen, box, 14, 3, color);
   blit_text(screen, image, text_box.x, text_box.y);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/game_fixture.hpp"
 #include "tests/pixel_probe.hpp"
 
@@ -356,6 +359,77 @@ TEST(AnswerMessage, MarksTheAnswersAndCoversNone) {
       EXPECT_EQ(screen.get_pixel(first.x - 8, first.centery()), COLORS.BACKGROUND);
     }
   }
+}
+
+double luminance_of(Color c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast_of(Color a, Color b) {
+  const double first = luminance_of(a);
+  const double second = luminance_of(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Read from the drawn frame: an answer button's outline against the page around it and the white
+// inside, the focus ring against the page on both its sides, the answer message's text against
+// its box; a pointer over a button and a press change how it looks.
+TEST(Contrast, MeasuredFromTheDrawnFrame) {
+  GameFixture fixture;
+  ChoiceGame& game = *fixture.game;
+  const Surface& screen = game.screen;
+  fixture.press(Key::Space);
+  fixture.press(Key::Down);
+  const Rect focused = game.option_rects[1];
+  const Rect idle = game.option_rects[0];
+  const int mid = idle.centery();
+  const struct {
+    const char* name;
+    Point at;
+    std::vector<Point> around;
+    double least;
+  } cases[] = {
+      {"outline", {idle.x + 1, mid}, {{idle.x - 3, mid}, {idle.x + 6, mid}}, 3.0},
+      {"ring", {focused.centerx(), focused.y - 5}, {{focused.centerx(), focused.y - 9},
+                                                    {focused.centerx(), focused.y - 1}}, 3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Point& p : c.around) {
+      EXPECT_GE(contrast_of(screen.get_pixel(c.at.x, c.at.y), screen.get_pixel(p.x, p.y)), c.least)
+          << to_text(screen.get_pixel(c.at.x, c.at.y)) << " by " << to_text(screen.get_pixel(p.x, p.y));
+    }
+  }
+
+  // The pointer over the first button shades it; moving off and leaving the window clear it.
+  const Color plain = screen.get_pixel(idle.x + 8, idle.y + 8);
+  fixture.frame({PointerMoveEvent{idle.x + 20, idle.y + 20}});
+  const Color hovered = screen.get_pixel(idle.x + 8, idle.y + 8);
+  EXPECT_NE(hovered, plain);
+  fixture.frame({PointerMoveEvent{idle.x - 20, idle.y + 20}});
+  EXPECT_EQ(screen.get_pixel(idle.x + 8, idle.y + 8), plain);
+  fixture.frame({PointerMoveEvent{idle.x + 20, idle.y + 20}, PointerLeaveEvent{}});
+  EXPECT_EQ(screen.get_pixel(idle.x + 8, idle.y + 8), plain);
+
+  // A press: the button keeps a pressed shade of its own through the message, whose text reads
+  // at 7:1 on its box.
+  fixture.frame({MouseButtonDownEvent{MouseButton::Left, idle.x + 20, idle.y + 20}});
+  ASSERT_EQ(game.state, GameState::FEEDBACK);
+  const Color pressed = screen.get_pixel(idle.x + 8, idle.y + 8);
+  EXPECT_NE(pressed, plain);
+  EXPECT_NE(pressed, hovered);
+  const Color outline = game.feedback_color;
+  const Rect box = message_box(screen, outline);
+  ASSERT_GT(box.w, 0);
+  // The fixture's face paints its text solid: the middle of the box is text.
+  const Color text = screen.get_pixel(box.centerx(), box.centery());
+  const Color paper = screen.get_pixel(box.x + 5, box.centery());
+  EXPECT_GE(contrast_of(text, paper), 7.0) << to_text(text) << " on " << to_text(paper);
+  EXPECT_GE(contrast_of(outline, screen.get_pixel(box.x - 2, box.centery())), 3.0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace seulgi {
@@ -87,13 +89,70 @@ TEST(Palette, ColoursAsListed) {
   const Entry entries[] = {
       {COLORS.WHITE, {255, 255, 255}},        {COLORS.BLACK, {52, 50, 44}},
       {COLORS.DARK_GRAY, {112, 108, 98}},     {COLORS.BACKGROUND, {252, 250, 244}},
-      {COLORS.PANEL_BORDER, {200, 180, 146}}, {COLORS.SUCCESS, {98, 156, 92}},
-      {COLORS.ERROR, {206, 100, 84}},         {COLORS.ACCENT, {236, 182, 92}},
-      {COLORS.HEADER, {148, 118, 72}},
+      {COLORS.PANEL_BORDER, {161, 131, 81}},  {COLORS.SUCCESS, {98, 156, 92}},
+      {COLORS.ERROR, {206, 100, 84}},         {COLORS.ACCENT, {184, 123, 21}},
+      {COLORS.HEADER, {148, 118, 72}},        {COLORS.SUCCESS_TEXT, {46, 94, 42}},
+      {COLORS.ERROR_TEXT, {140, 47, 34}},
   };
   for (const auto& e : entries) {
     EXPECT_EQ(e.color, e.expected);
   }
+}
+
+double relative_luminance(Color c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(Color a, Color b) {
+  const double first = relative_luminance(a);
+  const double second = relative_luminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+double hue(Color c) {
+  const double r = c.r / 255.0;
+  const double g = c.g / 255.0;
+  const double b = c.b / 255.0;
+  const double high = std::max({r, g, b});
+  const double span = high - std::min({r, g, b});
+  const double sixths = high == r ? std::fmod((g - b) / span, 6.0) : high == g ? (b - r) / span + 2
+                                                                                  : (r - g) / span + 4;
+  return std::fmod(sixths * 60.0 + 360.0, 360.0);
+}
+
+// Outlines and the ring stand out from the background and the white they lie between, the answer
+// messages read well on their white box, and the darker shades keep the colours they came from.
+TEST(Palette, ControlsAndMessagesHaveTheirContrast) {
+  const struct {
+    const char* name;
+    Color color;
+    double least;
+    Color was;
+  } cases[] = {
+      {"outline", COLORS.PANEL_BORDER, 3.0, {200, 180, 146}},
+      {"focus ring", COLORS.ACCENT, 3.0, {236, 182, 92}},
+      {"message box, right", COLORS.SUCCESS, 3.0, COLORS.SUCCESS},
+      {"message box, wrong", COLORS.ERROR, 3.0, COLORS.ERROR},
+      {"message text, right", message_text_color(COLORS.SUCCESS), 7.0, COLORS.SUCCESS},
+      {"message text, wrong", message_text_color(COLORS.ERROR), 7.0, COLORS.ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GE(contrast(c.color, COLORS.BACKGROUND), c.least);
+    EXPECT_GE(contrast(c.color, COLORS.WHITE), c.least);
+    EXPECT_NEAR(hue(c.color), hue(c.was), 6.0);
+  }
+  // The label stays as readable on a button under the pointer or pressed, which differ from an
+  // idle one.
+  for (const Color fill : {COLORS.HOVER, COLORS.PRESSED}) {
+    EXPECT_GE(contrast(COLORS.BLACK, fill), 7.0);
+    EXPECT_NE(fill, COLORS.WHITE);
+  }
+  EXPECT_NE(COLORS.HOVER, COLORS.PRESSED);
 }
 
 TEST(GameStates, SixDistinctValues) {

@@ -192,11 +192,15 @@ TEST_F(Screens, FeedbackBoxSurroundsTheCentredMessage) {
     build(FULL).screens().draw_feedback(message, color);
     // Over the top bar's middle, clear of the answers.
     const Rect text_box = centred(49, message, 720, 64);
-    const Rect box = text_box.inflate(36, 20);
-    // The 3-pixel ring in the message's colour, white inside it, the text over the white.
-    EXPECT_EQ(boxes(color), to_text(std::vector<Rect>{box, text_box}));
+    // As wide as the instruction it stands over at least, so that none of that shows beside it.
+    const int covered = std::max(text_box.w, centred(49, text("pick_answer"), 720, 64).w);
+    const Rect box = text_box.inflate((covered - text_box.w + 1) / 2 * 2 + 36, 20);
+    // The 3-pixel ring in the message's colour, white inside it, the text over the white in the
+    // darker shade of that colour.
+    EXPECT_EQ(boxes(color), to_text(box));
+    EXPECT_EQ(boxes(message_text_color(color)), to_text(text_box));
     EXPECT_EQ(boxes(COLORS.WHITE), to_text(box.inflate(-6, -6)));
-    EXPECT_EQ(log_, (std::vector<RenderCall>{{49, message, color}}));
+    EXPECT_EQ(log_, (std::vector<RenderCall>{{49, message, message_text_color(color)}}));
   }
 }
 

@@ -384,9 +384,14 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
       // With "natural scrolling" SDL already reports y in the direction the player chose.
       return MouseWheelEvent{event.wheel.y};
+    case SDL_MOUSEMOTION:
+      return PointerMoveEvent{event.motion.x, event.motion.y};
     case SDL_WINDOWEVENT:
       // Before the frame is drawn, so that it lands on the window's new surface.
       _follow_window(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        return PointerLeaveEvent{};
+      }
       return std::nullopt;
     default:
       return std::nullopt;
