@@ -46,16 +46,29 @@ EXIT_SECONDS = 15
 
 BLACK = (52, 50, 44)
 DARK_GRAY = (112, 108, 98)
-PANEL_BORDER = (200, 180, 146)
+PANEL_BORDER = (161, 131, 81)
 SUCCESS = (98, 156, 92)
 ERROR = (206, 100, 84)
-ACCENT = (236, 182, 92)
+ACCENT = (184, 123, 21)
+BACKGROUND = (252, 250, 244)
 
 # Option buttons (x, y, width, height) by the number of options.
 BUTTONS = {
     3: [(160, 436, 1120, 126), (160, 586, 1120, 126), (160, 736, 1120, 126)],
     4: [(160, 436, 1120, 88), (160, 548, 1120, 88), (160, 660, 1120, 88), (160, 772, 1120, 88)],
 }
+
+
+def contrast(first, second):
+    """WCAG's contrast ratio of two colours."""
+    def luminance(colour):
+        def channel(value):
+            c = value / 255
+            return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+        r, g, b = (channel(v) for v in colour)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    light, dark = sorted((luminance(first), luminance(second)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
 
 def options_on_level(level):
@@ -590,6 +603,32 @@ class DesktopPlayTest(unittest.TestCase):
         self.assert_rows([("stopped", player.correct, player.wrong)], begun)
         desktop.close_window()
         self.assert_rows([("stopped", player.correct, player.wrong)])
+
+    def test_outlines_ring_and_messages_stand_out_in_the_drawn_frame(self):
+        desktop = self.desktop
+        desktop.key("space")
+        question = desktop.wait_for("the first question", is_question)
+        x, y, _, h = BUTTONS[3][1]
+        frame = question.frame
+        outline = frame.pixel(x + 1, y + h // 2)
+        self.assertEqual(outline, PANEL_BORDER)
+        for beside in (frame.pixel(x - 3, y + h // 2), frame.pixel(x + 6, y + h // 2)):
+            self.assertGreaterEqual(contrast(outline, beside), 3, f"outline by {beside}")
+        desktop.key("Down")
+        ringed = desktop.wait_for("the ring on the second answer", lambda s: s.focus == 1).frame
+        ring = ringed.pixel(300, y - 4)
+        for beside in (ringed.pixel(300, y - 9), ringed.pixel(300, y - 1)):
+            self.assertGreaterEqual(contrast(ring, beside), 3, f"ring by {beside}")
+        desktop.key("space")
+        shown = desktop.wait_for("the message", lambda s: s.kind == "feedback")
+        # The message's text: the darkest ink in the middle of its box, on the box's white.
+        frame = shown.frame
+        inks = [frame.pixel(px, py) for px in range(WIDTH // 2 - 200, WIDTH // 2 + 200, 2)
+                for py in range(50, 80)]
+        ink = min(inks, key=lambda c: sum(c))
+        self.assertNotEqual(ink, (255, 255, 255))
+        self.assertGreaterEqual(contrast(ink, (255, 255, 255)), 7, f"message text {ink}")
+        desktop.close_window()
 
     def test_termination_signals_during_play_write_the_session(self):
         # SIGHUP is what closing the terminal that runs the program sends.
