@@ -176,7 +176,8 @@ class Screen:
             # A row that is a gap in this layout lies inside a button of the other one.
             gaps = [y + h + 12 for _, y, _, h in rects[:-1]]
             if (all(outlined(y, h) for _, y, _, h in rects) and
-                    all(self.frame.pixel(161, y) != PANEL_BORDER for y in gaps)):
+                    all(self.frame.pixel(161, y) not in (PANEL_BORDER, SUCCESS, ERROR)
+                        for y in gaps)):
                 return count
         return None
 
