@@ -46,6 +46,7 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
     : settings(game_settings),
       platform(std::move(environment.platform)),
       display(environment.display),
+      text_size(environment.text_size),
       media(*environment.media),
       page(environment.page),
       window_(prepare_and_open_window(platform, media, display, settings.CAPTION)),
@@ -54,7 +55,8 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       level_manager(std::mt19937_64(environment.seed)),
       ui_renderer(screen, language_manager, display,
                   [this](int size) { return media.load_font(size); }),
-      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)) {}
+      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)),
+      keep_text_size_(std::move(environment.keep_text_size)) {}
 
 ChoiceGame::~ChoiceGame() = default;
 
@@ -182,7 +184,12 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
-      _start_new_game();
+      // The text size button switches the size; a press anywhere else starts the game.
+      if (!platform.IS_WEB_PLATFORM && _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+        set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
+      } else {
+        _start_new_game();
+      }
       break;
     case GameState::PLAYING:
       for (std::size_t i = 0; i < option_rects.size(); ++i) {
@@ -244,7 +251,15 @@ void ChoiceGame::_follow_window_size() {
       (pixels.width() == display.SCREEN_WIDTH && pixels.height() == display.SCREEN_HEIGHT)) {
     return;
   }
-  display = DisplaySettings::for_screen({pixels.width(), pixels.height()});
+  _apply_display();
+}
+
+void ChoiceGame::_apply_display() {
+  const Surface& pixels = window_->surface();
+  const ScreenSize size = pixels.width() > 0 && pixels.height() > 0
+                              ? ScreenSize{pixels.width(), pixels.height()}
+                              : ScreenSize{display.SCREEN_WIDTH, display.SCREEN_HEIGHT};
+  display = DisplaySettings::for_screen(size, text_size);
   ui_renderer.set_display(display);
   if (is_play_state(state)) {
     const Trial* trial = level_manager.get_current_trial();
@@ -252,17 +267,48 @@ void ChoiceGame::_follow_window_size() {
   }
 }
 
+void ChoiceGame::set_text_size(TextSize size) {
+  if (size == text_size) {
+    return;
+  }
+  text_size = size;
+  _apply_display();
+  if (keep_text_size_) {
+    keep_text_size_(size);
+  }
+}
+
+Rect ChoiceGame::_text_size_button_rect() const {
+  // The menu's top right, clear of its title.
+  const int width = display.px(display.text_px(340));
+  const int height = display.px(display.text_px(80));
+  return {display.SCREEN_WIDTH - display.px(24) - width, display.px(24), width, height};
+}
+
+void ChoiceGame::_draw_text_size_button() {
+  const std::string label = language_manager.get_text(
+      text_size == TextSize::LARGE ? "text_size_large" : "text_size_normal");
+  const Rect rect = _text_size_button_rect();
+  const bool under_pointer = pointer_position && rect.contains(pointer_position->x, pointer_position->y);
+  draw_button(screen, rect, label, ui_renderer.label_faces, ui_renderer.label_memo,
+              under_pointer ? COLORS.HOVER : COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+}
+
 Rect ChoiceGame::_to_screen(Rect logical) const {
+  // Lower by as much as the top bar grew with the text.
+  const int grown = display.header_height() - DisplaySettings{}.header_height();
   const int left = display.px(logical.x);
-  const int top = display.px(logical.y);
+  const int top = display.px(logical.y + grown);
   return {left, top, display.px(logical.x + logical.w) - left,
-          display.px(logical.y + logical.h) - top};
+          display.px(logical.y + logical.h + grown) - top};
 }
 
 void ChoiceGame::_layout(int option_count) {
   // Laid out in the logical frame, which a screen taller than it shows larger.
+  // The frame below a top bar grown with the text is that much shorter.
   const int width = display.from_px(display.SCREEN_WIDTH);
-  const int height = display.from_px(display.SCREEN_HEIGHT);
+  const int height = display.from_px(display.SCREEN_HEIGHT) -
+                     (display.header_height() - DisplaySettings{}.header_height());
   const int columns = settings.OPTION_COLUMNS;
   const int board_width = std::min(1120, width - 80);
   const int board_left = (width - board_width) / 2;
@@ -271,19 +317,22 @@ void ChoiceGame::_layout(int option_count) {
   const int button_width = (board_width - gap * (columns - 1)) / columns;
   int board_height = BOARD_HEIGHT;
   const int room = height - 410 - 64;
-  int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
+  // Buttons grow with the text where there is room.
+  const int full_button = display.text_px(MIN_FULL_BUTTON);
+  int button_height =
+      std::max(full_button, std::min(display.text_px(126), (room - gap * (rows - 1)) / rows));
   const int lowest = height - SCREEN_MARGIN;
   if (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD + rows * button_height + gap * (rows - 1) >
       lowest) {
     // The buttons would run past the bottom edge. The board gives up the room its question does
     // not use first, so that the buttons keep their 88 pixels; only below that do the buttons and
     // then the gaps shrink, never under the smallest button an unsure finger hits well.
-    const int wanted = rows * MIN_FULL_BUTTON + gap * (rows - 1);
+    const int wanted = rows * full_button + gap * (rows - 1);
     board_height =
         std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP,
                    _question_board_height(board_width - 2 * BOARD_PADDING), BOARD_HEIGHT);
     const int buttons_room = lowest - (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD);
-    button_height = std::min(MIN_FULL_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
+    button_height = std::min(full_button, (buttons_room - gap * (rows - 1)) / rows);
     if (button_height < MIN_BUTTON && rows > 1) {
       gap = std::max(MIN_GAP, (buttons_room - rows * MIN_BUTTON) / (rows - 1));
       button_height = std::max(MIN_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
@@ -405,6 +454,9 @@ void ChoiceGame::draw() {
   switch (state) {
     case GameState::MENU:
       ui_renderer.screens().draw_menu();
+      if (!platform.IS_WEB_PLATFORM) {
+        _draw_text_size_button();
+      }
       break;
     case GameState::PLAYING:
     case GameState::FEEDBACK:

@@ -38,6 +38,9 @@ struct GameEnvironment {
   std::uint64_t seed = 0;  // seeds the level generator; from std::random_device in a real run
   SessionLoggerOptions logger;
   HostPage* page = nullptr;  // the browser build's host page; null on the desktop
+  TextSize text_size = TextSize::NORMAL;
+  // Keeps a text size the player chose for the next session (the desktop's settings file).
+  std::function<void(TextSize)> keep_text_size;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -102,12 +105,20 @@ class ChoiceGame {
 
   // Lays the screen out again when the window's pixels no longer have the size of `display`.
   void _follow_window_size();
+  // Takes the display settings of the window's size and the text size, and lays out again.
+  void _apply_display();
+  // The player's choice of text size, kept for the next session.
+  void set_text_size(TextSize size);
+  // The menu's button that switches the text size (drawn on the desktop; the page has its own).
+  Rect _text_size_button_rect() const;
+  void _draw_text_size_button();
   // A rectangle of the logical frame in the screen's pixels.
   Rect _to_screen(Rect logical) const;
 
   const GameSettings settings;
   const Platform platform;
-  DisplaySettings display;  // follows the window's size
+  DisplaySettings display;  // follows the window's size and the text size
+  TextSize text_size;
   Media& media;
   HostPage* page;
 
@@ -143,6 +154,11 @@ class ChoiceGame {
   std::vector<ContentBlock> _web_content_blocks;
   Rect board_rect;
   Rect prompt_rect;
+
+ private:
+  std::function<void(TextSize)> keep_text_size_;
+
+ public:
 
   // Browser build only: what the recording screen operations captured this frame.
   OverlayCapture overlay_capture;

@@ -16,11 +16,17 @@ ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_
           std::clamp(desktop->height, 1, LOGICAL_SCREEN.height)};
 }
 
-DisplaySettings DisplaySettings::for_screen(ScreenSize size) {
+DisplaySettings DisplaySettings::for_screen(ScreenSize size, TextSize text) {
   // H * 0.075 rounded down equals H * 75 / 1000 for every height that can occur.
   const int h = size.height;
-  return {size.width, size.height, std::max(52, h * 75 / 1000), std::max(38, h * 55 / 1000),
-          std::max(SMALLEST_FONT_SIZE, h * 38 / 1000)};
+  const int percent = text == TextSize::LARGE ? 125 : 100;
+  const auto sized = [percent](int font) { return font * percent / 100; };
+  return {size.width,
+          size.height,
+          sized(std::max(52, h * 75 / 1000)),
+          sized(std::max(38, h * 55 / 1000)),
+          sized(std::max(SMALLEST_FONT_SIZE, h * 38 / 1000)),
+          percent};
 }
 
 int DisplaySettings::px(int logical) const {

@@ -25,15 +25,23 @@ ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_
 // The small face on the smallest screen; no text is set smaller to make it fit.
 inline constexpr int SMALLEST_FONT_SIZE = 28;
 
-// Derived from the window's size, again whenever it changes.
+// The player's text size: the normal one, or every text about a quarter larger.
+enum class TextSize { NORMAL, LARGE };
+
+// Derived from the window's size and the text size, again whenever either changes.
 struct DisplaySettings {
   int SCREEN_WIDTH = LOGICAL_SCREEN.width;
   int SCREEN_HEIGHT = LOGICAL_SCREEN.height;
   int FONT_SIZE_LARGE = 67;
   int FONT_SIZE_MEDIUM = 49;
   int FONT_SIZE_SMALL = 34;
+  int TEXT_PERCENT = 100;  // 125 for the large text size
 
-  static DisplaySettings for_screen(ScreenSize size);
+  static DisplaySettings for_screen(ScreenSize size, TextSize text = TextSize::NORMAL);
+  // A length that grows with the text, such as a button's height.
+  int text_px(int length) const { return length * TEXT_PERCENT / 100; }
+  // The top bar's height in the logical frame, which grows with its lines.
+  int header_height() const { return text_px(96); }
 
   // A screen taller than the logical one shows the whole frame larger, by its height: a length
   // of the logical frame in this screen's pixels, and back.

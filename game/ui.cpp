@@ -18,7 +18,8 @@ constexpr int GUIDE_BAND_TOP = 80;
 constexpr int GUIDE_MIN_LINE_STEP = 24;
 
 Rect _header_rect(const DisplaySettings& display) {
-  return {display.px(20), display.px(16), display.SCREEN_WIDTH - display.px(40), display.px(96)};
+  return {display.px(20), display.px(16), display.SCREEN_WIDTH - display.px(40),
+          display.px(display.header_height())};
 }
 
 // The least room kept between two lines' ink in a face of `size`.

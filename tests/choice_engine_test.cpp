@@ -154,6 +154,55 @@ TEST(Layout, FollowsTheWindowsSize) {
   EXPECT_EQ(fixture.game->state, GameState::PLAYING);
 }
 
+// The menu's text size button switches the size in one press and keeps the choice; a press
+// anywhere else on the menu, Space and Enter still start the game, in the size chosen.
+TEST(TextSize, SwitchedFromTheMenuAndKept) {
+  std::vector<TextSize> kept;
+  GameFixture fixture({.keep_text_size = [&](TextSize size) { kept.push_back(size); }});
+  ChoiceGame& game = *fixture.game;
+  fixture.frame();
+  const Rect button = game._text_size_button_rect();
+  const auto press = [&](Point at) {
+    fixture.frame({MouseButtonDownEvent{MouseButton::Left, at.x, at.y}});
+  };
+  press({button.centerx(), button.centery()});
+  EXPECT_EQ(game.state, GameState::MENU);
+  EXPECT_EQ(game.text_size, TextSize::LARGE);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 61);
+  EXPECT_EQ(game.display.FONT_SIZE_SMALL, 42);
+  EXPECT_EQ(game.ui_renderer.font_medium->size(), 61);
+  EXPECT_EQ(kept, (std::vector<TextSize>{TextSize::LARGE}));
+  const Rect larger = game._text_size_button_rect();
+  press({larger.centerx(), larger.centery()});
+  EXPECT_EQ(game.text_size, TextSize::NORMAL);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 49);
+  press({button.centerx(), button.centery()});
+  EXPECT_EQ(kept, (std::vector<TextSize>{TextSize::LARGE, TextSize::NORMAL, TextSize::LARGE}));
+
+  press({button.x - 40, button.bottom() + 200});
+  ASSERT_EQ(game.state, GameState::PLAYING);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 61);
+  // Buttons grow with the text: four answers, which keep 88 pixels in the normal size, get more,
+  // the board giving up room for them, under a top bar grown with its lines.
+  game._layout(4);
+  EXPECT_GT(game.option_rects.front().h, 100) << to_text(game.option_rects.front());
+  EXPECT_EQ(game.board_rect.y, 130 + 24);
+  EXPECT_LT(game.board_rect.h, 280);
+  EXPECT_LE(game.option_rects.back().bottom(), 900 - 8);
+  game._layout(3);
+  fixture.press(Key::Escape);
+  for (const Key key : {Key::Space, Key::Return}) {
+    fixture.press(key);
+    EXPECT_EQ(game.state, GameState::PLAYING);
+    fixture.press(Key::Escape);
+  }
+  EXPECT_EQ(kept.size(), 3u);
+
+  GameFixture web("emscripten");
+  web.frame({MouseButtonDownEvent{MouseButton::Left, button.centerx(), button.centery()}});
+  EXPECT_EQ(web.game->state, GameState::PLAYING) << "the page has its own button";
+}
+
 TEST(Construction, WindowFontsAndStartState) {
   GameFixture fixture("linux", {1306, 740});
   EXPECT_EQ(fixture.media.window_caption, "슬기곳간");

@@ -64,6 +64,8 @@ struct FixtureSetup {
   bool overlay = false;
   // Faces for the game instead of the fake ones.
   std::function<std::unique_ptr<FontFace>(int size)> faces;
+  TextSize text_size = TextSize::NORMAL;
+  std::function<void(TextSize)> keep_text_size;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -79,6 +81,8 @@ class GameFixture {
         .logger = {.log_dir = log_dir_, .clock = [this] { return next_time(); }},
         .page = setup.overlay ? &page : nullptr,
         .seed = setup.seed,
+        .text_size = setup.text_size,
+        .keep_text_size = setup.keep_text_size,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

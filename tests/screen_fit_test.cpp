@@ -99,13 +99,14 @@ std::string joined(const std::vector<std::string>& words) {
 
 class ScreenFit {
  public:
-  explicit ScreenFit(ScreenSize size)
+  explicit ScreenFit(ScreenSize size, TextSize text_size = TextSize::NORMAL)
       : size_(size),
         fixture_({.screen = size,
                   .faces =
                       [this](int font_size) {
                         return std::make_unique<TextKeepingFace>(builtin_face(font_size), texts_);
-                      }}),
+                      },
+                  .text_size = text_size}),
         game_(*fixture_.game) {}
 
   ChoiceGame& game() { return game_; }
@@ -259,7 +260,7 @@ class ScreenFit {
     const Trial& trial = *game_.level_manager.get_current_trial();
     std::vector<Holder> holders{
         {"header",
-         Rect{20, 16, size_.width - 40, 96}.inflate(-4, -4),
+         Rect{20, 16, size_.width - 40, game_.display.header_height()}.inflate(-4, -4),
          {text("level") + " " + std::to_string(info.level),
           text("question") + " " + std::to_string(info.question) + " / " +
               std::to_string(info.total_questions),
@@ -315,7 +316,9 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     ChoiceGame& game = fit.game();
     const LanguageManager& lang = game.language_manager;
 
-    EXPECT_EQ(fit.check({{"window",
+    EXPECT_EQ(fit.check({{"text size button", game._text_size_button_rect().inflate(-6, -6),
+                          {fit.text("text_size_normal")}},
+                         {"window",
                           fit.window(),
                           {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
                            fit.text("controls"), fit.text("press_i")}}}),
@@ -364,6 +367,34 @@ TEST(ScreenFit, EveryQuestionWithItsLongestAnswers) {
           EXPECT_EQ(fit.check(fit.play_holders(), game.feedback_text), "")
               << "message " << game.feedback_text;
         }
+      }
+    }
+  }
+}
+
+// With the large text size every text of the play screen is a quarter larger and the column
+// still fits the fitting rules: each answer fits its button, and each button is within reach.
+TEST(ScreenFit, LargeTextOnTheSmallestAndTheLogicalScreen) {
+  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+    ScreenFit fit(size, TextSize::LARGE);
+    ScreenFit normal(size);
+    ChoiceGame& game = fit.game();
+    EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, normal.game().display.FONT_SIZE_MEDIUM * 5 / 4);
+    for (const Situation& situation : SITUATIONS) {
+      for (const int options : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << options
+                                        << " answers: " << situation.q);
+        fit.show(situation, options);
+        EXPECT_EQ(fit.check_buttons(), "");
+        EXPECT_EQ(fit.check(fit.play_holders()), "") << "question";
+        const Rect reach{8, 8, size.width - 16, size.height - 16};
+        for (const Rect& r : game.option_rects) {
+          EXPECT_TRUE(reach.contains(r.x, r.y) && r.bottom() <= reach.bottom()) << to_text(r);
+          EXPECT_GE(r.h, 64);
+        }
+        fit.show(situation, options);
+        game._handle_choice(1);
+        EXPECT_EQ(fit.check(fit.play_holders(), game.feedback_text), "") << "message";
       }
     }
   }

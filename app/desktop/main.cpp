@@ -6,19 +6,21 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/settings_file.hpp"
 #include "platform/sdl/media_sdl.hpp"
 
 namespace seulgi {
 
 namespace {
 
-// The user's data folder, for when the program's own folder cannot hold the session log.
-std::filesystem::path _user_log_dir() {
+// The user's data folder: the settings file, and the session log when the program's own folder
+// cannot hold it.
+std::filesystem::path _user_data_dir() {
   char* pref = SDL_GetPrefPath("seulgigotgan", "seulgigotgan");
   if (pref == nullptr) {
     return {};
   }
-  std::filesystem::path dir = std::filesystem::path(pref) / SESSION_FOLDER;
+  std::filesystem::path dir(pref);
   SDL_free(pref);
   return dir;
 }
@@ -35,7 +37,9 @@ int main() {
     const ScreenSize size = get_optimal_screen_size(false, [&] { return media.desktop_size(); });
     print_banner(std::cout, platform);
     std::cout.flush();
-    const std::filesystem::path user_dir = _user_log_dir();
+    const std::filesystem::path data_dir = _user_data_dir();
+    const std::filesystem::path user_dir = data_dir.empty() ? data_dir : data_dir / SESSION_FOLDER;
+    const std::filesystem::path settings = data_dir / "settings.txt";
     return make_game({
         .platform = platform,
         .screen = size,
@@ -43,6 +47,13 @@ int main() {
         .logger = {.log_dir = SessionLogger::choose_log_dir(
                        preferred_log_directory(resource_base_directory(), user_dir), user_dir),
                    .fallback_dir = user_dir},
+        .text_size = data_dir.empty() ? TextSize::NORMAL : read_text_size(settings),
+        .keep_text_size =
+            [settings, keep = !data_dir.empty()](TextSize size) {
+              if (keep) {
+                write_text_size(settings, size);
+              }
+            },
     });
   };
   return run_desktop_game(media, build, std::cerr);
