@@ -13,6 +13,7 @@ const PAGE_NAMESPACES = {
   SeulgiRecords: 'readonly',
   SeulgiRecordsDialog: 'readonly',
   SeulgiSessionStore: 'readonly',
+  SeulgiTextSize: 'readonly',
   SeulgiView: 'readonly',
 };
 

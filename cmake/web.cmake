@@ -11,6 +11,7 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
   ${CMAKE_SOURCE_DIR}/web/page_view.js
+  ${CMAKE_SOURCE_DIR}/web/page_text_size.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
@@ -117,7 +118,8 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
-  session_store.js page_canvas.js page_view.js page_read_aloud.js page_records.js page_loading.js
+  session_store.js page_canvas.js page_view.js page_text_size.js page_read_aloud.js page_records.js
+  page_loading.js
   page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
