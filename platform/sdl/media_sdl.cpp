@@ -106,8 +106,11 @@ SDL_Rect _window_frame(SDL_Window* window) {
 }
 
 // The window shrinks to what the usable area leaves inside its frame, and stands inside that
-// area.
+// area. A driver that draws into memory has no screen to fit: its window keeps the asked size.
 void _fit_usable_area(SDL_Window* window) {
+  if (_invisible_driver(SDL_GetCurrentVideoDriver())) {
+    return;
+  }
   const SDL_Rect frame = _window_frame(window);
   const int left = frame.x;
   const int top = frame.y;
