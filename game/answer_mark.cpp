@@ -22,8 +22,8 @@ constexpr double STROKE_WIDTH = 0.13;
 double _distance(double px, double py, const Stroke& s) {
   const double dx = s.x1 - s.x0;
   const double dy = s.y1 - s.y0;
-  const double along = std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / (dx * dx + dy * dy),
-                                  0.0, 1.0);
+  const double along =
+      std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(px - (s.x0 + along * dx), py - (s.y0 + along * dy));
 }
 

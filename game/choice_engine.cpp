@@ -185,7 +185,8 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
       // The text size button switches the size; a press anywhere else starts the game.
-      if (!platform.IS_WEB_PLATFORM && _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+      if (!platform.IS_WEB_PLATFORM &&
+          _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
       } else {
         _start_new_game();
@@ -289,7 +290,8 @@ void ChoiceGame::_draw_text_size_button() {
   const std::string label = language_manager.get_text(
       text_size == TextSize::LARGE ? "text_size_large" : "text_size_normal");
   const Rect rect = _text_size_button_rect();
-  const bool under_pointer = pointer_position && rect.contains(pointer_position->x, pointer_position->y);
+  const bool under_pointer =
+      pointer_position && rect.contains(pointer_position->x, pointer_position->y);
   draw_button(screen, rect, label, ui_renderer.label_faces, ui_renderer.label_memo,
               under_pointer ? COLORS.HOVER : COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
 }
@@ -346,9 +348,9 @@ void ChoiceGame::_layout(int option_count) {
   for (int i = 0; i < option_count; ++i) {
     const int row = i / columns;
     const int column = i % columns;
-    option_rects.push_back(_to_screen({board_left + column * (button_width + gap),
-                                       top + row * (button_height + gap), button_width,
-                                       button_height}));
+    option_rects.push_back(
+        _to_screen({board_left + column * (button_width + gap), top + row * (button_height + gap),
+                    button_width, button_height}));
   }
 }
 

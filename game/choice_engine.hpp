@@ -159,7 +159,6 @@ class ChoiceGame {
   std::function<void(TextSize)> keep_text_size_;
 
  public:
-
   // Browser build only: what the recording screen operations captured this frame.
   OverlayCapture overlay_capture;
   FrameHooks hooks;

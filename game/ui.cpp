@@ -84,10 +84,8 @@ void UIRenderer::draw_menu() {
   const auto px = [this](int logical) { return display_.px(logical); };
   _draw_centered(screen, *font_large, lang.get_title(), COLORS.BLACK, cx, px(120));
   _draw_centered(screen, *font_medium, lang.get_subtitle(), COLORS.DARK_GRAY, cx, px(190));
-  _draw_centered(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, cx,
-                 h - px(170));
-  _draw_centered(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, cx,
-                 h - px(120));
+  _draw_centered(screen, *font_medium, lang.get_text("press_space"), COLORS.BLACK, cx, h - px(170));
+  _draw_centered(screen, *font_small, lang.get_text("controls"), COLORS.DARK_GRAY, cx, h - px(120));
   _draw_centered(screen, *font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx, h - px(85));
 }
 
@@ -157,9 +155,9 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool is_last_level) {
-  _paint_summary({215, "complete", -80, -20, is_last_level ? "press_space" : "next_level_or_menu",
-                  110},
-                 summary_lines);
+  _paint_summary(
+      {215, "complete", -80, -20, is_last_level ? "press_space" : "next_level_or_menu", 110},
+      summary_lines);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
@@ -239,7 +237,8 @@ UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFa
       const int indent = line.starts_with("- ") ? font.measure("- ") : 0;
       const auto wrapped = wrap_text(line, font, room - indent);
       for (std::size_t i = 0; i < wrapped.size(); ++i) {
-        guide.rows.push_back({wrapped[i], i == 0 ? display_.px(GUIDE_LEFT) : display_.px(GUIDE_LEFT) + indent});
+        guide.rows.push_back(
+            {wrapped[i], i == 0 ? display_.px(GUIDE_LEFT) : display_.px(GUIDE_LEFT) + indent});
       }
     }
   }

@@ -310,10 +310,8 @@ TEST(AnswerMessage, MarksTheAnswersAndCoversNone) {
       const int right = trial.correct_index;
       const int chosen = c.right ? right : (right + 1) % static_cast<int>(trial.options.size());
       if (c.by_key) {
-        std::vector<InputEvent> keys;
-        for (int i = 0; i < chosen; ++i) {
-          keys.push_back(KeyDownEvent{Key::Down, false});
-        }
+        std::vector<InputEvent> keys(static_cast<std::size_t>(chosen),
+                                     KeyDownEvent{Key::Down, false});
         keys.push_back(KeyDownEvent{Key::Up, false});
         keys.push_back(KeyDownEvent{Key::Down, false});
         fixture.frame(keys);
@@ -394,14 +392,17 @@ TEST(Contrast, MeasuredFromTheDrawnFrame) {
     double least;
   } cases[] = {
       {"outline", {idle.x + 1, mid}, {{idle.x - 3, mid}, {idle.x + 6, mid}}, 3.0},
-      {"ring", {focused.centerx(), focused.y - 5}, {{focused.centerx(), focused.y - 9},
-                                                    {focused.centerx(), focused.y - 1}}, 3.0},
+      {"ring",
+       {focused.centerx(), focused.y - 5},
+       {{focused.centerx(), focused.y - 9}, {focused.centerx(), focused.y - 1}},
+       3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const Point& p : c.around) {
       EXPECT_GE(contrast_of(screen.get_pixel(c.at.x, c.at.y), screen.get_pixel(p.x, p.y)), c.least)
-          << to_text(screen.get_pixel(c.at.x, c.at.y)) << " by " << to_text(screen.get_pixel(p.x, p.y));
+          << to_text(screen.get_pixel(c.at.x, c.at.y)) << " by "
+          << to_text(screen.get_pixel(p.x, p.y));
     }
   }
 

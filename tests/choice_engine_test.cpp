@@ -126,7 +126,8 @@ TEST(Layout, FollowsTheWindowsSize) {
   fixture.press(Key::Space);
   const std::size_t options = game.option_rects.size();
   ASSERT_EQ(options, 3u);
-  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+  for (const ScreenSize size :
+       {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
     SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
     fixture.media.window().resize(size.width, size.height);
     fixture.frame();

@@ -50,8 +50,8 @@ TEST(DisplaySettings, ATallerScreenShowsTheFrameLargerByItsHeight) {
     int logical;
     int pixels;
   } cases[] = {
-      {740, 130, 130}, {900, 130, 130}, {901, 900, 901}, {1080, 130, 156},
-      {1080, 900, 1080}, {1800, 24, 48}, {1080, 0, 0},
+      {740, 130, 130},   {900, 130, 130}, {901, 900, 901}, {1080, 130, 156},
+      {1080, 900, 1080}, {1800, 24, 48},  {1080, 0, 0},
   };
   for (const auto& c : cases) {
     const DisplaySettings s = DisplaySettings::for_screen({1920, c.height});
@@ -87,11 +87,11 @@ TEST(Palette, ColoursAsListed) {
     Color expected;
   };
   const Entry entries[] = {
-      {COLORS.WHITE, {255, 255, 255}},        {COLORS.BLACK, {52, 50, 44}},
-      {COLORS.DARK_GRAY, {112, 108, 98}},     {COLORS.BACKGROUND, {252, 250, 244}},
-      {COLORS.PANEL_BORDER, {161, 131, 81}},  {COLORS.SUCCESS, {98, 156, 92}},
-      {COLORS.ERROR, {206, 100, 84}},         {COLORS.ACCENT, {184, 123, 21}},
-      {COLORS.HEADER, {148, 118, 72}},        {COLORS.SUCCESS_TEXT, {46, 94, 42}},
+      {COLORS.WHITE, {255, 255, 255}},       {COLORS.BLACK, {52, 50, 44}},
+      {COLORS.DARK_GRAY, {112, 108, 98}},    {COLORS.BACKGROUND, {252, 250, 244}},
+      {COLORS.PANEL_BORDER, {161, 131, 81}}, {COLORS.SUCCESS, {98, 156, 92}},
+      {COLORS.ERROR, {206, 100, 84}},        {COLORS.ACCENT, {184, 123, 21}},
+      {COLORS.HEADER, {148, 118, 72}},       {COLORS.SUCCESS_TEXT, {46, 94, 42}},
       {COLORS.ERROR_TEXT, {140, 47, 34}},
   };
   for (const auto& e : entries) {
@@ -119,8 +119,9 @@ double hue(Color c) {
   const double b = c.b / 255.0;
   const double high = std::max({r, g, b});
   const double span = high - std::min({r, g, b});
-  const double sixths = high == r ? std::fmod((g - b) / span, 6.0) : high == g ? (b - r) / span + 2
-                                                                                  : (r - g) / span + 4;
+  const double sixths = high == r   ? std::fmod((g - b) / span, 6.0)
+                        : high == g ? (b - r) / span + 2
+                                    : (r - g) / span + 4;
   return std::fmod(sixths * 60.0 + 360.0, 360.0);
 }
 

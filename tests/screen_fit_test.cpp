@@ -316,7 +316,8 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     ChoiceGame& game = fit.game();
     const LanguageManager& lang = game.language_manager;
 
-    EXPECT_EQ(fit.check({{"text size button", game._text_size_button_rect().inflate(-6, -6),
+    EXPECT_EQ(fit.check({{"text size button",
+                          game._text_size_button_rect().inflate(-6, -6),
                           {fit.text("text_size_normal")}},
                          {"window",
                           fit.window(),
@@ -333,7 +334,8 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     game.summary_lines = {"이번 단계 점수 4 / 4"};
     EXPECT_EQ(fit.check({{"window",
                           fit.window(),
-                          {fit.text("complete"), "이번 단계 점수 4 / 4", fit.text("next_level_or_menu")}}}),
+                          {fit.text("complete"), "이번 단계 점수 4 / 4",
+                           fit.text("next_level_or_menu")}}}),
               "")
         << "level summary";
 
@@ -375,7 +377,8 @@ TEST(ScreenFit, EveryQuestionWithItsLongestAnswers) {
 // With the large text size every text of the play screen is a quarter larger and the column
 // still fits the fitting rules: each answer fits its button, and each button is within reach.
 TEST(ScreenFit, LargeTextOnTheSmallestAndTheLogicalScreen) {
-  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+  for (const ScreenSize size :
+       {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
     ScreenFit fit(size, TextSize::LARGE);
     ScreenFit normal(size);
     ChoiceGame& game = fit.game();

@@ -43,7 +43,8 @@ TEST_F(SettingsFile, WrittenAndReadBackThroughATemporaryFile) {
   EXPECT_EQ(contents(), "text_size=large\n");
   // Nothing is left beside it.
   int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(file().parent_path())) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
