@@ -14,6 +14,7 @@ const PAGE_NAMESPACES = {
   SeulgiRecords: 'readonly',
   SeulgiRecordsDialog: 'readonly',
   SeulgiSessionStore: 'readonly',
+  SeulgiTextSize: 'readonly',
   SeulgiView: 'readonly',
 };
 

@@ -27,8 +27,14 @@ struct FingerDownEvent {
 struct MouseWheelEvent {
   int y = 0;
 };
+// The pointer moved to (x, y) over the window, or left it.
+struct PointerMoveEvent {
+  int x = 0;
+  int y = 0;
+};
+struct PointerLeaveEvent {};
 
-using InputEvent =
-    std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent, MouseWheelEvent>;
+using InputEvent = std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent,
+                                MouseWheelEvent, PointerMoveEvent, PointerLeaveEvent>;
 
 }  // namespace seulgi

@@ -5,6 +5,7 @@
 #include <climits>
 #include <utility>
 
+#include "game/answer_mark.hpp"
 #include "keyboard_nav.hpp"
 #include "senior_helpers.hpp"
 
@@ -45,6 +46,7 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
     : settings(game_settings),
       platform(std::move(environment.platform)),
       display(environment.display),
+      text_size(environment.text_size),
       media(*environment.media),
       page(environment.page),
       window_(prepare_and_open_window(platform, media, display, settings.CAPTION)),
@@ -53,7 +55,8 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       level_manager(std::mt19937_64(environment.seed)),
       ui_renderer(screen, language_manager, display,
                   [this](int size) { return media.load_font(size); }),
-      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)) {}
+      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)),
+      keep_text_size_(std::move(environment.keep_text_size)) {}
 
 ChoiceGame::~ChoiceGame() = default;
 
@@ -91,6 +94,7 @@ void ChoiceGame::frame_draw() {
 // ---- Input ----
 
 bool ChoiceGame::handle_events() {
+  _follow_window_size();
   while (std::optional<InputEvent> event = media.poll_event()) {
     if (!handle_event(*event)) {
       return false;
@@ -118,7 +122,8 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Escape:
         if (state == GameState::LICENSE) {
           state = GameState::MENU;
-        } else if (is_play_state(state)) {
+        } else if (is_play_state(state) || state == GameState::LEVEL_COMPLETE) {
+          // A level summary is left as the page's dialog is left with its menu button.
           _go_menu();
         }
         break;
@@ -128,6 +133,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Down:
         if (state == GameState::PLAYING) {
           keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key_down->key);
+          focus_visible = true;
         }
         break;
       case Key::Space:
@@ -135,6 +141,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
         if (state == GameState::MENU) {
           _start_new_game();
         } else if (state == GameState::PLAYING) {
+          focus_visible = true;
           _handle_choice(keyboard_focus_index);
         } else if (state == GameState::LEVEL_COMPLETE) {
           _go_next_level();
@@ -155,6 +162,10 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     }
   } else if (const auto* finger = std::get_if<FingerDownEvent>(&event)) {
     press = PressEvent{std::nullopt, finger->x, finger->y};
+  } else if (const auto* moved = std::get_if<PointerMoveEvent>(&event)) {
+    pointer_position = Point{moved->x, moved->y};
+  } else if (std::holds_alternative<PointerLeaveEvent>(event)) {
+    pointer_position.reset();
   } else if (const auto* wheel = std::get_if<MouseWheelEvent>(&event)) {
     if (state == GameState::LICENSE) {
       // Wide arithmetic: a page or driver may report any wheel amount.
@@ -173,11 +184,18 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
-      _start_new_game();
+      // The text size button switches the size; a press anywhere else starts the game.
+      if (!platform.IS_WEB_PLATFORM &&
+          _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+        set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
+      } else {
+        _start_new_game();
+      }
       break;
     case GameState::PLAYING:
       for (std::size_t i = 0; i < option_rects.size(); ++i) {
         if (option_rects[i].contains(pointer_pos.x, pointer_pos.y)) {
+          keyboard_focus_index = static_cast<int>(i);
           _handle_choice(static_cast<int>(i));
           break;
         }
@@ -227,13 +245,77 @@ void ChoiceGame::_prepare_trial() {
   assert(trial != nullptr);
   _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
   keyboard_focus_index = 0;
+  focus_visible = false;
+  answered_index.reset();
   pending_advance = false;
   state = GameState::PLAYING;
 }
 
+void ChoiceGame::_follow_window_size() {
+  const Surface& pixels = window_->surface();
+  if (pixels.width() <= 0 || pixels.height() <= 0 ||
+      (pixels.width() == display.SCREEN_WIDTH && pixels.height() == display.SCREEN_HEIGHT)) {
+    return;
+  }
+  _apply_display();
+}
+
+void ChoiceGame::_apply_display() {
+  const Surface& pixels = window_->surface();
+  const ScreenSize size = pixels.width() > 0 && pixels.height() > 0
+                              ? ScreenSize{pixels.width(), pixels.height()}
+                              : ScreenSize{display.SCREEN_WIDTH, display.SCREEN_HEIGHT};
+  display = DisplaySettings::for_screen(size, text_size);
+  ui_renderer.set_display(display);
+  if (is_play_state(state)) {
+    const Trial* trial = level_manager.get_current_trial();
+    _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
+  }
+}
+
+void ChoiceGame::set_text_size(TextSize size) {
+  if (size == text_size) {
+    return;
+  }
+  text_size = size;
+  _apply_display();
+  if (keep_text_size_) {
+    keep_text_size_(size);
+  }
+}
+
+Rect ChoiceGame::_text_size_button_rect() const {
+  // The menu's top right, clear of its title.
+  const int width = display.px(display.text_px(340));
+  const int height = display.px(display.text_px(80));
+  return {display.SCREEN_WIDTH - display.px(24) - width, display.px(24), width, height};
+}
+
+void ChoiceGame::_draw_text_size_button() {
+  const std::string label = language_manager.get_text(
+      text_size == TextSize::LARGE ? "text_size_large" : "text_size_normal");
+  const Rect rect = _text_size_button_rect();
+  const bool under_pointer =
+      pointer_position && rect.contains(pointer_position->x, pointer_position->y);
+  draw_button(screen, rect, label, ui_renderer.label_faces, ui_renderer.label_memo,
+              under_pointer ? COLORS.HOVER : COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+}
+
+Rect ChoiceGame::_to_screen(Rect logical) const {
+  // Lower by as much as the top bar grew with the text.
+  const int grown = display.header_height() - DisplaySettings{}.header_height();
+  const int left = display.px(logical.x);
+  const int top = display.px(logical.y + grown);
+  return {left, top, display.px(logical.x + logical.w) - left,
+          display.px(logical.y + logical.h + grown) - top};
+}
+
 void ChoiceGame::_layout(int option_count) {
-  const int width = display.SCREEN_WIDTH;
-  const int height = display.SCREEN_HEIGHT;
+  // Laid out in the logical frame, which a screen taller than it shows larger.
+  // The frame below a top bar grown with the text is that much shorter.
+  const int width = display.from_px(display.SCREEN_WIDTH);
+  const int height = display.from_px(display.SCREEN_HEIGHT) -
+                     (display.header_height() - DisplaySettings{}.header_height());
   const int columns = settings.OPTION_COLUMNS;
   const int board_width = std::min(1120, width - 80);
   const int board_left = (width - board_width) / 2;
@@ -250,43 +332,49 @@ void ChoiceGame::_layout(int option_count) {
   const int full_board = std::max(BOARD_HEIGHT, question_board);
   int board_height = full_board;
   const int room = height - 410 - 64;
-  int button_height = std::max(88, std::min(126, (room - gap * (rows - 1)) / rows));
+  // Buttons grow with the text where there is room.
+  const int full_button = display.text_px(MIN_FULL_BUTTON);
+  int button_height =
+      std::max(full_button, std::min(display.text_px(126), (room - gap * (rows - 1)) / rows));
   if (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD + rows * button_height + gap * (rows - 1) >
       lowest) {
     // The buttons would run past the bottom edge. The board gives up the room its question does
     // not use first, so that the buttons keep their 88 pixels; only below that do the buttons and
     // then the gaps shrink, never under the smallest button an unsure finger hits well.
-    const int wanted = rows * MIN_FULL_BUTTON + gap * (rows - 1);
+    const int wanted = rows * full_button + gap * (rows - 1);
     board_height =
         std::clamp(lowest - OPTIONS_BELOW_BOARD - wanted - BOARD_TOP, question_board, full_board);
     const int buttons_room = lowest - (BOARD_TOP + board_height + OPTIONS_BELOW_BOARD);
-    button_height = std::min(MIN_FULL_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
+    button_height = std::min(full_button, (buttons_room - gap * (rows - 1)) / rows);
     if (button_height < MIN_BUTTON && rows > 1) {
       gap = std::max(MIN_GAP, (buttons_room - rows * MIN_BUTTON) / (rows - 1));
       button_height = std::max(MIN_BUTTON, (buttons_room - gap * (rows - 1)) / rows);
     }
   }
-  board_rect = {board_left, BOARD_TOP, board_width, board_height};
-  prompt_rect = board_rect.inflate(-2 * BOARD_PADDING, -2 * BOARD_PADDING);
+  board_rect = _to_screen({board_left, BOARD_TOP, board_width, board_height});
+  const int padding = display.px(BOARD_PADDING);
+  prompt_rect = board_rect.inflate(-2 * padding, -2 * padding);
   const int top = BOARD_TOP + board_height + OPTIONS_BELOW_BOARD;
   option_rects.clear();
   for (int i = 0; i < option_count; ++i) {
     const int row = i / columns;
     const int column = i % columns;
-    option_rects.push_back({board_left + column * (button_width + gap),
-                            top + row * (button_height + gap), button_width, button_height});
+    option_rects.push_back(
+        _to_screen({board_left + column * (button_width + gap), top + row * (button_height + gap),
+                    button_width, button_height}));
   }
 }
 
 int ChoiceGame::_question_board_height(int text_width) const {
-  // Two lines of the question, or as many as the current one wraps to, in the medium face.
+  // Two lines of the question, or as many as the current one wraps to, in the medium face; in
+  // the logical frame, like the width.
   const Trial* trial = level_manager.get_current_trial();
   FontFace& font = *ui_renderer.font_medium;
   const std::size_t wrapped =
-      trial != nullptr ? wrap_text(trial->prompt, font, text_width).size() : 0;
+      trial != nullptr ? wrap_text(trial->prompt, font, display.px(text_width)).size() : 0;
   const int lines = std::max(2, static_cast<int>(wrapped));
   constexpr int line_gap = 8;
-  return lines * (font.line_skip() + line_gap) - line_gap + 2 * BOARD_PADDING;
+  return display.from_px(lines * (font.line_skip() + line_gap) - line_gap) + 2 * BOARD_PADDING;
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -313,6 +401,7 @@ void ChoiceGame::_handle_choice(int option_index) {
     _set_feedback("wrong", COLORS.ERROR);
   }
   session_logger.set_metric("score", total_score);
+  answered_index = option_index;
   pending_advance = true;
   state = GameState::FEEDBACK;
 }
@@ -388,12 +477,16 @@ void ChoiceGame::_go_menu() {
 // ---- Drawing ----
 
 void ChoiceGame::draw() {
+  _follow_window_size();
   _reset_web_content_blocks();
   // Asking the window refreshes the surface after a resize; `screen` is that same object.
   fill(window_->surface(), COLORS.BACKGROUND);
   switch (state) {
     case GameState::MENU:
       ui_renderer.screens().draw_menu();
+      if (!platform.IS_WEB_PLATFORM) {
+        _draw_text_size_button();
+      }
       break;
     case GameState::PLAYING:
     case GameState::FEEDBACK:
@@ -439,15 +532,52 @@ void ChoiceGame::_draw_gameplay() {
   const ContentBlockStyle option_style{display.FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15};
   for (std::size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
     const std::string& option = trial->options[i];
-    draw_button(screen, option_rects[i], platform.IS_WEB_PLATFORM ? std::string_view{} : option,
-                ui_renderer.label_faces, ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER,
+    const Rect& rect = option_rects[i];
+    const auto index = static_cast<int>(i);
+    // The button pressed keeps a pressed shade through its message; the one under the pointer
+    // shows it can be pressed.
+    Color fill = COLORS.WHITE;
+    if (state == GameState::FEEDBACK && answered_index == index) {
+      fill = COLORS.PRESSED;
+    } else if (state == GameState::PLAYING && pointer_position &&
+               rect.contains(pointer_position->x, pointer_position->y)) {
+      fill = COLORS.HOVER;
+    }
+    draw_button(screen, rect, platform.IS_WEB_PLATFORM ? std::string_view{} : option,
+                ui_renderer.label_faces, ui_renderer.label_memo, fill, COLORS.PANEL_BORDER,
                 COLORS.BLACK);
     _add_web_content_block(option_rects[i], option, option_style);
   }
-  if (!option_rects.empty()) {
+  if (state == GameState::FEEDBACK && feedback_timer > 0) {
+    _draw_answer_marks(*trial);
+  }
+  if (focus_visible && !option_rects.empty()) {
     const auto last = static_cast<int>(option_rects.size()) - 1;
     draw_rect_focus(screen, option_rects[std::clamp(keyboard_focus_index, 0, last)], COLORS.ACCENT);
   }
+}
+
+void ChoiceGame::_draw_answer_marks(const Trial& trial) {
+  if (!answered_index) {
+    return;
+  }
+  const auto count = static_cast<int>(option_rects.size());
+  // The badge stands in the margin left of its button, as large as the margin lets it be.
+  const auto mark = [&](int index, AnswerMark kind, Color color) {
+    if (index < 0 || index >= count) {
+      return;
+    }
+    const Rect& button = option_rects[index];
+    outline_rounded_rect(screen, button, 18, display.px(5), color);
+    const int gap = display.px(6);
+    const int diameter = std::clamp(button.x - 2 * gap, 1, std::min(display.px(52), button.h));
+    draw_answer_mark(screen, kind, button.x - gap - diameter, button.centery() - diameter / 2,
+                     diameter, color);
+  };
+  if (*answered_index != trial.correct_index) {
+    mark(*answered_index, AnswerMark::WRONG, COLORS.ERROR);
+  }
+  mark(trial.correct_index, AnswerMark::RIGHT, COLORS.SUCCESS);
 }
 
 void ChoiceGame::_draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,

@@ -38,6 +38,9 @@ struct GameEnvironment {
   std::uint64_t seed = 0;  // seeds the level generator; from std::random_device in a real run
   SessionLoggerOptions logger;
   HostPage* page = nullptr;  // the browser build's host page; null on the desktop
+  TextSize text_size = TextSize::NORMAL;
+  // Keeps a text size the player chose for the next session (the desktop's settings file).
+  std::function<void(TextSize)> keep_text_size;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -97,15 +100,30 @@ class ChoiceGame {
   // Drawing.
   void draw();
   void _draw_gameplay();
+  // The right answer's tick, and a wrong answer's cross on the button pressed.
+  void _draw_answer_marks(const Trial& trial);
   void _draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,
                          int weight = 800);
   void _reset_web_content_blocks();
   void _add_web_content_block(Rect rect, std::string_view text, const ContentBlockStyle& style);
   std::vector<ContentBlock> _build_web_content_blocks() const;
 
+  // Lays the screen out again when the window's pixels no longer have the size of `display`.
+  void _follow_window_size();
+  // Takes the display settings of the window's size and the text size, and lays out again.
+  void _apply_display();
+  // The player's choice of text size, kept for the next session.
+  void set_text_size(TextSize size);
+  // The menu's button that switches the text size (drawn on the desktop; the page has its own).
+  Rect _text_size_button_rect() const;
+  void _draw_text_size_button();
+  // A rectangle of the logical frame in the screen's pixels.
+  Rect _to_screen(Rect logical) const;
+
   const GameSettings settings;
   const Platform platform;
-  const DisplaySettings display;
+  DisplaySettings display;  // follows the window's size and the text size
+  TextSize text_size;
   Media& media;
   HostPage* page;
 
@@ -124,6 +142,13 @@ class ChoiceGame {
   Color feedback_color = COLORS.SUCCESS;
   std::vector<Rect> option_rects;
   int keyboard_focus_index = 0;
+  // The ring shows once a key has moved or used the focus in this question, as a browser's
+  // :focus-visible does: a pointer or touch player never sees it on an answer not pressed.
+  bool focus_visible = false;
+  // The answer given to the question on screen, marked while its message shows.
+  std::optional<int> answered_index;
+  // Where the pointer is over the window, for the answer button under it.
+  std::optional<Point> pointer_position;
   std::vector<std::string> summary_lines;
   int license_scroll_offset = 0;
   int total_score = 0;
@@ -137,6 +162,10 @@ class ChoiceGame {
   Rect board_rect;
   Rect prompt_rect;
 
+ private:
+  std::function<void(TextSize)> keep_text_size_;
+
+ public:
   // Browser build only: what the recording screen operations captured this frame.
   OverlayCapture overlay_capture;
   FrameHooks hooks;

@@ -17,23 +17,36 @@ namespace seulgi {
 // Asks the desktop display mode; absent when the media library or the display cannot answer.
 using DesktopSizeQuery = std::function<std::optional<ScreenSize>()>;
 
-// The content's logical screen (1440 x 900) in the browser build, else the desktop size less room
-// for the window frame, within 1100..1440 by 740..900; a display that cannot be asked gives the
-// logical screen.
+// The content's logical screen (1440 x 900) in the browser build, else the room the desktop leaves
+// for the window's pixels (its usable area less the window frame), at most the logical screen and
+// never larger than that room; a display that cannot be asked gives the logical screen.
 ScreenSize get_optimal_screen_size(bool is_web, const DesktopSizeQuery& desktop_size);
 
 // The small face on the smallest screen; no text is set smaller to make it fit.
 inline constexpr int SMALLEST_FONT_SIZE = 28;
 
-// Fixed once at start-up from the screen size.
+// The player's text size: the normal one, or every text about a quarter larger.
+enum class TextSize { NORMAL, LARGE };
+
+// Derived from the window's size and the text size, again whenever either changes.
 struct DisplaySettings {
   int SCREEN_WIDTH = LOGICAL_SCREEN.width;
   int SCREEN_HEIGHT = LOGICAL_SCREEN.height;
   int FONT_SIZE_LARGE = 67;
   int FONT_SIZE_MEDIUM = 49;
   int FONT_SIZE_SMALL = 34;
+  int TEXT_PERCENT = 100;  // 125 for the large text size
 
-  static DisplaySettings for_screen(ScreenSize size);
+  static DisplaySettings for_screen(ScreenSize size, TextSize text = TextSize::NORMAL);
+  // A length that grows with the text, such as a button's height.
+  int text_px(int length) const { return length * TEXT_PERCENT / 100; }
+  // The top bar's height in the logical frame, which grows with its lines.
+  int header_height() const { return text_px(96); }
+
+  // A screen taller than the logical one shows the whole frame larger, by its height: a length
+  // of the logical frame in this screen's pixels, and back.
+  int px(int logical) const;
+  int from_px(int pixels) const;
 };
 
 inline constexpr int FPS = 60;
@@ -49,6 +62,12 @@ struct Palette {
   Color ERROR;
   Color ACCENT;
   Color HEADER;
+  // The answer messages' texts: darker shades of SUCCESS and ERROR, as the page's.
+  Color SUCCESS_TEXT;
+  Color ERROR_TEXT;
+  // An answer button under the pointer, and the one pressed while its message shows.
+  Color HOVER;
+  Color PRESSED;
 };
 
 inline constexpr Palette COLORS{
@@ -56,12 +75,25 @@ inline constexpr Palette COLORS{
     .BLACK = {52, 50, 44},
     .DARK_GRAY = {112, 108, 98},
     .BACKGROUND = {252, 250, 244},
-    .PANEL_BORDER = {200, 180, 146},
+    // Outlines and the focus ring at least 3:1 against the background and white.
+    .PANEL_BORDER = {161, 131, 81},
     .SUCCESS = {98, 156, 92},
     .ERROR = {206, 100, 84},
-    .ACCENT = {236, 182, 92},
+    .ACCENT = {184, 123, 21},
     .HEADER = {148, 118, 72},
+    .SUCCESS_TEXT = {46, 94, 42},
+    .ERROR_TEXT = {140, 47, 34},
+    .HOVER = {253, 241, 214},
+    .PRESSED = {247, 228, 190},
 };
+
+// The text colour of an answer message whose box is outlined in `outline`.
+constexpr Color message_text_color(Color outline) {
+  if (outline == COLORS.SUCCESS) {
+    return COLORS.SUCCESS_TEXT;
+  }
+  return outline == COLORS.ERROR ? COLORS.ERROR_TEXT : outline;
+}
 
 enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
 

@@ -8,11 +8,13 @@ namespace seulgi {
 std::unique_ptr<Game> make_game(GameSetup setup) {
   GameEnvironment environment{
       .platform = std::move(setup.platform),
-      .display = DisplaySettings::for_screen(setup.screen),
+      .display = DisplaySettings::for_screen(setup.screen, setup.text_size),
       .media = setup.media,
       .seed = 0,
       .logger = std::move(setup.logger),
       .page = setup.page,
+      .text_size = setup.text_size,
+      .keep_text_size = std::move(setup.keep_text_size),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

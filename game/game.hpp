@@ -31,8 +31,10 @@ struct GameSetup {
   ScreenSize screen;
   Media* media = nullptr;
   SessionLoggerOptions logger;
-  HostPage* page = nullptr;           // the browser build's host page
-  std::optional<std::uint64_t> seed;  // absent: drawn from std::random_device
+  HostPage* page = nullptr;                      // the browser build's host page
+  std::optional<std::uint64_t> seed;             // absent: drawn from std::random_device
+  TextSize text_size = TextSize::NORMAL;         // the player's, kept from the last session
+  std::function<void(TextSize)> keep_text_size;  // keeps a new choice for the next session
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

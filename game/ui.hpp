@@ -28,6 +28,9 @@ class UIRenderer final : public ScreenSink {
   UIRenderer(Surface& screen, const LanguageManager& lang, const DisplaySettings& display,
              const FontLoader& load_font);
 
+  // Takes the faces and the positions of a screen of another size.
+  void set_display(const DisplaySettings& display);
+
   // Where the game's screens go: this renderer's painting, or the sink put in its place.
   ScreenSink& screens() { return sink_ ? *sink_ : *this; }
   // Sends the screens to `sink` from now on instead of painting them (the browser overlay's
@@ -89,6 +92,7 @@ class UIRenderer final : public ScreenSink {
   std::vector<int> _side_line_tops(const std::vector<std::string>& left_lines,
                                    const std::vector<std::string>& right_lines) const;
 
+  FontLoader load_font_;
   DisplaySettings display_;
   std::optional<GuideSetting> guide_;
   std::unique_ptr<ScreenSink> sink_;

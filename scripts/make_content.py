@@ -29,8 +29,9 @@ FILES = ("situations.json", "texts.json", "dialogs.json", "facts.json")
 # The keys the game asks the catalogue for.
 CATALOGUE_KEYS = (
     "press_space", "controls", "level", "question", "score", "complete", "all_complete",
-    "next_level", "menu", "press_i", "license_title", "press_esc", "pick_answer", "correct",
-    "records_moved", "records_not_kept", "wrong",
+    "next_level", "next_level_or_menu", "menu", "press_i", "license_title", "press_esc",
+    "pick_answer", "correct", "records_moved", "records_not_kept", "text_size_normal",
+    "text_size_large", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")

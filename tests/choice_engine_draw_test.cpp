@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/game_fixture.hpp"
+#include "tests/pixel_probe.hpp"
 
 namespace seulgi {
 
@@ -309,11 +313,189 @@ TEST(PlayScreen, ButtonLabelsOnTheCanvasOnlyOnTheDesktop) {
     } else {
       EXPECT_EQ(centre, COLORS.WHITE);
     }
-    // The focus ring sits on the first option, 6 to 3 pixels outside it.
+    // Once a key has used the focus, the ring sits on the first option, 6 to 3 pixels outside
+    // it (Up keeps the focus where it is in one column).
+    fixture.press(Key::Up);
     const Rect first = fixture.game->option_rects[0];
     EXPECT_EQ(fixture.game->screen.get_pixel(first.centerx(), first.y - 5), COLORS.ACCENT);
     EXPECT_EQ(fixture.game->screen.get_pixel(first.centerx(), first.y - 2), COLORS.BACKGROUND);
   }
+}
+
+// Every pixel of `color` in the frame.
+int count_of(const Surface& surface, Color color) {
+  int count = 0;
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      count += surface.get_pixel(x, y) == color ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The message box: the outline in `color` that the screen's middle column meets first from the
+// top.
+Rect message_box(const Surface& surface, Color color) {
+  for (int y = 0; y < surface.height(); ++y) {
+    if (surface.get_pixel(surface.width() / 2, y) == color) {
+      for (const Rect& box : boxes_of(surface, color)) {
+        if (box.contains(surface.width() / 2, y)) {
+          return box;
+        }
+      }
+    }
+  }
+  return {};
+}
+
+// While the answer message shows: the pressed answer carries its mark (and after a wrong answer
+// the right one its tick), the message stands above every button, and the focus ring shows only
+// once a key has moved or used the focus.
+TEST(AnswerMessage, MarksTheAnswersAndCoversNone) {
+  struct Case {
+    const char* name;
+    bool right;
+    bool by_key;
+  };
+  const Case cases[] = {
+      {"right answer pressed", true, false},
+      {"wrong answer pressed", false, false},
+      {"right answer by keys", true, true},
+      {"wrong answer by keys", false, true},
+  };
+  for (const ScreenSize size : {ScreenSize{1440, 900}, ScreenSize{1100, 740}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << size.width << "x" << size.height);
+      GameFixture fixture({.screen = size});
+      ChoiceGame& game = *fixture.game;
+      fixture.press(Key::Space);
+      const Surface& screen = game.screen;
+      EXPECT_EQ(count_of(screen, COLORS.ACCENT), 0) << "no ring before a key";
+      const Trial& trial = *game.level_manager.get_current_trial();
+      const int right = trial.correct_index;
+      const int chosen = c.right ? right : (right + 1) % static_cast<int>(trial.options.size());
+      if (c.by_key) {
+        std::vector<InputEvent> keys(static_cast<std::size_t>(chosen),
+                                     KeyDownEvent{Key::Down, false});
+        keys.push_back(KeyDownEvent{Key::Up, false});
+        keys.push_back(KeyDownEvent{Key::Down, false});
+        fixture.frame(keys);
+        if (chosen == 0) {
+          fixture.press(Key::Up);
+        }
+        EXPECT_GT(count_of(screen, COLORS.ACCENT), 0) << "the ring after an arrow key";
+        fixture.press(Key::Space);
+      } else {
+        const Rect& button = game.option_rects[chosen];
+        fixture.frame({MouseButtonDownEvent{MouseButton::Left, button.centerx(), button.y + 2}});
+      }
+      ASSERT_EQ(game.state, GameState::FEEDBACK);
+      EXPECT_EQ(count_of(screen, COLORS.ACCENT) > 0, c.by_key)
+          << "a ring only where a key used the focus";
+
+      const Color message = c.right ? COLORS.SUCCESS : COLORS.ERROR;
+      const Rect box = message_box(screen, message);
+      ASSERT_GT(box.w, 0) << "a message box";
+      EXPECT_LT(box.bottom(), game.option_rects.front().y) << "no answer under the message box";
+      const auto marked = [&](int index, Color color) {
+        const Rect& button = game.option_rects[index];
+        SCOPED_TRACE(index);
+        EXPECT_EQ(screen.get_pixel(button.x + 1, button.centery()), color) << "outline";
+        EXPECT_EQ(screen.get_pixel(button.x - 8, button.centery()), color) << "badge";
+      };
+      marked(chosen, message);
+      if (!c.right) {
+        marked(right, COLORS.SUCCESS);
+      }
+      for (int i = 0; i < static_cast<int>(game.option_rects.size()); ++i) {
+        if (i != chosen && i != right) {
+          const Rect& button = game.option_rects[i];
+          EXPECT_EQ(screen.get_pixel(button.x - 8, button.centery()), COLORS.BACKGROUND) << i;
+        }
+      }
+      // The next question starts unmarked, without a ring, the focus on its first answer.
+      fixture.finish_feedback();
+      ASSERT_EQ(game.state, GameState::PLAYING);
+      EXPECT_EQ(count_of(screen, COLORS.ACCENT), 0);
+      EXPECT_EQ(game.keyboard_focus_index, 0);
+      const Rect& first = game.option_rects[0];
+      EXPECT_EQ(screen.get_pixel(first.x - 8, first.centery()), COLORS.BACKGROUND);
+    }
+  }
+}
+
+double luminance_of(Color c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast_of(Color a, Color b) {
+  const double first = luminance_of(a);
+  const double second = luminance_of(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Read from the drawn frame: an answer button's outline against the page around it and the white
+// inside, the focus ring against the page on both its sides, the answer message's text against
+// its box; a pointer over a button and a press change how it looks.
+TEST(Contrast, MeasuredFromTheDrawnFrame) {
+  GameFixture fixture;
+  ChoiceGame& game = *fixture.game;
+  const Surface& screen = game.screen;
+  fixture.press(Key::Space);
+  fixture.press(Key::Down);
+  const Rect focused = game.option_rects[1];
+  const Rect idle = game.option_rects[0];
+  const int mid = idle.centery();
+  const struct {
+    const char* name;
+    Point at;
+    std::vector<Point> around;
+    double least;
+  } cases[] = {
+      {"outline", {idle.x + 1, mid}, {{idle.x - 3, mid}, {idle.x + 6, mid}}, 3.0},
+      {"ring",
+       {focused.centerx(), focused.y - 5},
+       {{focused.centerx(), focused.y - 9}, {focused.centerx(), focused.y - 1}},
+       3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Point& p : c.around) {
+      EXPECT_GE(contrast_of(screen.get_pixel(c.at.x, c.at.y), screen.get_pixel(p.x, p.y)), c.least)
+          << to_text(screen.get_pixel(c.at.x, c.at.y)) << " by "
+          << to_text(screen.get_pixel(p.x, p.y));
+    }
+  }
+
+  // The pointer over the first button shades it; moving off and leaving the window clear it.
+  const Color plain = screen.get_pixel(idle.x + 8, idle.y + 8);
+  fixture.frame({PointerMoveEvent{idle.x + 20, idle.y + 20}});
+  const Color hovered = screen.get_pixel(idle.x + 8, idle.y + 8);
+  EXPECT_NE(hovered, plain);
+  fixture.frame({PointerMoveEvent{idle.x - 20, idle.y + 20}});
+  EXPECT_EQ(screen.get_pixel(idle.x + 8, idle.y + 8), plain);
+  fixture.frame({PointerMoveEvent{idle.x + 20, idle.y + 20}, PointerLeaveEvent{}});
+  EXPECT_EQ(screen.get_pixel(idle.x + 8, idle.y + 8), plain);
+
+  // A press: the button keeps a pressed shade of its own through the message, whose text reads
+  // at 7:1 on its box.
+  fixture.frame({MouseButtonDownEvent{MouseButton::Left, idle.x + 20, idle.y + 20}});
+  ASSERT_EQ(game.state, GameState::FEEDBACK);
+  const Color pressed = screen.get_pixel(idle.x + 8, idle.y + 8);
+  EXPECT_NE(pressed, plain);
+  EXPECT_NE(pressed, hovered);
+  const Color outline = game.feedback_color;
+  const Rect box = message_box(screen, outline);
+  ASSERT_GT(box.w, 0);
+  // The fixture's face paints its text solid: the middle of the box is text.
+  const Color text = screen.get_pixel(box.centerx(), box.centery());
+  const Color paper = screen.get_pixel(box.x + 5, box.centery());
+  EXPECT_GE(contrast_of(text, paper), 7.0) << to_text(text) << " on " << to_text(paper);
+  EXPECT_GE(contrast_of(outline, screen.get_pixel(box.x - 2, box.centery())), 3.0);
 }
 
 }  // namespace

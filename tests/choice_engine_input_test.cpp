@@ -79,7 +79,7 @@ TEST(Keys, EveryKeyInEveryState) {
       {S::LEVEL_COMPLETE, Key::Space, S::PLAYING},
       {S::LEVEL_COMPLETE, Key::Return, S::PLAYING},
       {S::LEVEL_COMPLETE, Key::KeypadEnter, S::LEVEL_COMPLETE},
-      {S::LEVEL_COMPLETE, Key::Escape, S::LEVEL_COMPLETE},
+      {S::LEVEL_COMPLETE, Key::Escape, S::MENU},
       {S::LEVEL_COMPLETE, Key::I, S::LEVEL_COMPLETE},
       {S::LEVEL_COMPLETE, Key::Left, S::LEVEL_COMPLETE},
       {S::GAME_COMPLETE, Key::Space, S::MENU},

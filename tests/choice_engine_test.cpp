@@ -87,8 +87,8 @@ TEST(Layout, OnShortScreensTheBoardMakesRoomForTheButtons) {
 // at least 64 tall, apart from its neighbours; and where the column already fitted, it stands as
 // it did.
 TEST(Layout, EveryButtonWithinReachOnEveryScreen) {
-  for (int height = 740; height <= 900; height += 2) {
-    for (const int width : {1100, 1306, 1440}) {
+  for (int height = 700; height <= 900; height += 2) {
+    for (const int width : {1024, 1100, 1306, 1364, 1440}) {
       GameFixture fixture({.screen = {width, height}, .faces = builtin_face});
       ChoiceGame& game = *fixture.game;
       for (const int options : {3, 4}) {
@@ -176,6 +176,92 @@ TEST(Layout, AQuestionLongerThanTheFullBoard) {
       EXPECT_EQ(game.option_rects.back().bottom(), height - 8);
     }
   }
+}
+
+// A window resized, maximised or made full screen: the next frame lays the screen out as a game
+// started at that size would, and a screen taller than the logical one shows the frame larger.
+TEST(Layout, FollowsTheWindowsSize) {
+  GameFixture fixture({.faces = builtin_face});
+  ChoiceGame& game = *fixture.game;
+  fixture.press(Key::Space);
+  const std::size_t options = game.option_rects.size();
+  ASSERT_EQ(options, 3u);
+  for (const ScreenSize size :
+       {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    fixture.media.window().resize(size.width, size.height);
+    fixture.frame();
+    GameFixture fresh({.screen = size, .faces = builtin_face});
+    fresh.game->level_manager = game.level_manager;
+    fresh.game->_layout(static_cast<int>(options));
+    EXPECT_EQ(game.display.SCREEN_WIDTH, size.width);
+    EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, fresh.game->display.FONT_SIZE_MEDIUM);
+    EXPECT_EQ(game.board_rect, fresh.game->board_rect);
+    EXPECT_EQ(game.option_rects, fresh.game->option_rects);
+  }
+  fixture.media.window().resize(1920, 1055);
+  fixture.frame();
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 58);
+  const std::vector<int>& sizes = fixture.media.font_sizes;
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), 79), sizes.end());  // the large face at 1055
+  const Rect& board = game.board_rect;
+  const Rect& last = game.option_rects.back();
+  // Centred, larger than at 1440 x 900 by the height, and the column reaches as far down.
+  EXPECT_LE(std::abs(board.x - (1920 - board.right())), 1);
+  EXPECT_EQ(board.y, 130 * 1055 / 900);
+  EXPECT_GE(board.w, 1120 * 1055 / 900 - 1);
+  EXPECT_LE(last.bottom(), 1055 - 8);
+  EXPECT_GE(last.bottom(), 862 * 1055 / 900 - 1);
+  EXPECT_EQ(fixture.game->state, GameState::PLAYING);
+}
+
+// The menu's text size button switches the size in one press and keeps the choice; a press
+// anywhere else on the menu, Space and Enter still start the game, in the size chosen.
+TEST(TextSize, SwitchedFromTheMenuAndKept) {
+  std::vector<TextSize> kept;
+  GameFixture fixture({.keep_text_size = [&](TextSize size) { kept.push_back(size); }});
+  ChoiceGame& game = *fixture.game;
+  fixture.frame();
+  const Rect button = game._text_size_button_rect();
+  const auto press = [&](Point at) {
+    fixture.frame({MouseButtonDownEvent{MouseButton::Left, at.x, at.y}});
+  };
+  press({button.centerx(), button.centery()});
+  EXPECT_EQ(game.state, GameState::MENU);
+  EXPECT_EQ(game.text_size, TextSize::LARGE);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 61);
+  EXPECT_EQ(game.display.FONT_SIZE_SMALL, 42);
+  EXPECT_EQ(game.ui_renderer.font_medium->size(), 61);
+  EXPECT_EQ(kept, (std::vector<TextSize>{TextSize::LARGE}));
+  const Rect larger = game._text_size_button_rect();
+  press({larger.centerx(), larger.centery()});
+  EXPECT_EQ(game.text_size, TextSize::NORMAL);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 49);
+  press({button.centerx(), button.centery()});
+  EXPECT_EQ(kept, (std::vector<TextSize>{TextSize::LARGE, TextSize::NORMAL, TextSize::LARGE}));
+
+  press({button.x - 40, button.bottom() + 200});
+  ASSERT_EQ(game.state, GameState::PLAYING);
+  EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, 61);
+  // Buttons grow with the text: four answers, which keep 88 pixels in the normal size, get more,
+  // the board giving up room for them, under a top bar grown with its lines.
+  game._layout(4);
+  EXPECT_GT(game.option_rects.front().h, 100) << to_text(game.option_rects.front());
+  EXPECT_EQ(game.board_rect.y, 130 + 24);
+  EXPECT_LT(game.board_rect.h, 280);
+  EXPECT_LE(game.option_rects.back().bottom(), 900 - 8);
+  game._layout(3);
+  fixture.press(Key::Escape);
+  for (const Key key : {Key::Space, Key::Return}) {
+    fixture.press(key);
+    EXPECT_EQ(game.state, GameState::PLAYING);
+    fixture.press(Key::Escape);
+  }
+  EXPECT_EQ(kept.size(), 3u);
+
+  GameFixture web("emscripten");
+  web.frame({MouseButtonDownEvent{MouseButton::Left, button.centerx(), button.centery()}});
+  EXPECT_EQ(web.game->state, GameState::PLAYING) << "the page has its own button";
 }
 
 TEST(Construction, WindowFontsAndStartState) {
@@ -283,8 +369,16 @@ TEST(GameFlow, LevelScoreAgainstGameTotal) {
   EXPECT_EQ(fixture.game->total_trials, 5);
 }
 
-TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
-  for (bool during_feedback : {false, true}) {
+// Esc during a question, during its message and on a level summary: the menu, and the session
+// written as stopped with what was answered.
+TEST(GameFlow, EscapeInPlayInFeedbackAndOnALevelSummaryStopsTheSession) {
+  enum class Where { QUESTION, FEEDBACK, SUMMARY };
+  const struct {
+    Where where;
+    const char* wrong;
+  } cases[] = {{Where::QUESTION, "1"}, {Where::FEEDBACK, "2"}, {Where::SUMMARY, "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.where));
     GameFixture fixture;
     fixture.press(Key::Space);
     for (int level = 0; level < 4; ++level) {
@@ -295,9 +389,14 @@ TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
     }
     ASSERT_EQ(fixture.game->level_manager.get_level_info().level, 5);
     fixture.answer(false);
-    if (during_feedback) {
+    if (c.where == Where::FEEDBACK) {
       fixture.press(Key::Space);
       ASSERT_EQ(fixture.game->state, GameState::FEEDBACK);
+    } else if (c.where == Where::SUMMARY) {
+      for (int q = 1; q < 4; ++q) {
+        fixture.answer(false);
+      }
+      ASSERT_EQ(fixture.game->state, GameState::LEVEL_COMPLETE);
     }
     fixture.press(Key::Escape);
     EXPECT_EQ(fixture.game->state, GameState::MENU);
@@ -307,7 +406,7 @@ TEST(GameFlow, EscapeInPlayAndInFeedbackStopsTheSession) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][1], "stopped");
     EXPECT_EQ(rows[1][7], "16");
-    EXPECT_EQ(rows[1][8], during_feedback ? "2" : "1");
+    EXPECT_EQ(rows[1][8], c.wrong);
 
     // A fresh game: level 1, totals at 0, a new session, no leftover message.
     fixture.press(Key::Space);

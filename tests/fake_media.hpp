@@ -43,6 +43,8 @@ class FakeWindow : public Window {
   FakeWindow(int width, int height) : surface_(width, height) {}
   Surface& surface() override { return surface_; }
   void present() override { ++presented; }
+  // As a window resized by the player: the same surface object, pixels of the new size.
+  void resize(int width, int height) { surface_ = Surface(width, height); }
   int presented = 0;
 
  private:

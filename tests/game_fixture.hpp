@@ -67,6 +67,8 @@ struct FixtureSetup {
   // Changes the session log's options (its folder is the fixture's fresh one) before the game
   // takes them: a user's data folder to fall back to, or no folder at all.
   std::function<void(SessionLoggerOptions&)> logger;
+  TextSize text_size = TextSize::NORMAL;
+  std::function<void(TextSize)> keep_text_size;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -86,6 +88,8 @@ class GameFixture {
         .logger = std::move(logger),
         .page = setup.overlay ? &page : nullptr,
         .seed = setup.seed,
+        .text_size = setup.text_size,
+        .keep_text_size = setup.keep_text_size,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

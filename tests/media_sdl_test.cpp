@@ -58,6 +58,10 @@ std::string describe(const InputEvent& event) {
     std::string operator()(const MouseWheelEvent& e) const {
       return "wheel " + std::to_string(e.y);
     }
+    std::string operator()(const PointerMoveEvent& e) const {
+      return "pointer " + std::to_string(e.x) + "," + std::to_string(e.y);
+    }
+    std::string operator()(const PointerLeaveEvent&) const { return "pointer left"; }
   };
   return std::visit(Describer{}, event);
 }
@@ -93,6 +97,14 @@ SDL_Event wheel(int y, Uint32 direction) {
   event.type = SDL_MOUSEWHEEL;
   event.wheel.y = y;
   event.wheel.direction = direction;
+  return event;
+}
+
+SDL_Event motion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
   return event;
 }
 
@@ -133,7 +145,7 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), "button right 7,8"},
       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1), nullptr},
       {button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 34), nullptr},
-      {of_type(SDL_MOUSEMOTION), nullptr},
+      {motion(40, 50), "pointer 40,50"},
       {finger(SDL_FINGERDOWN, 0.25f, 0.5f), "finger 0.250000,0.500000"},
       {finger(SDL_FINGERUP, 0.25f, 0.5f), nullptr},
       {finger(SDL_FINGERMOTION, 0.25f, 0.5f), nullptr},
@@ -142,6 +154,9 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {wheel(2, SDL_MOUSEWHEEL_FLIPPED), "wheel 2"},
       {window_event(SDL_WINDOWEVENT_SIZE_CHANGED), nullptr},
       {window_event(SDL_WINDOWEVENT_EXPOSED), nullptr},
+      {window_event(SDL_WINDOWEVENT_LEAVE), "pointer left"},
+      {window_event(SDL_WINDOWEVENT_ENTER), nullptr},
+      {key_down(SDLK_F11), nullptr},  // the window's own key
       {of_type(SDL_TEXTINPUT), nullptr},
       {of_type(SDL_QUIT), "quit"},
   };
@@ -197,13 +212,27 @@ TEST(SdlMedia, DesktopSizeStartsTheLibrary) {
 TEST_F(SdlMediaTest, WindowOfTheAskedSizeAndCaption) {
   for (const bool resizable : {true, false}) {
     SCOPED_TRACE(resizable);
-    auto window = media.open_window(1440, 900, resizable, "슬기곳간");
+    auto window = media.open_window(800, 600, resizable, "슬기곳간");
     auto& sdl = dynamic_cast<SdlWindow&>(*window);
-    EXPECT_EQ(window->surface().width(), 1440);
-    EXPECT_EQ(window->surface().height(), 900);
+    EXPECT_EQ(window->surface().width(), 800);
+    EXPECT_EQ(window->surface().height(), 600);
     EXPECT_STREQ(SDL_GetWindowTitle(sdl.sdl_window()), "슬기곳간");
     EXPECT_EQ((SDL_GetWindowFlags(sdl.sdl_window()) & SDL_WINDOW_RESIZABLE) != 0, resizable);
   }
+}
+
+// The desktop size is the display's usable area. Fitting the window to it is checked on a real
+// display with a window manager (tests/e2e); a driver that draws into memory, as here, has no
+// screen to fit, and its window keeps the asked size for the tools that draw every screen size.
+TEST_F(SdlMediaTest, TheUsableAreaAndAWindowInMemoryOfAnySize) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const auto size = media.desktop_size();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(*size, (ScreenSize{usable.w, usable.h}));
+  auto window = media.open_window(usable.w + 400, usable.h + 300, true, "test");
+  EXPECT_EQ(window->surface().width(), usable.w + 400);
+  EXPECT_EQ(window->surface().height(), usable.h + 300);
 }
 
 void paint_everything(Surface& surface, Color color) {

@@ -18,6 +18,7 @@
 
 #include "label_memo.hpp"
 #include "senior_helpers.hpp"
+#include "game/answer_mark.hpp"
 #include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
 #include "tests/pixel_probe.hpp"
@@ -101,13 +102,14 @@ std::string joined(const std::vector<std::string>& words) {
 
 class ScreenFit {
  public:
-  explicit ScreenFit(ScreenSize size)
+  explicit ScreenFit(ScreenSize size, TextSize text_size = TextSize::NORMAL)
       : size_(size),
         fixture_({.screen = size,
                   .faces =
                       [this](int font_size) {
                         return std::make_unique<TextKeepingFace>(builtin_face(font_size), texts_);
-                      }}),
+                      },
+                  .text_size = text_size}),
         game_(*fixture_.game) {}
 
   ChoiceGame& game() { return game_; }
@@ -158,11 +160,24 @@ class ScreenFit {
       if (!message_box) {
         return "no message box\n";
       }
+      for (std::size_t i = 0; i < game_.option_rects.size(); ++i) {
+        const Rect& a = *message_box;
+        const Rect& b = game_.option_rects[i];
+        if (a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom()) {
+          findings << "the message box covers answer " << i + 1 << "\n";
+        }
+      }
       holders.insert(holders.begin(), {"message box", message_box->inflate(-6, -6), {*message}});
     }
     std::vector<InkedText> inked;
     for (const DrawCommand& command : commands) {
       if (command.kind != DrawCommand::Kind::blit_text) {
+        continue;
+      }
+      // The answers' marks are shapes, no text.
+      const int side = command.image->width;
+      if (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
+          *command.image == *answer_mark_symbol(AnswerMark::WRONG, side)) {
         continue;
       }
       const std::optional<std::string> text = texts_.text_of(*command.image);
@@ -255,7 +270,7 @@ class ScreenFit {
     const Trial& trial = *game_.level_manager.get_current_trial();
     std::vector<Holder> holders{
         {"header",
-         Rect{20, 16, size_.width - 40, 96}.inflate(-4, -4),
+         Rect{20, 16, size_.width - 40, game_.display.header_height()}.inflate(-4, -4),
          {text("level") + " " + std::to_string(info.level),
           text("question") + " " + std::to_string(info.question) + " / " +
               std::to_string(info.total_questions),
@@ -394,7 +409,10 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     ChoiceGame& game = fit.game();
     const LanguageManager& lang = game.language_manager;
 
-    EXPECT_EQ(fit.check({{"window",
+    EXPECT_EQ(fit.check({{"text size button",
+                          game._text_size_button_rect().inflate(-6, -6),
+                          {fit.text("text_size_normal")}},
+                         {"window",
                           fit.window(),
                           {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
                            fit.text("controls"), fit.text("press_i")}}}),
@@ -409,7 +427,8 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     game.summary_lines = {"이번 단계 점수 4 / 4"};
     EXPECT_EQ(fit.check({{"window",
                           fit.window(),
-                          {fit.text("complete"), "이번 단계 점수 4 / 4", fit.text("next_level")}}}),
+                          {fit.text("complete"), "이번 단계 점수 4 / 4",
+                           fit.text("next_level_or_menu")}}}),
               "")
         << "level summary";
 
@@ -436,7 +455,7 @@ TEST(ScreenFit, EveryQuestionWithItsLongestAnswers) {
         EXPECT_EQ(fit.check_buttons(), "");
         EXPECT_EQ(fit.check(fit.play_holders()), "") << "question";
 
-        // The right answer, then a wrong one: the message in its box, over the answers.
+        // The right answer, then a wrong one: the message in its box, clear of the answers.
         for (const int chosen : {0, 1}) {
           fit.show(situation, options);
           game._handle_choice(chosen);
@@ -494,6 +513,35 @@ TEST(ScreenFit, EveryBankItemInsideItsBoxes) {
         fit.show(item.q, item.answer, page);
         EXPECT_EQ(fit.check_buttons(), "");
         EXPECT_EQ(fit.check(fit.play_holders()), "");
+      }
+    }
+  }
+}
+
+// With the large text size every text of the play screen is a quarter larger and the column
+// still fits the fitting rules: each answer fits its button, and each button is within reach.
+TEST(ScreenFit, LargeTextOnTheSmallestAndTheLogicalScreen) {
+  for (const ScreenSize size :
+       {ScreenSize{1100, 740}, ScreenSize{1364, 703}, ScreenSize{1440, 900}}) {
+    ScreenFit fit(size, TextSize::LARGE);
+    ScreenFit normal(size);
+    ChoiceGame& game = fit.game();
+    EXPECT_EQ(game.display.FONT_SIZE_MEDIUM, normal.game().display.FONT_SIZE_MEDIUM * 5 / 4);
+    for (const Situation& situation : SITUATIONS) {
+      for (const int options : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << options
+                                        << " answers: " << situation.q);
+        fit.show(situation, options);
+        EXPECT_EQ(fit.check_buttons(), "");
+        EXPECT_EQ(fit.check(fit.play_holders()), "") << "question";
+        const Rect reach{8, 8, size.width - 16, size.height - 16};
+        for (const Rect& r : game.option_rects) {
+          EXPECT_TRUE(reach.contains(r.x, r.y) && r.bottom() <= reach.bottom()) << to_text(r);
+          EXPECT_GE(r.h, 64);
+        }
+        fit.show(situation, options);
+        game._handle_choice(1);
+        EXPECT_EQ(fit.check(fit.play_holders(), game.feedback_text), "") << "message";
       }
     }
   }

@@ -190,12 +190,17 @@ TEST_F(Screens, FeedbackBoxSurroundsTheCentredMessage) {
   for (const auto& [message, color] : cases) {
     SCOPED_TRACE(message);
     build(FULL).screens().draw_feedback(message, color);
-    const Rect text_box = centred(49, message, 720, 848);
-    const Rect box = text_box.inflate(36, 20);
-    // The 3-pixel ring in the message's colour, white inside it, the text over the white.
-    EXPECT_EQ(boxes(color), to_text(std::vector<Rect>{box, text_box}));
+    // Over the top bar's middle, clear of the answers.
+    const Rect text_box = centred(49, message, 720, 64);
+    // As wide as the instruction it stands over at least, so that none of that shows beside it.
+    const int covered = std::max(text_box.w, centred(49, text("pick_answer"), 720, 64).w);
+    const Rect box = text_box.inflate((covered - text_box.w + 1) / 2 * 2 + 36, 20);
+    // The 3-pixel ring in the message's colour, white inside it, the text over the white in the
+    // darker shade of that colour.
+    EXPECT_EQ(boxes(color), to_text(box));
+    EXPECT_EQ(boxes(message_text_color(color)), to_text(text_box));
     EXPECT_EQ(boxes(COLORS.WHITE), to_text(box.inflate(-6, -6)));
-    EXPECT_EQ(log_, (std::vector<RenderCall>{{49, message, color}}));
+    EXPECT_EQ(log_, (std::vector<RenderCall>{{49, message, message_text_color(color)}}));
   }
 }
 
@@ -217,9 +222,9 @@ TEST_F(Screens, SummariesOverAWhiteLayer) {
   const Color game_layer{255, 254, 254};   // white at 225
   // clang-format off
   const SummaryCase cases[] = {
-      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"level", false, {"맞힌 문항 3 / 4", "점수 3"}, false, level_layer, 370, 430, 560, "complete", "next_level_or_menu"},
       {"last level", false, {"맞힌 문항 4 / 4"}, true, level_layer, 370, 430, 560, "complete", "press_space"},
-      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level"},
+      {"level, no lines", false, {}, false, level_layer, 370, 430, 560, "complete", "next_level_or_menu"},
       {"game", true, {"전체 점수 65 / 80"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
       {"game, two lines", true, {"전체 점수 65 / 80", "둘째 줄"}, false, game_layer, 380, 440, 565, "all_complete", "menu"},
   };

@@ -367,6 +367,30 @@ TEST(OverlayActions, EachWordActsOnlyInItsStates) {
   }
 }
 
+// The page's text size button sends its word on the menu: the game's texts, and the payload's
+// text size, follow; elsewhere the word does nothing.
+TEST(OverlayActions, TextSizeWordsOnTheMenuOnly) {
+  OverlayGame run;
+  run.frame();
+  const auto payload = [&] { return _build_payload(*run.game); };
+  EXPECT_EQ(payload().textSize, "normal");
+  run.act("text_large");
+  EXPECT_EQ(run.game->text_size, TextSize::LARGE);
+  EXPECT_EQ(payload().textSize, "large");
+  EXPECT_NE(run.last_state().find(R"("textSize": "large")"), std::string::npos);
+  run.act("start");
+  ASSERT_EQ(run.game->state, GameState::PLAYING);
+  ASSERT_FALSE(payload().contentBlocks.empty());
+  EXPECT_EQ(payload().contentBlocks.front().fontSize, 61);
+  run.act("text_normal");
+  EXPECT_EQ(run.game->text_size, TextSize::LARGE) << "not during play";
+  run.press(Key::Escape);
+  run.act("text_normal");
+  EXPECT_EQ(run.game->text_size, TextSize::NORMAL);
+  EXPECT_EQ(payload().textSize, "normal");
+  EXPECT_EQ(run.statuses(), std::vector<std::string>{"stopped"});
+}
+
 TEST(OverlayActions, MenuOnALevelSummaryAbandonsTheGame) {
   OverlayGame run;
   reach(run, Start::level_complete);

@@ -87,6 +87,7 @@ JsonValue payload_json(const StatePayload& payload) {
       {"primaryLabel", payload.dialog.primaryLabel},
       {"secondaryAction", payload.dialog.secondaryAction},
       {"secondaryLabel", payload.dialog.secondaryLabel},
+      {"textSize", payload.textSize},
   };
 }
 
@@ -230,6 +231,7 @@ StatePayload _build_payload(const ChoiceGame& game) {
       .contentBlocks = std::move(blocks),
       .toastText = play_state ? capture.toast : "",
       .dialog = modal.value_or(ModalRecord{}),
+      .textSize = game.text_size == TextSize::LARGE ? "large" : "normal",
   };
 }
 
@@ -268,6 +270,9 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   if (*action == "start" && state == GameState::MENU) {
     _reset_start_fields(game);
     game.start_level(0);
+  } else if ((*action == "text_large" || *action == "text_normal") && state == GameState::MENU) {
+    // The page keeps the choice itself, in its local storage.
+    game.set_text_size(*action == "text_large" ? TextSize::LARGE : TextSize::NORMAL);
   } else if (*action == "next" && state == GameState::LEVEL_COMPLETE) {
     game._go_next_level();
   } else if (*action == "menu" &&

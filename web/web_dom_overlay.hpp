@@ -29,6 +29,8 @@ struct StatePayload {
   std::string toastText;
   // The dialog's eight fields, all empty without a dialog.
   ModalRecord dialog;
+  // The player's text size, "normal" or "large": the page sets its own texts to match.
+  std::string textSize = "normal";
   friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 

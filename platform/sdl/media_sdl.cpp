@@ -1,5 +1,6 @@
 #include "platform/sdl/media_sdl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,63 @@ void _remove_hangup_handler() {
 bool _invisible_driver(const char* name) {
   const std::string_view driver = name != nullptr ? name : "";
   return driver == "offscreen" || driver == "dummy";
+}
+
+// How long an X window manager may take to frame a new window before it is fitted without
+// knowing the frame.
+constexpr Uint32 FRAME_WAIT_MS = 1000;
+
+// The frame around the window, waiting on X for the window manager to frame it; none where the
+// system cannot tell.
+SDL_Rect _window_frame(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  const bool on_x = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  const Uint64 deadline = SDL_GetTicks64() + (on_x ? FRAME_WAIT_MS : 0);
+  while (true) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+      top = left = bottom = right = 0;
+    }
+    if (top + left + bottom + right > 0 || SDL_GetTicks64() >= deadline) {
+      break;
+    }
+    SDL_Delay(10);
+  }
+  return {left, top, left + right, top + bottom};
+}
+
+// The window shrinks to what the usable area leaves inside its frame, and stands inside that
+// area. A driver that draws into memory has no screen to fit: its window keeps the asked size.
+void _fit_usable_area(SDL_Window* window) {
+  if (_invisible_driver(SDL_GetCurrentVideoDriver())) {
+    return;
+  }
+  const SDL_Rect frame = _window_frame(window);
+  const int left = frame.x;
+  const int top = frame.y;
+  const int right = frame.w - frame.x;
+  const int bottom = frame.h - frame.y;
+  SDL_Rect usable;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
+    return;
+  }
+  const int room_width = usable.w - left - right;
+  const int room_height = usable.h - top - bottom;
+  if (room_width <= 0 || room_height <= 0) {
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  width = std::min(width, room_width);
+  height = std::min(height, room_height);
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, usable.x + left + (room_width - width) / 2,
+                        usable.y + top + (room_height - height) / 2);
 }
 
 }  // namespace
@@ -203,11 +261,11 @@ std::optional<ScreenSize> SdlMedia::desktop_size() {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
     return std::nullopt;
   }
-  return ScreenSize{mode.w, mode.h};
+  return ScreenSize{usable.w, usable.h};
 }
 
 std::unique_ptr<Window> SdlMedia::open_window(int width, int height, bool resizable,
@@ -221,6 +279,7 @@ std::unique_ptr<Window> SdlMedia::open_window(int width, int height, bool resiza
   if (window == nullptr) {
     throw _sdl_error("SDL_CreateWindow");
   }
+  _fit_usable_area(window);
   return std::make_unique<SdlWindow>(window);
 }
 
@@ -298,11 +357,25 @@ void _follow_window(const SDL_WindowEvent& event) {
   }
 }
 
+// F11 is the window's, not the game's: full screen on the display the window is on, and back.
+void _toggle_full_screen(const SDL_KeyboardEvent& event) {
+  SDL_Window* window = SDL_GetWindowFromID(event.windowID);
+  if (window == nullptr || event.repeat != 0) {
+    return;
+  }
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 std::optional<InputEvent> _translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       return QuitEvent{};
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11) {
+        _toggle_full_screen(event.key);
+        return std::nullopt;
+      }
       return KeyDownEvent{_key(event.key.keysym.sym), event.key.repeat != 0};
     case SDL_MOUSEBUTTONDOWN:
       if (const auto button = _button(event.button.button)) {
@@ -314,9 +387,14 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
       // With "natural scrolling" SDL already reports y in the direction the player chose.
       return MouseWheelEvent{event.wheel.y};
+    case SDL_MOUSEMOTION:
+      return PointerMoveEvent{event.motion.x, event.motion.y};
     case SDL_WINDOWEVENT:
       // Before the frame is drawn, so that it lands on the window's new surface.
       _follow_window(event.window);
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        return PointerLeaveEvent{};
+      }
       return std::nullopt;
     default:
       return std::nullopt;

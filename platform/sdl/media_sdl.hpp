@@ -85,9 +85,11 @@ class SdlMedia : public Media {
   SdlMedia& operator=(const SdlMedia&) = delete;
 
   void start() override;
-  // The desktop display mode of the first display, starting the library if needed; absent when
-  // either fails.
+  // The usable area of the first display (the desktop less its panels and docks), starting the
+  // library if needed; absent when either fails.
   std::optional<ScreenSize> desktop_size();
+  // Opens the window at most `width` x `height`, and smaller where that and its frame would not
+  // fit the usable area of its display.
   std::unique_ptr<Window> open_window(int width, int height, bool resizable,
                                       std::string_view caption) override;
   std::unique_ptr<FrameClock> make_clock() override;

@@ -6,14 +6,19 @@
 
 namespace seulgi {
 
-std::filesystem::path user_log_directory() {
+std::filesystem::path user_data_directory() {
   char* pref = SDL_GetPrefPath("seulgigotgan", "seulgigotgan");
   if (pref == nullptr) {
     return {};
   }
-  std::filesystem::path dir = std::filesystem::path(pref) / SESSION_FOLDER;
+  std::filesystem::path dir(pref);
   SDL_free(pref);
   return dir;
+}
+
+std::filesystem::path user_log_directory() {
+  const std::filesystem::path data = user_data_directory();
+  return data.empty() ? data : data / SESSION_FOLDER;
 }
 
 }  // namespace seulgi

@@ -62,6 +62,25 @@ EM_BOOL _on_mouse_down(int, const EmscriptenMouseEvent* event, void* user_data) 
   return EM_FALSE;
 }
 
+// The pointer over the canvas, for the answer button under it; left unclaimed.
+EM_BOOL _on_mouse_move(int, const EmscriptenMouseEvent* event, void* user_data) {
+  WebMedia& media = _media(user_data);
+  double css_width = 0;
+  double css_height = 0;
+  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
+  media.push_event(PointerMoveEvent{
+      .x = scale_to_surface(static_cast<double>(event->targetX), css_width, media.surface_width()),
+      .y =
+          scale_to_surface(static_cast<double>(event->targetY), css_height, media.surface_height()),
+  });
+  return EM_FALSE;
+}
+
+EM_BOOL _on_mouse_leave(int, const EmscriptenMouseEvent*, void* user_data) {
+  _media(user_data).push_event(PointerLeaveEvent{});
+  return EM_FALSE;
+}
+
 // Touches are normalised to the viewport the page reports, which the pointer mapping scales them
 // back from; a page that reports none gets them normalised to the canvas's box, as the desktop's
 // are to the window. Claiming the event keeps the browser from sending an emulated mouse press
@@ -137,6 +156,8 @@ void WebMedia::start() {
   // On the document, so that a press elsewhere on the page does not take the game's keys away.
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, _on_key_down);
   emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, _on_mouse_down);
+  emscripten_set_mousemove_callback(CANVAS, this, EM_FALSE, _on_mouse_move);
+  emscripten_set_mouseleave_callback(CANVAS, this, EM_FALSE, _on_mouse_leave);
   emscripten_set_touchstart_callback(CANVAS, this, EM_FALSE, _on_touch_start);
   emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, _on_wheel);
 }

@@ -46,16 +46,29 @@ EXIT_SECONDS = 15
 
 BLACK = (52, 50, 44)
 DARK_GRAY = (112, 108, 98)
-PANEL_BORDER = (200, 180, 146)
+PANEL_BORDER = (161, 131, 81)
 SUCCESS = (98, 156, 92)
 ERROR = (206, 100, 84)
-ACCENT = (236, 182, 92)
+ACCENT = (184, 123, 21)
+BACKGROUND = (252, 250, 244)
 
 # Option buttons (x, y, width, height) by the number of options.
 BUTTONS = {
     3: [(160, 436, 1120, 126), (160, 586, 1120, 126), (160, 736, 1120, 126)],
     4: [(160, 436, 1120, 88), (160, 548, 1120, 88), (160, 660, 1120, 88), (160, 772, 1120, 88)],
 }
+
+
+def contrast(first, second):
+    """WCAG's contrast ratio of two colours."""
+    def luminance(colour):
+        def channel(value):
+            c = value / 255
+            return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+        r, g, b = (channel(v) for v in colour)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    light, dark = sorted((luminance(first), luminance(second)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
 
 def options_on_level(level):
@@ -80,6 +93,9 @@ class Frame:
             raise AssertionError("truncated xwd capture")
 
     def pixel(self, x, y):
+        """The colour at (x, y); None outside the window, which may be of any size."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
         at = self.base + y * self.stride + x * 4
         return (self.data[at + 2], self.data[at + 1], self.data[at])
 
@@ -121,20 +137,23 @@ class Screen:
         self.options = None
         self.focus = None
         self.feedback = None
+        self.marks = {}
         # The top bar's white header has a PANEL_BORDER outline; only the play screen has it.
         if frame.pixel(21, 64) == PANEL_BORDER:
             self.kind = "play"
             self.options = self._option_count()
             if self.options:
                 self.focus = self._focus()
-            # The feedback box, centred on (720, 848), is outlined in its message's colour.
-            column = range(HEIGHT - 110, HEIGHT)
-            for y in column:
+            # The feedback box, centred on the top bar at (720, 64), is outlined in its
+            # message's colour.
+            for y in range(0, 130):
                 colour = frame.pixel(WIDTH // 2, y)
                 if colour in (SUCCESS, ERROR):
                     self.kind = "feedback"
                     self.feedback = "correct" if colour == SUCCESS else "wrong"
                     break
+            if self.options:
+                self.marks = self._marks()
             return
         # Both summaries have a title in SUCCESS centred on y 370 (level) or 380 (game); which
         # one it is shows in where the next press leads.
@@ -146,19 +165,31 @@ class Screen:
             self.kind = "menu"  # its subtitle is centred on (720, 190)
 
     def _option_count(self):
-        # A button's left outline is 3 wide from x 160; a label wider than the button covers
-        # it in the middle rows, so any row of its straight part will do.
+        # A button's left outline is 3 wide from x 160 (in its mark's colour while the message
+        # shows); a label wider than the button covers it in the middle rows, so any row of its
+        # straight part will do.
         def outlined(y, h):
-            return any(self.frame.pixel(161, row) == PANEL_BORDER
+            return any(self.frame.pixel(161, row) in (PANEL_BORDER, SUCCESS, ERROR)
                        for row in range(y + 20, y + h - 20, 4))
 
         for count, rects in BUTTONS.items():
             # A row that is a gap in this layout lies inside a button of the other one.
             gaps = [y + h + 12 for _, y, _, h in rects[:-1]]
             if (all(outlined(y, h) for _, y, _, h in rects) and
-                    all(self.frame.pixel(161, y) != PANEL_BORDER for y in gaps)):
+                    all(self.frame.pixel(161, y) not in (PANEL_BORDER, SUCCESS, ERROR)
+                        for y in gaps)):
                 return count
         return None
+
+    def _marks(self):
+        # A marked answer has a round badge in the margin left of its button, in the colour of
+        # its mark: SUCCESS for the tick, ERROR for the cross.
+        marks = {}
+        for i, (x, y, _, h) in enumerate(BUTTONS[self.options]):
+            colour = self.frame.pixel(x - 8, y + h // 2)
+            if colour in (SUCCESS, ERROR):
+                marks[i] = "tick" if colour == SUCCESS else "cross"
+        return marks
 
     def _focus(self):
         # The focus ring lies 6 pixels outside its button and is 4 wide: its top edge is at
@@ -172,7 +203,7 @@ class Screen:
         if self.options:
             text += f", {self.options} options, focus {self.focus}"
         if self.feedback:
-            text += f", {self.feedback} answer"
+            text += f", {self.feedback} answer, marks {self.marks}"
         return text
 
 
@@ -182,9 +213,12 @@ def run(args, timeout=10, **kwargs):
 
 
 class Desktop:
-    """An Xvfb display with openbox, and the program running on it from a folder of its own."""
+    """An Xvfb display with openbox, and the program running on it from a folder of its own.
+    `screen` and `bottom_margin` set the display's size and the room its work area leaves free at
+    the bottom; `window` is the window size the program must open on it (None: not checked)."""
 
-    def __init__(self, case):
+    def __init__(self, case, screen="1920x1080x24", bottom_margin=0, window=(WIDTH, HEIGHT)):
+        self.expected_window = window
         self.case = case
         self.failure_shot = "failed_" + case.id().rsplit(".", 1)[-1]
         stale = os.path.join(SCREENSHOTS, self.failure_shot + ".png")
@@ -204,7 +238,8 @@ class Desktop:
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.program, self.log_path = self.place_program()
-        self.display = Display(self.env, window_manager=True)
+        self.display = Display(self.env, window_manager=True, size=screen,
+                               bottom_margin=bottom_margin)
         self.env["DISPLAY"] = self.display.name
         self._start_program()
 
@@ -251,19 +286,34 @@ class Desktop:
                                f"{self._diagnosis()}")
             else:
                 time.sleep(0.05)
-        info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
-        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        size = (int(re.search(r"Width:\s+(\d+)", info).group(1)),
-                int(re.search(r"Height:\s+(\d+)", info).group(1)))
-        self.case.assertEqual(size, (WIDTH, HEIGHT), "window size on a 1920 x 1080 desktop")
-        self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
-        self.case.assertLessEqual(self.top + HEIGHT, 1080, "window lies on the desktop")
+        self.measure_window()
+        if self.expected_window:
+            self.case.assertEqual(self.size, self.expected_window, "window size on the desktop")
+            self.case.assertGreaterEqual(self.left, 0, "window lies on the desktop")
+            self.case.assertLessEqual(self.top + self.size[1], 1080, "window lies on the desktop")
         try:
             run(["xdotool", "windowactivate", "--sync", str(self.window)], env=self.env)
         except subprocess.TimeoutExpired:
             self.case.fail(f"the window was not made active within 10 s{self._diagnosis()}")
         self.wait_for("the menu", lambda s: s.kind == "menu", timeout=START_SECONDS)
+
+    def measure_window(self):
+        """Where the window's pixels lie on the display, their size and the frame around them."""
+        info = run(["xwininfo", "-id", str(self.window)], env=self.env).stdout.decode()
+        self.left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        self.top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        self.size = (int(re.search(r"Width:\s+(\d+)", info).group(1)),
+                     int(re.search(r"Height:\s+(\d+)", info).group(1)))
+        extents = run(["xprop", "-id", str(self.window), "_NET_FRAME_EXTENTS"],
+                      env=self.env).stdout.decode()
+        found = re.findall(r"\d+", extents.split("=", 1)[-1]) if "=" in extents else []
+        self.frame = tuple(int(v) for v in found) if len(found) == 4 else (0, 0, 0, 0)
+        return self.size
+
+    def work_area(self):
+        """The display's work area (x, y, width, height) as the window manager announces it."""
+        shown = run(["xprop", "-root", "_NET_WORKAREA"], env=self.env).stdout.decode()
+        return tuple(int(v) for v in re.findall(r"\d+", shown.split("=", 1)[1])[:4])
 
     def check_running(self, when):
         status = self.game.poll()
@@ -361,8 +411,9 @@ class Desktop:
 
 
 def is_question(screen, options=None):
-    """A question waiting for its answer: no message, focus on the first option."""
-    return (screen.kind == "play" and screen.focus == 0 and
+    """A question waiting for its answer: no message, no mark, and no focus ring before a key has
+    moved or used the focus."""
+    return (screen.kind == "play" and screen.focus is None and not screen.marks and
             (options is None or screen.options == options))
 
 
@@ -394,8 +445,14 @@ class Player:
                      "far corner": (x + w - 1, y + h - 1)}[method]
             desktop.click(*point)
         shown = desktop.wait_for("the feedback message", lambda s: s.kind == "feedback")
-        # A press answers without moving the focus ring.
-        self.case.assertEqual(shown.focus, option if by_key else 0, "focus during the message")
+        # A press answers without showing a focus ring; keys show it on the answer they gave.
+        self.case.assertEqual(shown.focus, option if by_key else None, "focus during the message")
+        # The answer given is marked; after a wrong one, the right one has its tick too.
+        given = "tick" if shown.feedback == "correct" else "cross"
+        self.case.assertEqual(shown.marks.get(option), given, f"marks {shown.marks}")
+        self.case.assertEqual(list(shown.marks.values()).count("tick"), 1,
+                              f"one right answer marked: {shown.marks}")
+        self.case.assertEqual(len(shown.marks), 1 if given == "tick" else 2, f"{shown.marks}")
         if shown.feedback == "correct":
             self.correct += 1
         else:
@@ -481,11 +538,6 @@ class DesktopPlayTest(unittest.TestCase):
                 player.wait_feedback_end(f"the summary of level {level}",
                                          lambda s: s.kind == "summary")
                 self.assert_rows([])  # no record before the game ends
-                if level == 1:
-                    desktop.key("Escape")
-                    desktop.hold("Esc on a level summary is ignored",
-                                 lambda s: s.kind == "summary")
-                    self.assert_rows([])
                 advance = level % 3
                 if advance == 0:
                     desktop.key("space")
@@ -536,6 +588,48 @@ class DesktopPlayTest(unittest.TestCase):
         self.assert_rows(expected, begun)
         desktop.close_window()
         self.assert_rows(expected)
+
+    def test_esc_on_a_level_summary_returns_to_the_menu_and_stops_the_session(self):
+        desktop, player = self.desktop, self.player
+        begun = datetime.datetime.now()
+        desktop.key("space")
+        for question in range(QUESTIONS):
+            player.answer(question % 3, "space" if question % 2 else "centre")
+            if question < QUESTIONS - 1:
+                player.wait_feedback_end("the next question", is_question)
+        player.wait_feedback_end("the level's summary", lambda s: s.kind == "summary")
+        self.assert_rows([])
+        desktop.key("Escape")
+        desktop.wait_for("the menu after Esc on the level summary", lambda s: s.kind == "menu")
+        self.assert_rows([("stopped", player.correct, player.wrong)], begun)
+        desktop.close_window()
+        self.assert_rows([("stopped", player.correct, player.wrong)])
+
+    def test_outlines_ring_and_messages_stand_out_in_the_drawn_frame(self):
+        desktop = self.desktop
+        desktop.key("space")
+        question = desktop.wait_for("the first question", is_question)
+        x, y, _, h = BUTTONS[3][1]
+        frame = question.frame
+        outline = frame.pixel(x + 1, y + h // 2)
+        self.assertEqual(outline, PANEL_BORDER)
+        for beside in (frame.pixel(x - 3, y + h // 2), frame.pixel(x + 6, y + h // 2)):
+            self.assertGreaterEqual(contrast(outline, beside), 3, f"outline by {beside}")
+        desktop.key("Down")
+        ringed = desktop.wait_for("the ring on the second answer", lambda s: s.focus == 1).frame
+        ring = ringed.pixel(300, y - 4)
+        for beside in (ringed.pixel(300, y - 9), ringed.pixel(300, y - 1)):
+            self.assertGreaterEqual(contrast(ring, beside), 3, f"ring by {beside}")
+        desktop.key("space")
+        shown = desktop.wait_for("the message", lambda s: s.kind == "feedback")
+        # The message's text: the darkest ink in the middle of its box, on the box's white.
+        frame = shown.frame
+        inks = [frame.pixel(px, py) for px in range(WIDTH // 2 - 200, WIDTH // 2 + 200, 2)
+                for py in range(50, 80)]
+        ink = min(inks, key=lambda c: sum(c))
+        self.assertNotEqual(ink, (255, 255, 255))
+        self.assertGreaterEqual(contrast(ink, (255, 255, 255)), 7, f"message text {ink}")
+        desktop.close_window()
 
     def test_termination_signals_during_play_write_the_session(self):
         # SIGHUP is what closing the terminal that runs the program sends.
@@ -647,6 +741,159 @@ class NoDataFolderTest(unittest.TestCase):
         self.assertEqual(said.count("records cannot be kept"), 1, said)
         self.assertEqual(said.count("1 record could not be written and is lost"), 1, said)
         self.assertNotIn("kept to write later", said)
+
+
+def outline_columns(frame, y):
+    """The x of every PANEL_BORDER pixel on row `y`."""
+    return [x for x in range(frame.width) if frame.pixel(x, y) == PANEL_BORDER]
+
+
+class Layout:
+    """The play screen of a window of any size, read from its outlines: the top bar's left and
+    right edges, and the (top, bottom) of the board and of each answer button."""
+
+    def __init__(self, frame):
+        self.frame = frame
+        lefts = []
+        for y in range(frame.height * 3 // 10, frame.height, 3):
+            row = [x for x in range(frame.width // 3) if frame.pixel(x, y) == PANEL_BORDER]
+            if row:
+                lefts.append(row[0])
+        self.left = min(lefts) if lefts else None
+        self.panels = self._panels() if self.left is not None else []
+
+    def _panels(self):
+        # The straight part of each outline's left side, then its bottom edge past the corner.
+        frame, x = self.frame, self.left + 1
+        panels, y = [], 0
+        while y < frame.height:
+            if frame.pixel(x, y) != PANEL_BORDER:
+                y += 1
+                continue
+            start = y
+            while y < frame.height and frame.pixel(x, y) == PANEL_BORDER:
+                y += 1
+            if y - start < 16:
+                continue
+            bottom = y
+            while bottom < frame.height and frame.pixel(x + 40, bottom) != PANEL_BORDER:
+                bottom += 1
+            while bottom + 1 < frame.height and frame.pixel(x + 40, bottom + 1) == PANEL_BORDER:
+                bottom += 1
+            panels.append((start, bottom))
+            y = bottom + 1
+        return panels
+
+    @property
+    def buttons(self):
+        return self.panels[1:]
+
+    def header_edges(self, y):
+        """The top bar's outermost outline columns on row `y`."""
+        columns = outline_columns(self.frame, y)
+        return (columns[0], columns[-1]) if columns else (None, None)
+
+
+def playing(frame):
+    """A question on screen (the top bar's outline at its left), and whether its message shows:
+    the message box over the top bar's middle is outlined in SUCCESS or ERROR."""
+    bar = any(frame.pixel(x, y) == PANEL_BORDER for x in range(18, 26) for y in (60, 70, 80))
+    message = any(frame.pixel(frame.width // 2, y) in (SUCCESS, ERROR)
+                  for y in range(0, min(frame.height, 160)))
+    return bar, message
+
+
+class WindowFitTest(unittest.TestCase):
+    """The window on a laptop's screen with a taskbar, maximised and full screen on a large one."""
+
+    def test_every_answer_inside_the_work_area_of_a_laptop_with_a_taskbar(self):
+        desktop = Desktop(self, screen="1366x768x24", bottom_margin=40, window=None)
+        area = desktop.work_area()
+        self.assertEqual(area, (0, 0, 1366, 728))
+        left, right, top, bottom = desktop.frame
+        self.assertGreater(top, 0, "openbox frames the window")
+        self.assertGreaterEqual(desktop.left - left, 0)
+        self.assertGreaterEqual(desktop.top - top, 0)
+        self.assertLessEqual(desktop.left + desktop.size[0] + right, 1366, "frame in the area")
+        self.assertLessEqual(desktop.top + desktop.size[1] + bottom, 728, "frame in the area")
+        desktop.key("space")
+        seen = set()
+        deadline = time.monotonic() + 600
+        while 4 not in seen:
+            self.assertLess(time.monotonic(), deadline, "four options did not come")
+            frame = desktop.capture().frame
+            bar, message = playing(frame)
+            if bar and not message:
+                layout = Layout(frame)
+                count = len(layout.buttons)
+                self.assertIn(count, (3, 4), f"buttons {layout.panels}")
+                for number, (_, lowest) in enumerate(layout.buttons):
+                    self.assertLess(desktop.top + lowest, 728,
+                                    f"answer {number + 1} of {count} inside the work area")
+                if count not in seen:
+                    desktop.save(desktop.capture(), f"laptop_taskbar_{count}_options")
+                seen.add(count)
+                if count == 4:
+                    break
+                desktop.key("space")
+                desktop.wait_for("the message", lambda s: playing(s.frame)[1] or
+                                 not playing(s.frame)[0], timeout=10)
+            elif not bar:
+                desktop.key("Return")  # a level summary
+                desktop.wait_for("the next level", lambda s: playing(s.frame)[0], timeout=10)
+            else:
+                time.sleep(0.05)
+        desktop.close_window()
+
+    def _filled(self, desktop, what):
+        """Waits until the play screen fills the window as measured now: the top bar spans it
+        with its margins, the column stands in its middle and reaches down near its bottom."""
+        width, height = desktop.measure_window()
+        scale = max(1, height / 900)
+
+        def fills(screen):
+            bar, message = playing(screen.frame)
+            if screen.frame.width != width or not bar or message:
+                return False
+            layout = Layout(screen.frame)
+            first, last = layout.header_edges(int(64 * scale))
+            if first is None or not layout.buttons:
+                return False
+            board_right = max(outline_columns(screen.frame, layout.panels[0][0] + 60))
+            return (abs(first - round(20 * scale)) <= 2 and
+                    abs((width - 1 - last) - round(20 * scale)) <= 2 and
+                    abs(layout.left - (width - 1 - board_right)) <= 2 and
+                    layout.buttons[-1][1] >= height * 0.9 and
+                    layout.buttons[-1][1] < height)
+
+        return desktop.wait_for(what, fills, timeout=10)
+
+    def test_a_maximised_and_a_full_screen_window_are_filled_by_the_frame(self):
+        desktop = Desktop(self)
+        desktop.key("space")
+        desktop.wait_for("the first question", is_question)
+        run(["wmctrl", "-i", "-r", hex(desktop.window), "-b",
+             "add,maximized_vert,maximized_horz"], env=desktop.env)
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() == (WIDTH, HEIGHT):
+            self.assertLess(time.monotonic(), deadline, "the window was not maximised")
+            time.sleep(0.05)
+        maximised = desktop.measure_window()
+        self.assertGreater(maximised[1], HEIGHT)
+        desktop.save(self._filled(desktop, "the frame filling the maximised window"), "maximised")
+        desktop.key("F11")
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() != (1920, 1080):
+            self.assertLess(time.monotonic(), deadline, "F11 did not make the window full screen")
+            time.sleep(0.05)
+        self._filled(desktop, "the frame filling the full screen")
+        desktop.key("F11")
+        deadline = time.monotonic() + 10
+        while desktop.measure_window() == (1920, 1080):
+            self.assertLess(time.monotonic(), deadline, "F11 did not leave full screen")
+            time.sleep(0.05)
+        self._filled(desktop, "the frame filling the window after full screen")
+        desktop.close_window()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-"""A virtual X display for the desktop end-to-end tests: Xvfb of 1920 x 1080 on a display number
-it finds free itself, with openbox on it for the tests that need a window manager."""
+"""A virtual X display for the desktop end-to-end tests: Xvfb (1920 x 1080 unless told) on a display
+number it finds free itself, with openbox on it for the tests that need a window manager, and
+optionally margins that openbox keeps free of windows, as a panel or a taskbar would."""
 
 import ctypes
 import os
@@ -51,13 +52,15 @@ class Display:
     """Xvfb, and openbox when `window_manager`, started with `env` on display `name`. stop()
     ends them; they also end with the test process."""
 
-    def __init__(self, env=os.environ, window_manager=False):
+    def __init__(self, env=os.environ, window_manager=False, size=SIZE, bottom_margin=0):
         self.processes = []
         self.env = dict(env)
+        self.size = size
+        self.config = None
         try:
             self._start_server()
             if window_manager:
-                self._start_window_manager()
+                self._start_window_manager(bottom_margin)
         except BaseException:
             self.stop()
             raise
@@ -76,7 +79,7 @@ class Display:
         # tests started side by side cannot pick the same one, and none connects too early.
         readable, writable = os.pipe()
         try:
-            server = self._spawn(["Xvfb", "-displayfd", str(writable), "-screen", "0", SIZE,
+            server = self._spawn(["Xvfb", "-displayfd", str(writable), "-screen", "0", self.size,
                                   "-nolisten", "tcp", "-noreset"], pass_fds=(writable,))
         finally:
             os.close(writable)
@@ -98,13 +101,28 @@ class Display:
         self.name = f":{int(told)}"
         self.env["DISPLAY"] = self.name
 
-    def _start_window_manager(self):
+    def _write_config(self, bottom_margin):
+        """An openbox configuration whose work area leaves `bottom_margin` pixels free at the
+        bottom; openbox announces it in _NET_WORKAREA."""
+        self.config = tempfile.NamedTemporaryFile("w", suffix=".xml", delete=False)
+        self.config.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                          '<openbox_config xmlns="http://openbox.org/3.4/rc">\n'
+                          f'  <margins><top>0</top><bottom>{bottom_margin}</bottom>'
+                          '<left>0</left><right>0</right></margins>\n'
+                          '</openbox_config>\n')
+        self.config.close()
+        return self.config.name
+
+    def _start_window_manager(self, bottom_margin=0):
         # openbox names itself on the display before its event loop runs, and what reaches it in
         # between can stay in a queue of its own until a later event wakes the loop: a window
         # mapped then is never managed, and SDL waits for ever for it to show. So the program
         # starts only once openbox has answered requests: showing the desktop turned on, then
         # off again.
-        openbox = self._spawn(["openbox", "--sm-disable"])
+        args = ["openbox", "--sm-disable"]
+        if bottom_margin:
+            args += ["--config-file", self._write_config(bottom_margin)]
+        openbox = self._spawn(args)
         deadline = time.monotonic() + START_SECONDS
         for mode in ("on", "off"):
             self._until_answered(openbox, mode, deadline)
@@ -151,3 +169,6 @@ class Display:
             process = self.processes.pop()
             stop_process(process)
             process.output.close()
+        if self.config:
+            os.unlink(self.config.name)
+            self.config = None

@@ -24,6 +24,7 @@ def payload(**values):
         "primaryLabel": "",
         "secondaryAction": "",
         "secondaryLabel": "",
+        "textSize": "normal",
     }
     base.update(values)
     return base

@@ -30,7 +30,7 @@ test('a whole game by keyboard reaches the game summary', async () => {
   assert.deepEqual(menu, {
     menuVisible: true, hudVisible: false, modalVisible: false, blockPointer: true,
     leftLines: [], rightLines: [], centerLine: '', contentBlocks: [], toastText: '',
-    ...EMPTY_DIALOG,
+    ...EMPTY_DIALOG, textSize: 'normal',
   });
   assert.equal(await page.locator('#menu-title').textContent(), '슬기곳간');
   assert.ok(await page.locator('#start-button').isVisible());
@@ -92,6 +92,7 @@ test('a whole game by keyboard reaches the game summary', async () => {
         primaryLabel: '다음 단계',
         secondaryAction: 'menu',
         secondaryLabel: '메인으로',
+        textSize: 'normal',
       });
       if (level === 1) {
         assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
