@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/answer_mark.hpp"
 #include "label_memo.hpp"
 #include "senior_helpers.hpp"
-#include "game/answer_mark.hpp"
 #include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
 #include "tests/pixel_probe.hpp"
