@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,39 +80,50 @@ bool _invisible_driver(const char* name) {
   return driver == "offscreen" || driver == "dummy";
 }
 
-// How long an X window manager may take to frame a new window before it is fitted without
-// knowing the frame.
+// How long the start waits for an X window manager to frame a new window; a frame that comes
+// later fits the window again at the next present.
 constexpr Uint32 FRAME_WAIT_MS = 1000;
 
-// The frame around the window, waiting on X for the window manager to frame it; none where the
-// system cannot tell.
-SDL_Rect _window_frame(SDL_Window* window) {
+// The frame around the window, waiting on X up to `wait_ms` for the window manager to frame it;
+// none where the system cannot tell, absent on X while the window is not framed yet.
+std::optional<SDL_Rect> _window_frame(SDL_Window* window, Uint32 wait_ms) {
   int top = 0;
   int left = 0;
   int bottom = 0;
   int right = 0;
   const bool on_x = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-  const Uint64 deadline = SDL_GetTicks64() + (on_x ? FRAME_WAIT_MS : 0);
+  const Uint64 deadline = SDL_GetTicks64() + (on_x ? wait_ms : 0);
   while (true) {
-    SDL_PumpEvents();
+    if (wait_ms > 0) {
+      SDL_PumpEvents();
+    }
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
       top = left = bottom = right = 0;
     }
-    if (top + left + bottom + right > 0 || SDL_GetTicks64() >= deadline) {
+    if (top + left + bottom + right > 0) {
+      break;
+    }
+    if (SDL_GetTicks64() >= deadline) {
+      if (on_x) {
+        return std::nullopt;
+      }
       break;
     }
     SDL_Delay(10);
   }
-  return {left, top, left + right, top + bottom};
+  return SDL_Rect{left, top, left + right, top + bottom};
 }
 
 // The window shrinks to what the usable area leaves inside its frame, and stands inside that
 // area. A driver that draws into memory has no screen to fit: its window keeps the asked size.
-void _fit_usable_area(SDL_Window* window) {
+// False when the window manager has not framed the window yet: it was fitted as if unframed,
+// and is to be fitted again once the frame is known.
+bool _fit_usable_area(SDL_Window* window, Uint32 wait_ms) {
   if (_invisible_driver(SDL_GetCurrentVideoDriver())) {
-    return;
+    return true;
   }
-  const SDL_Rect frame = _window_frame(window);
+  const std::optional<SDL_Rect> known = _window_frame(window, wait_ms);
+  const SDL_Rect frame = known.value_or(SDL_Rect{0, 0, 0, 0});
   const int left = frame.x;
   const int top = frame.y;
   const int right = frame.w - frame.x;
@@ -119,12 +131,12 @@ void _fit_usable_area(SDL_Window* window) {
   SDL_Rect usable;
   const int display = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
-    return;
+    return known.has_value();
   }
   const int room_width = usable.w - left - right;
   const int room_height = usable.h - top - bottom;
   if (room_width <= 0 || room_height <= 0) {
-    return;
+    return known.has_value();
   }
   int width = 0;
   int height = 0;
@@ -134,6 +146,7 @@ void _fit_usable_area(SDL_Window* window) {
   SDL_SetWindowSize(window, width, height);
   SDL_SetWindowPosition(window, usable.x + left + (room_width - width) / 2,
                         usable.y + top + (room_height - height) / 2);
+  return known.has_value();
 }
 
 }  // namespace
@@ -206,6 +219,11 @@ void SdlWindow::refresh() {
 }
 
 void SdlWindow::present() {
+  // A busy window manager may frame the window only after it was first fitted.
+  if (awaiting_frame_ && _window_frame(window_.get(), 0)) {
+    _fit_usable_area(window_.get(), 0);
+    awaiting_frame_ = false;
+  }
   // A resize since the frame began: its drawing goes onto the new pixels.
   refresh();
   const bool drawn = recorder_.finish_frame();
@@ -279,8 +297,10 @@ std::unique_ptr<Window> SdlMedia::open_window(int width, int height, bool resiza
   if (window == nullptr) {
     throw _sdl_error("SDL_CreateWindow");
   }
-  _fit_usable_area(window);
-  return std::make_unique<SdlWindow>(window);
+  const bool framed = _fit_usable_area(window, FRAME_WAIT_MS);
+  auto ours = std::make_unique<SdlWindow>(window);
+  ours->await_frame(!framed);
+  return ours;
 }
 
 std::unique_ptr<FrameClock> SdlMedia::make_clock() {

@@ -41,6 +41,9 @@ class SdlWindow : public Window {
   // the next frame is drawn and presented whatever it holds.
   void repaint();
   SDL_Window* sdl_window() const { return window_.get(); }
+  // The window was fitted to the usable area before its frame was known: the first present
+  // after the window manager framed it fits it again, once.
+  void await_frame(bool awaiting) { awaiting_frame_ = awaiting; }
 
   // An unchanged frame is presented again after this long.
   static constexpr std::uint64_t REPRESENT_MS = 1000;
@@ -63,6 +66,7 @@ class SdlWindow : public Window {
   // Drawn into while the window has no surface at all (the library has been closed).
   std::vector<std::uint32_t> scratch_;
   Surface surface_{0, 0};
+  bool awaiting_frame_ = false;
   FrameRecorder recorder_{surface_};
   bool repaint_ = true;
   std::uint64_t presented_ms_ = 0;

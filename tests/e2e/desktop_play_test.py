@@ -810,7 +810,18 @@ class WindowFitTest(unittest.TestCase):
         desktop = Desktop(self, screen="1366x768x24", bottom_margin=40, window=None)
         area = desktop.work_area()
         self.assertEqual(area, (0, 0, 1366, 728))
-        left, right, top, bottom = desktop.frame
+        # A busy openbox may frame the window after the program's first fit; the program fits
+        # it again once the frame is known.
+        deadline = time.monotonic() + 30
+        while True:
+            desktop.measure_window()
+            left, right, top, bottom = desktop.frame
+            inside = (top > 0 and desktop.left - left >= 0 and desktop.top - top >= 0
+                      and desktop.left + desktop.size[0] + right <= 1366
+                      and desktop.top + desktop.size[1] + bottom <= 728)
+            if inside or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
         self.assertGreater(top, 0, "openbox frames the window")
         self.assertGreaterEqual(desktop.left - left, 0)
         self.assertGreaterEqual(desktop.top - top, 0)
