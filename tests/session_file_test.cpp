@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/file_bytes.hpp"
 #include "tests/python_tool.hpp"
 
 namespace seulgi {
@@ -34,17 +35,6 @@ const std::string HEADER =
 const std::string GAME = "tollen_50_everyday_problem_solving";
 const std::string ROW =
     GAME + ",stopped,2025-03-14T10:00:00,2025-03-14T10:00:05,5,ko,0,1,0,0,0,1\r\n";
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The JSON that tests/tools/read_csv.py prints for `lines`, each a record of plain fields.
 std::string rows_json(const std::vector<std::string>& lines) {

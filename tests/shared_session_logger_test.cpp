@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.hpp"
 #include "tests/python_tool.hpp"
 
 namespace seulgi {
@@ -48,17 +49,6 @@ LocalTime at(int h, int m, int s, int ms = 0) {
   using namespace std::chrono;
   return local_days{year{2025} / March / 14} + hours{h} + minutes{m} + seconds{s} +
          milliseconds{ms};
-}
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The JSON text that Python's json.dumps(rows, ensure_ascii=False, separators=(",", ":"))

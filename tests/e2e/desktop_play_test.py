@@ -212,6 +212,17 @@ def run(args, timeout=10, **kwargs):
                           stderr=subprocess.PIPE, **kwargs)
 
 
+def copy_program(program_folder, data_folder):
+    """Copies the program into `program_folder` and its assets, if any, into `data_folder`;
+    gives the copy's path."""
+    program = os.path.join(program_folder, os.path.basename(PROGRAM))
+    shutil.copy2(PROGRAM, program)
+    assets = os.path.join(os.path.dirname(PROGRAM), "assets")
+    if os.path.isdir(assets):
+        shutil.copytree(assets, os.path.join(data_folder, "assets"))
+    return program
+
+
 class Desktop:
     """An Xvfb display with openbox, and the program running on it from a folder of its own.
     `screen` and `bottom_margin` set the display's size and the room its work area leaves free at
@@ -248,12 +259,7 @@ class Desktop:
         and where its session log goes."""
         app = os.path.join(self.root, "app")
         os.mkdir(app)
-        program = os.path.join(app, os.path.basename(PROGRAM))
-        shutil.copy2(PROGRAM, program)
-        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
-        if os.path.isdir(assets):
-            shutil.copytree(assets, os.path.join(app, "assets"))
-        return program, os.path.join(app, LOG_NAME)
+        return copy_program(app, app), os.path.join(app, LOG_NAME)
 
     # Processes
 
@@ -707,11 +713,7 @@ class InstalledWithoutDataFolder(Desktop):
         data = os.path.join(self.prefix, "share", "seulgigotgan")
         os.makedirs(games)
         os.makedirs(data)
-        program = os.path.join(games, os.path.basename(PROGRAM))
-        shutil.copy2(PROGRAM, program)
-        assets = os.path.join(os.path.dirname(PROGRAM), "assets")
-        if os.path.isdir(assets):
-            shutil.copytree(assets, os.path.join(data, "assets"))
+        program = copy_program(games, data)
         self.env.pop("HOME")
         self.env.pop("XDG_DATA_HOME")
         return program, None
