@@ -13,6 +13,7 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_input.js
   ${CMAKE_SOURCE_DIR}/web/page_view.js
   ${CMAKE_SOURCE_DIR}/web/page_text_size.js
+  ${CMAKE_SOURCE_DIR}/web/page_practice.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
@@ -125,6 +126,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
+  page_practice.js
   page_records.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -70,6 +72,76 @@ TEST_F(ReportFilesTest, LooksFirstWhereTheGameWritesNow) {
                       fs::last_write_time(user / NAME) - std::chrono::seconds(10));
   EXPECT_EQ(session_file_candidates(dir_ / "blocked", user, "tollen_50_everyday_problem_solving"),
             (std::vector<fs::path>{user / NAME, dir_ / "blocked" / "session_logs" / NAME}));
+}
+
+TEST_F(ReportFilesTest, TheGamesSessionFilesComeFirstThenTheAnswersOfTheirFolders) {
+  const fs::path program = dir_ / "bin" / "session_logs";
+  const fs::path user = dir_ / "data" / "session_logs";
+  const std::string practice = "tollen_50_everyday_problem_solving_practice_sessions.csv";
+  const std::array<std::string_view, 2> keys{"tollen_50_everyday_problem_solving",
+                                             "tollen_50_everyday_problem_solving_practice"};
+  EXPECT_EQ(records_file_candidates(dir_ / "bin", user, keys, "answers.csv"),
+            (std::vector<fs::path>{program / NAME, user / NAME, program / practice,
+                                   user / practice, program / "answers.csv",
+                                   user / "answers.csv"}));
+  // One key alone, or one folder alone: each file and each folder's answers once.
+  EXPECT_EQ(records_file_candidates(dir_ / "bin", {}, keys, "answers.csv"),
+            (std::vector<fs::path>{program / NAME, program / practice, program / "answers.csv"}));
+  EXPECT_EQ(records_file_candidates(dir_ / "bin", user, std::span(keys).first(1), "answers.csv"),
+            (std::vector<fs::path>{program / NAME, user / NAME, program / "answers.csv",
+                                   user / "answers.csv"}));
+  // An installed program without a user's folder has no place, for the answers either.
+  fs::create_directories(dir_ / "usr" / "games");
+  fs::create_directories(dir_ / "usr" / "share" / "seulgigotgan");
+  EXPECT_EQ(records_file_candidates(dir_ / "usr" / "games", {}, keys, "answers.csv"),
+            std::vector<fs::path>{});
+
+  // Where the practice fell back earlier, its file is looked for there first; the folders whose
+  // answers are read stay the two, each once.
+  write(user / practice,
+        "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+        "correct_actions,wrong_actions,hints_used,restarts,score\r\n"
+        "tollen_50_everyday_problem_solving_practice,stopped,,,0,ko,0,0,0,0,0,0\r\n");
+  write(program / practice, "");
+  fs::last_write_time(program / practice,
+                      fs::last_write_time(user / practice) - std::chrono::seconds(10));
+  write(program / "answers.csv", "");
+  EXPECT_EQ(records_file_candidates(dir_ / "bin", user, keys, "answers.csv"),
+            (std::vector<fs::path>{program / NAME, user / NAME, user / practice,
+                                   program / practice, program / "answers.csv",
+                                   user / "answers.csv"}));
+}
+
+// The answers file is read with the session file's care: a link or a FIFO in its place is named
+// among the present files and refused when read.
+TEST_F(ReportFilesTest, AnAnswersFileIsReadOnlyWhenItIsAFile) {
+  const fs::path program = dir_ / "bin" / "session_logs";
+  const fs::path user = dir_ / "data" / "session_logs";
+  const std::array<std::string_view, 2> keys{"tollen_50_everyday_problem_solving",
+                                             "tollen_50_everyday_problem_solving_practice"};
+  const std::string answers =
+      "answered_at,session_started_at,mode,item,domain,grade,options,chosen,result,seconds\r\n"
+      "2026-12-18T10:00:04,2026-12-18T10:00:00,practice,health-001,health,1,3,\"a, b\",right,"
+      "4.2\r\n";
+  write(program / NAME, "");
+  write(program / "answers.csv", answers);
+  write(dir_ / "secret", "root:secret-hash:19000:0:99999:7:::\n");
+  fs::create_directories(user);
+  fs::create_symlink(dir_ / "secret", user / "answers.csv");
+  const std::vector<fs::path> present =
+      present_session_files(records_file_candidates(dir_ / "bin", user, keys, "answers.csv"));
+  EXPECT_EQ(present,
+            (std::vector<fs::path>{program / NAME, program / "answers.csv", user / "answers.csv"}));
+  EXPECT_EQ(read_session_file(program / "answers.csv").text, answers);
+  const FileText linked = read_session_file(user / "answers.csv");
+  EXPECT_FALSE(linked.text);
+  EXPECT_NE(linked.problem.find("symbolic link"), std::string::npos) << linked.problem;
+
+  fs::remove(user / "answers.csv");
+  ASSERT_EQ(::mkfifo((user / "answers.csv").c_str(), 0600), 0);
+  const FileText fifo = read_session_file(user / "answers.csv");
+  EXPECT_FALSE(fifo.text);
+  EXPECT_NE(fifo.problem.find("not a file"), std::string::npos) << fifo.problem;
 }
 
 TEST_F(ReportFilesTest, EverythingButAFolderAtACandidateIsPresentOnce) {

@@ -92,6 +92,31 @@ std::vector<fs::path> session_file_candidates(const fs::path& program_dir,
   return candidates;
 }
 
+std::vector<fs::path> records_file_candidates(const fs::path& program_dir,
+                                              const fs::path& user_log_dir,
+                                              std::span<const std::string_view> game_keys,
+                                              std::string_view answers_name) {
+  std::vector<fs::path> candidates;
+  std::vector<fs::path> folders;
+  const auto add = [](std::vector<fs::path>& list, const fs::path& path) {
+    if (std::find(list.begin(), list.end(), path) == list.end()) {
+      list.push_back(path);
+    }
+  };
+  for (const std::string_view key : game_keys) {
+    for (const fs::path& session_file :
+         session_file_candidates(program_dir, user_log_dir, key)) {
+      add(candidates, session_file);
+      add(folders, session_file.parent_path());
+    }
+  }
+  // The answers lie beside the session files, written by the same game in the same folder.
+  for (const fs::path& folder : folders) {
+    add(candidates, folder / answers_name);
+  }
+  return candidates;
+}
+
 std::vector<fs::path> present_session_files(const std::vector<fs::path>& candidates) {
   std::vector<fs::path> present;
   for (const fs::path& candidate : candidates) {

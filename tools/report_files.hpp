@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ namespace seulgi {
 std::vector<std::filesystem::path> session_file_candidates(
     const std::filesystem::path& program_dir, const std::filesystem::path& user_log_dir,
     std::string_view game_key);
+
+// Every file a report reads, where each may be, in the report's order: the session files of
+// `game_keys` (each key's candidates as above, in the keys' order), then the answers file named
+// `answers_name` in each of their folders. Each path once.
+std::vector<std::filesystem::path> records_file_candidates(
+    const std::filesystem::path& program_dir, const std::filesystem::path& user_log_dir,
+    std::span<const std::string_view> game_keys, std::string_view answers_name);
 
 // The candidates where something other than a folder stands, in their order and each once. A
 // link or a FIFO is among them, so that it is refused by name rather than passed over.

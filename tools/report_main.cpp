@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +32,7 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NOT_WRITTEN = 3;
 
 constexpr std::string_view REPORT_NAME = "seulgigotgan_records.html";
+constexpr std::string_view ANSWERS_FILE_NAME = "answers.csv";
 
 constexpr std::string_view USAGE =
     "사용법: seulgigotgan-report [--no-open] [--output 보고서.html] [기록파일.csv]\n"
@@ -38,7 +40,8 @@ constexpr std::string_view USAGE =
     "\n"
     "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤\n"
     "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 두 곳(프로그램 폴더의\n"
-    "session_logs와 사용자 데이터 폴더)을 모두 읽어 한 보고서로 보여 줍니다. 보고서는 기록\n"
+    "session_logs와 사용자 데이터 폴더)을 모두 읽어 한 보고서로 보여 줍니다. 오늘의 연습의\n"
+    "기록 파일과 그 옆의 답 기록(answers.csv)도 함께 읽습니다. 보고서는 기록\n"
     "파일 옆에, 거기에 쓸 수 없으면 이 보고서만 쓰는 새 폴더(XDG_RUNTIME_DIR이나 임시\n"
     "폴더 안, 나만 열 수 있음)에 씁니다. 기록 파일이 없으면 아직 기록이 없다는 보고서를\n"
     "그런 새 폴더에 써서 엽니다 (--no-open이면 쓰지 않습니다). 기호 링크이거나 파일이\n"
@@ -178,8 +181,11 @@ int _run(const Options& options) {
   if (options.session_file) {
     session_files.push_back(*options.session_file);
   } else {
-    const std::vector<fs::path> candidates = session_file_candidates(
-        resource_base_directory(), _user_log_dir(), Game::SETTINGS.SESSION_NAME);
+    // The sessions of the game and of its practice, and the answers of both beside them.
+    const std::string practice_key = std::string(Game::SETTINGS.SESSION_NAME) + "_practice";
+    const std::array<std::string_view, 2> keys{Game::SETTINGS.SESSION_NAME, practice_key};
+    const std::vector<fs::path> candidates = records_file_candidates(
+        resource_base_directory(), _user_log_dir(), keys, ANSWERS_FILE_NAME);
     session_files = present_session_files(candidates);
     if (session_files.empty()) {
       std::cerr << "아직 기록 파일이 없습니다. 게임을 한 번 하고 나면 생깁니다.\n"
