@@ -10,6 +10,7 @@ const PAGE_NAMESPACES = {
   SeulgiCanvas: 'readonly',
   SeulgiInput: 'readonly',
   SeulgiLoading: 'readonly',
+  SeulgiPractice: 'readonly',
   SeulgiReadAloud: 'readonly',
   SeulgiRecords: 'readonly',
   SeulgiRecordsDialog: 'readonly',

@@ -81,9 +81,8 @@ TEST_F(ReportFilesTest, TheGamesSessionFilesComeFirstThenTheAnswersOfTheirFolder
   const std::array<std::string_view, 2> keys{"tollen_50_everyday_problem_solving",
                                              "tollen_50_everyday_problem_solving_practice"};
   EXPECT_EQ(records_file_candidates(dir_ / "bin", user, keys, "answers.csv"),
-            (std::vector<fs::path>{program / NAME, user / NAME, program / practice,
-                                   user / practice, program / "answers.csv",
-                                   user / "answers.csv"}));
+            (std::vector<fs::path>{program / NAME, user / NAME, program / practice, user / practice,
+                                   program / "answers.csv", user / "answers.csv"}));
   // One key alone, or one folder alone: each file and each folder's answers once.
   EXPECT_EQ(records_file_candidates(dir_ / "bin", {}, keys, "answers.csv"),
             (std::vector<fs::path>{program / NAME, program / practice, program / "answers.csv"}));
@@ -107,9 +106,8 @@ TEST_F(ReportFilesTest, TheGamesSessionFilesComeFirstThenTheAnswersOfTheirFolder
                       fs::last_write_time(user / practice) - std::chrono::seconds(10));
   write(program / "answers.csv", "");
   EXPECT_EQ(records_file_candidates(dir_ / "bin", user, keys, "answers.csv"),
-            (std::vector<fs::path>{program / NAME, user / NAME, user / practice,
-                                   program / practice, program / "answers.csv",
-                                   user / "answers.csv"}));
+            (std::vector<fs::path>{program / NAME, user / NAME, user / practice, program / practice,
+                                   program / "answers.csv", user / "answers.csv"}));
 }
 
 // The answers file is read with the session file's care: a link or a FIFO in its place is named

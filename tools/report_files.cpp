@@ -104,8 +104,7 @@ std::vector<fs::path> records_file_candidates(const fs::path& program_dir,
     }
   };
   for (const std::string_view key : game_keys) {
-    for (const fs::path& session_file :
-         session_file_candidates(program_dir, user_log_dir, key)) {
+    for (const fs::path& session_file : session_file_candidates(program_dir, user_log_dir, key)) {
       add(candidates, session_file);
       add(folders, session_file.parent_path());
     }
