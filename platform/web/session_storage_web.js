@@ -20,7 +20,9 @@ mergeInto(LibraryManager.library, {
     // kept rows are back and the stored files are known, `busy` appends in flight.
     state: null,
     // The files put back with their stored bytes (the rest are empty marks): name -> most bytes.
-    readBack: new Map(),
+    // Null until the first is named: emscripten writes this object out as source text, which
+    // would turn a Map into a plain object.
+    readBack: null,
 
     open: (directory) => {
       const state = {
@@ -64,7 +66,7 @@ mergeInto(LibraryManager.library, {
     // stored bytes, when not too many (an earlier build's, then the appends that have landed).
     storedContents: async (name) => {
       const state = SessionStorage.state;
-      const most = SessionStorage.readBack.get(name);
+      const most = SessionStorage.readBack ? SessionStorage.readBack.get(name) : undefined;
       if (most === undefined || !state.db) {
         return new Uint8Array(0);
       }
@@ -187,6 +189,7 @@ mergeInto(LibraryManager.library, {
   seulgi_storage_read_back__deps: ['$SessionStorage'],
   seulgi_storage_read_back: function (file, mostBytes) {
     try {
+      SessionStorage.readBack = SessionStorage.readBack || new Map();
       SessionStorage.readBack.set(UTF8ToString(file), mostBytes);
     } catch {
       // The file is marked empty like the others; the game then rebuilds from nothing.
