@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/game.hpp"
+#include "game/practice_store.hpp"
 #include "platform/web/host_page_web.hpp"
 #include "platform/web/media_web.hpp"
 #include "platform/web/session_storage_web.hpp"
@@ -86,7 +87,9 @@ void run_web() {
   // Through stdio, not std::cout: iostreams would bring their locales into the module.
   std::fputs(banner_text(run.platform).c_str(), stdout);
   std::fflush(stdout);
-  mount_session_storage(_session_log_dir());
+  // The answers are read back whole, to rebuild the practice state should local storage lose it.
+  mount_session_storage(_session_log_dir(),
+                        {{.name = "answers.csv", .most_bytes = PracticeStore::MOST_ANSWERS_BYTES}});
   seulgi_watch_page_exit();
   emscripten_set_main_loop_arg(_frame, &run, 0, 1);
 }
