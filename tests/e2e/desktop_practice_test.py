@@ -19,6 +19,8 @@ import io
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -396,6 +398,29 @@ class DesktopPracticeTest(unittest.TestCase):
         self.assertEqual(started, desktop.rows()[0][2])
         self.assertIsNotNone(SECONDS.fullmatch(seconds), games[0])
         desktop.close_window()
+        self.assert_report_embeds(desktop, [play.LOG_NAME, PRACTICE_LOG, ANSWERS_LOG])
+
+    def assert_report_embeds(self, desktop, names):
+        """The records report, run from beside the program, holds each of the files as it is."""
+        built = os.path.join(os.path.dirname(play.PROGRAM), "seulgigotgan-report")
+        if not os.path.exists(built):
+            self.skipTest("no seulgigotgan-report beside the program")
+        program = os.path.join(os.path.dirname(desktop.program), "seulgigotgan-report")
+        shutil.copy2(built, program)
+        output = os.path.join(desktop.root, "report.html")
+        env = {k: v for k, v in desktop.env.items() if k != "DISPLAY"}
+        subprocess.run([program, "--no-open", "--output", output], env=env, check=True,
+                       timeout=30, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        with open(output, encoding="utf-8") as file:
+            html = file.read()
+        data = re.search(r'<script type="application/json" id="records-data">(.*?)</script>',
+                         html, re.S)
+        embedded = json.loads(data.group(1))["files"]
+        expected = []
+        for name in names:
+            with open(desktop.app_file(name), encoding="utf-8", newline="") as file:
+                expected.append({"source": desktop.app_file(name), "csv": file.read()})
+        self.assertEqual(embedded, expected)
 
 
 if __name__ == "__main__":
