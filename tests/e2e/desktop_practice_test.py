@@ -43,6 +43,7 @@ SITUATIONS = os.path.join(HERE, "..", "..", "game", "content", "situations.json"
 WIDTH, HEIGHT = play.WIDTH, play.HEIGHT
 OUTLINES = (play.PANEL_BORDER, play.SUCCESS, play.ERROR)
 PRESSED = (247, 228, 190)
+HOVER = (253, 241, 214)
 SUCCESS_TEXT = (46, 94, 42)
 
 # The menu's practice buttons at the normal text size: the start in the middle, the resume under
@@ -116,6 +117,14 @@ class PracticeScreen:
     def answered(self):
         return self.top_bar and len(self.options) in (3, 4) and bool(self.marks)
 
+    @property
+    def focus(self):
+        """The answer the focus ring is around (6 pixels outside its button, 4 wide, so it
+        crosses x 300 in the room above the button's top), or None."""
+        found = [i for i, (top, _) in enumerate(self.options)
+                 if any(self.frame.pixel(300, y) == play.ACCENT for y in range(top - 40, top))]
+        return found[0] if len(found) == 1 else None
+
     def option_centre(self, index):
         top, bottom = self.options[index]
         return (WIDTH // 2, (top + bottom) // 2)
@@ -136,7 +145,7 @@ def is_summary(screen):
     frame = screen.frame
     return (frame.pixel(21, 64) != play.PANEL_BORDER and
             frame.find(SUCCESS_TEXT, range(300, WIDTH - 300, 2), range(60, 120, 2)) is not None and
-            frame.pixel(*centre(SUMMARY_BUTTON)) in (PRESSED, (253, 241, 214)))
+            frame.pixel(SUMMARY_BUTTON[0] + 16, centre(SUMMARY_BUTTON)[1]) in (PRESSED, HOVER))
 
 
 def menu_resume_shown(screen):
@@ -236,6 +245,7 @@ class PracticePlayer:
         pick = correct if right else (correct + 1) % len(options)
         if self.by_keys:
             desktop.key("Up", "Left", *(["Down"] * pick), "Right")
+            desktop.wait_practice(f"the focus on answer {pick + 1}", lambda s: s.focus == pick)
             desktop.key("space" if position % 2 else "Return")
         else:
             desktop.click(*shown.option_centre(pick))
