@@ -119,10 +119,15 @@ class PracticeScreen:
 
     @property
     def focus(self):
-        """The answer the focus ring is around (6 pixels outside its button, 4 wide, so it
-        crosses x 300 in the room above the button's top), or None."""
-        found = [i for i, (top, _) in enumerate(self.options)
-                 if any(self.frame.pixel(300, y) == play.ACCENT for y in range(top - 40, top))]
+        """The answer the focus ring is around (6 pixels outside its button, 4 wide: above the
+        top edge of its outline at x 300), or None."""
+        found = []
+        for i, (top, _) in enumerate(self.options):
+            edge = next((y for y in range(top, top - 40, -1)
+                         if self.frame.pixel(300, y) in OUTLINES), None)
+            if edge is not None and any(self.frame.pixel(300, y) == play.ACCENT
+                                        for y in range(edge - 7, edge - 1)):
+                found.append(i)
         return found[0] if len(found) == 1 else None
 
     def option_centre(self, index):
