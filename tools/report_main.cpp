@@ -18,6 +18,7 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/practice_records.hpp"
 #include "tools/report_files.hpp"
 #include "tools/report_html.hpp"
 
@@ -182,7 +183,7 @@ int _run(const Options& options) {
     session_files.push_back(*options.session_file);
   } else {
     // The sessions of the game and of its practice, and the answers of both beside them.
-    const std::string practice_key = std::string(Game::SETTINGS.SESSION_NAME) + "_practice";
+    const std::string practice_key = practice_game_key();
     const std::array<std::string_view, 2> keys{Game::SETTINGS.SESSION_NAME, practice_key};
     const std::vector<fs::path> candidates = records_file_candidates(
         resource_base_directory(), _user_log_dir(), keys, ANSWERS_FILE_NAME);

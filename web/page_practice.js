@@ -4,11 +4,14 @@
 // beside the text size. Local storage keeps the length for the next visit; the game hears it as
 // an action word while its menu shows, as it hears the text size.
 (() => {
-  // What the page knows of the game: the lengths it offers, in the order the button steps through.
+  // What the page knows of the game: the lengths it offers, in the order the button steps
+  // through, and the buttons' words, the game's own from content.js.
   const facts = {
     lengths: [6, 12, 20],
     standardLength: 12,
-    label: (length) => `문제 수 ${length}`,
+    start: SeulgiContent.catalogue.practice_title,
+    resume: SeulgiContent.catalogue.practice_resume,
+    label: (length) => SeulgiContent.catalogue.practice_length.replace('{count}', String(length)),
   };
   const STORAGE_KEY = 'seulgigotgan.practiceLength';
   const element = (id) => document.getElementById(id);
@@ -50,6 +53,8 @@
     lengthWord = `practice_length_${next}`;
     label();
   });
+  startButton.textContent = facts.start;
+  resumeButton.textContent = facts.resume;
   startButton.addEventListener('click', () => {
     words.push('practice');
   });

@@ -46,10 +46,11 @@ PRESSED = (247, 228, 190)
 HOVER = (253, 241, 214)
 SUCCESS_TEXT = (46, 94, 42)
 
-# The menu's practice buttons at the normal text size: the start in the middle, the resume under
-# it while a session can be continued, the length in the top left corner.
-MENU_START = (440, 351, 560, 112)
-MENU_RESUME = (500, 479, 440, 88)
+# The menu's practice buttons at the normal text size: the start in the middle of the lower part,
+# with the resume beside it while a session can be continued, the length in the top left corner.
+MENU_START = (440, 493, 560, 112)
+MENU_START_BESIDE_RESUME = (208, 493, 560, 112)
+MENU_RESUME = (792, 493, 440, 112)
 MENU_LENGTH = (24, 24, 260, 80)
 # The summary's button back to the menu.
 SUMMARY_BUTTON = (510, 772, 420, 96)
@@ -354,7 +355,7 @@ class DesktopPracticeTest(unittest.TestCase):
         rows = self.assert_practice_rows(desktop, [before], ["stopped"])
         self.assert_answers(desktop, [before], rows)
 
-        desktop.click(*centre(MENU_RESUME))
+        desktop.key("r")
         self.finish(desktop, player, waiting, asked_before)
         after = player.given[len(before):]
         desktop.key("space")
