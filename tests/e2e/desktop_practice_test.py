@@ -381,6 +381,7 @@ class DesktopPracticeTest(unittest.TestCase):
         rows = self.assert_practice_rows(desktop, [before], ["stopped"])
         self.assert_answers(desktop, [before], rows)
 
+        desktop.game_output.close()
         desktop._start_program()
         desktop.wait_for("the menu with 이어서 하기", menu_resume_shown)
         desktop.click(*centre(MENU_RESUME))
