@@ -80,10 +80,14 @@
       return text.offsetHeight <= height + 0.5 && text.scrollWidth <= width + 0.5;
     };
     box.style.fontSize = `${size}px`;
+    box.classList.remove('block-overflow');
     while (size > floor && !fits()) {
       size = Math.max(floor, size - 1);
       box.style.fontSize = `${size}px`;
     }
+    // Still too tall at the small size (a box the game made one line high for a longer text):
+    // the text runs on below its box's top, whole, rather than losing its first and last lines.
+    box.classList.toggle('block-overflow', !fits());
   };
   const fitBlocks = () => {
     Array.from(blocks.children).forEach(fitBlock);

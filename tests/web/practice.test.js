@@ -138,10 +138,11 @@ async function chooseLength(game, input) {
 
 // Answers the question on screen (`right` or not) and checks the feedback: the pressed answer
 // marked, after a wrong one the right answer ticked and "알맞은 방법" shown, the reason always.
-// Returns what was answered and the feedback's payload.
-async function answerQuestion(game, input, position, right) {
+// Returns what was answered and the feedback's payload. `read` is the question's payload when it
+// has been read already.
+async function answerQuestion(game, input, position, right, read = undefined) {
   const { page } = game;
-  const payload = await game.next(asking);
+  const payload = read ?? await game.next(asking);
   assert.equal(payload.leftLines[1], progress(position));
   const shown = question(payload);
   const pick = right ? shown.right : (shown.right + 1) % shown.options.length;
@@ -149,6 +150,14 @@ async function answerQuestion(game, input, position, right) {
   const feedback = await game.next((p) => isPractice(p) && answered(p));
   const texts = feedback.contentBlocks.map((block) => block.text).join('\n');
   assert.ok(texts.includes(shown.item.reason), `the reason of ${shown.item.id} shown: ${texts}`);
+  // The feedback's words stand whole, one under the other, above the first answer.
+  const placed = await page.evaluate(() => [...document.querySelectorAll('#blocks > div > span')]
+    .map((span) => ({ text: span.textContent, ...span.getBoundingClientRect().toJSON() })));
+  const verdict = placed.find((block) => block.text === feedback.contentBlocks[0].text);
+  const reason = placed.find((block) => block.text === shown.item.reason);
+  const first = placed.find((block) => block.text === shown.options[0].text);
+  assert.ok(verdict.bottom <= reason.top + 1 && reason.bottom <= first.top,
+    `the verdict ${JSON.stringify(verdict)}, the reason ${JSON.stringify(reason)}`);
   await assertMark(page, shown.options[pick], right ? SUCCESS : ERROR, 'the pressed answer');
   if (!right) {
     await assertMark(page, shown.options[shown.right], SUCCESS, 'the right answer');
@@ -294,7 +303,8 @@ for (const [input, leave, leaving] of [[KEYS, reload, 'reloading'],
       assert.equal(resumed.contentBlocks[0].text, waiting.contentBlocks[0].text);
       const after = [];
       for (let position = 4; position <= LENGTH; position++) {
-        const { answer, feedback } = await answerQuestion(game, input, position, true);
+        const { answer, feedback } = await answerQuestion(game, input, position, true,
+          position === 4 ? resumed : undefined);
         after.push(answer);
         await input.next(page, feedback, position);
       }
