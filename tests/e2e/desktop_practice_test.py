@@ -367,6 +367,8 @@ class DesktopPracticeTest(unittest.TestCase):
         desktop.close_window()
         self.assert_practice_rows(desktop, [before, after], ["stopped", "completed"])
         self.assertFalse(os.path.exists(desktop.log_path), "no row of the game")
+        with open(os.path.join(desktop.data_folder(), "settings.txt"), encoding="utf-8") as file:
+            self.assertIn("practice_length=6", file.read().splitlines(), "the length is kept")
 
     def test_by_pointer_left_by_closing_the_window(self):
         desktop = self.start()
