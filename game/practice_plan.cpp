@@ -71,7 +71,7 @@ std::optional<AskedQuestion> plan_question(const PracticeState& state, const Pra
       continue;
     }
     const auto history = state.items.find(item.id);
-    const bool due = history != state.items.end() && history->second.due;
+    const bool due = history != state.items.end() && history->second.due();
     const std::optional<LocalTime> seen =
         history == state.items.end() ? std::nullopt : history->second.last_seen;
     const std::string_view domain = domain_of_item(item.id);
