@@ -39,8 +39,8 @@ int press(const PracticeSession& session, bool right) {
   return right ? question.right_index : (question.right_index + 1) % int(question.options.size());
 }
 
-// Plays `session` to its end, answering as `right_at` says for each position (1-based) and
-// asking `wrong` (first answer missed) once more; the rows it wrote.
+// Plays `session` on to its end, each answer right or not as `right` says, and gives the rows the
+// answers made.
 std::vector<AnswerRow> play(PracticeSession& session, FakeClock& clock,
                             const std::function<bool(const PracticeSession&)>& right) {
   std::vector<AnswerRow> rows;
@@ -54,8 +54,8 @@ std::vector<AnswerRow> play(PracticeSession& session, FakeClock& clock,
   return rows;
 }
 
-// Right except where the item is in `missed` the first time it is asked.
-std::function<bool(const PracticeSession&)> missing(std::vector<int> positions) {
+// Right but at the given positions (1-based).
+std::function<bool(const PracticeSession&)> missing(const std::vector<int>& positions) {
   return [positions](const PracticeSession& session) {
     return std::find(positions.begin(), positions.end(), session.position()) == positions.end();
   };
