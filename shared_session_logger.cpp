@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "record_text.hpp"
+
 namespace seulgi {
 
 namespace fs = std::filesystem;
@@ -25,35 +27,6 @@ constexpr std::string_view HEADER =
     "wrong_actions,hints_used,restarts,score\r\n";
 
 constexpr std::string_view DEFAULT_LANGUAGE = "ko";
-
-std::string _csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
-// YYYY-MM-DDTHH:MM:SS, the fraction of the second dropped.
-std::string _timestamp(LocalTime time) {
-  using namespace std::chrono;
-  const local_days day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{floor<seconds>(time - day)};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  return text;
-}
 
 bool _writable_directory(const fs::path& dir) {
   std::error_code ec;
@@ -150,12 +123,12 @@ bool SessionLogger::_end_session(const std::string& status) {
       std::chrono::duration_cast<std::chrono::seconds>(ended_at - *started_at_).count();
 
   const auto language = metadata_.find("language");
-  std::string record = _csv_field(game_key_);
+  std::string record = csv_field(game_key_);
   for (const std::string& field :
-       {status, _timestamp(*started_at_), _timestamp(ended_at), std::to_string(duration),
+       {status, timestamp_text(*started_at_), timestamp_text(ended_at), std::to_string(duration),
         language == metadata_.end() ? std::string(DEFAULT_LANGUAGE) : language->second}) {
     record += ',';
-    record += _csv_field(field);
+    record += csv_field(field);
   }
   for (const std::string_view counter : COUNTERS) {
     const auto value = metrics_.find(std::string(counter));

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "record_text.hpp"
 #include "records_log.hpp"
 
 namespace seulgi {
 
-// Local wall-clock time without a zone, to the microsecond.
-using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 using LocalClock = std::function<LocalTime()>;
 
 // The machine's local wall clock.
