@@ -201,7 +201,7 @@ TEST_F(PracticeFiles, TheAnswersTheLogWroteComeBackToTheirReaderWhole) {
     SessionLoggerOptions options;
     options.log_dir = answers.parent_path();
     options.errors = &errors;
-    AnswerLog log("answers.csv", std::string(answers_header()), options);
+    AnswerLog log("answers.csv", answers_header(), options);
     for (const AnswerRow& row : rows) {
       log.append(format_answer_row(row));
     }
