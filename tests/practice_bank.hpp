@@ -12,7 +12,7 @@ namespace seulgi {
 // with ids like the real bank's ("d0-102": domain d0, grade 1, item 02) and texts naming their id.
 class PracticeBank {
  public:
-  PracticeBank(int domains, std::vector<int> grades, int per_grade) {
+  PracticeBank(int domains, const std::vector<int>& grades, int per_grade) {
     for (int d = 0; d < domains; ++d) {
       for (const int grade : grades) {
         for (int i = 0; i < per_grade; ++i) {

@@ -112,6 +112,14 @@ TEST(PracticePlan, AMissedItemComesBackOnceAfterThreeOtherQuestions) {
         asked("da-100", false, true), asked("de-100", true), asked("df-100", true),
         asked("dg-100", true)},
        ""},
+      {"not after a question of its own domain",
+       {asked("da-100", false), asked("db-100", true), asked("dc-100", true),
+        asked("da-101", true)},
+       ""},
+      {"then one question later",
+       {asked("da-100", false), asked("db-100", true), asked("dc-100", true), asked("da-101", true),
+        asked("dd-100", true)},
+       "da-100"},
       {"right the first time",
        {asked("da-100", true), asked("db-100", true), asked("dc-100", true), asked("dd-100", true)},
        ""},
@@ -168,28 +176,36 @@ TEST(PracticePlan, NeverSeenComesBeforeSeen) {
   EXPECT_EQ(plan_question(state, run_of({}), bank.items())->id, "da-101");
 }
 
+// Runs of 20, every third answer missed so that retries come in too.
 TEST(PracticePlan, DomainsAreMixedInTheRealBank) {
   PracticeState state;
-  for (std::uint64_t seed = 0; seed < 20; ++seed) {
+  for (std::uint64_t seed = 0; seed < 40; ++seed) {
     PracticeRun run = run_of({}, seed);
+    run.length = 20;
     for (int i = 0; i < 20; ++i) {
       const auto question = plan_question(state, run, BANK);
       ASSERT_TRUE(question);
       run.asked.push_back(*question);
       run.asked.back().chosen = 0;
-      run.asked.back().order = {0, 1, 2};
+      run.asked.back().order = i % 3 == 1 ? std::vector<int>{1, 0, 2} : std::vector<int>{0, 1, 2};
     }
-    std::set<std::string_view> first_eight;
+    std::vector<std::string_view> new_items;
+    int retries = 0;
     for (int i = 0; i < 20; ++i) {
       const std::string_view domain = domain_of_item(run.asked[i].id);
-      if (i < 8) {
-        first_eight.insert(domain);
+      if (run.asked[i].retry) {
+        ++retries;
+      } else {
+        new_items.push_back(domain);
       }
-      if (i > 0) {
+      // Only the last question may be a retry of the domain before it.
+      if (i > 0 && !(i == 19 && run.asked[i].retry)) {
         EXPECT_NE(domain, domain_of_item(run.asked[i - 1].id)) << seed << " " << i;
       }
     }
-    EXPECT_EQ(first_eight.size(), 8u) << "every domain before any comes twice";
+    EXPECT_GT(retries, 2);
+    EXPECT_EQ(std::set<std::string_view>(new_items.begin(), new_items.begin() + 8).size(), 8u)
+        << "every domain before any comes twice";
   }
 }
 

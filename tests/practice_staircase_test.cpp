@@ -74,14 +74,15 @@ TEST(Staircase, KeepsSuccessInBandForPlayersOfEveryAbility) {
   for (const double slope : {0.4, 0.8, 1.5}) {
     for (const double ability : {1.0, 2.0, 3.0, 4.0, 4.6}) {
       std::mt19937 random(7);
-      std::uniform_real_distribution<double> draw(0.0, 1.0);
       Staircase staircase;
       int right = 0;
       for (int i = 0; i < ANSWERS; ++i) {
         const double guess = 1.0 / staircase.difficulty.options;
         const double knows =
             1.0 / (1.0 + std::exp((step_of(staircase.difficulty) - ability) / slope));
-        const bool correct = draw(random) < knows + (1.0 - knows) * guess;
+        // mt19937's numbers are the same in every library, unlike its distributions'.
+        const bool correct =
+            static_cast<double>(random()) / 4294967296.0 < knows + (1.0 - knows) * guess;
         right += correct ? 1 : 0;
         staircase.record(correct);
       }
