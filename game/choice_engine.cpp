@@ -490,7 +490,15 @@ void ChoiceGame::_update_records_notice() {
   if (!records_notice.empty() || !resting) {
     return;
   }
-  if (const std::optional<RecordsNotice> notice = session_logger.take_notice()) {
+  // The three record files share their folder, so their notices are one notice.
+  std::optional<RecordsNotice> notice;
+  for (const std::optional<RecordsNotice> taken :
+       {session_logger.take_notice(), practice.logger().take_notice(), answer_log.take_notice()}) {
+    if (taken && (!notice || *taken == RecordsNotice::no_folder)) {
+      notice = taken;
+    }
+  }
+  if (notice) {
     records_notice = language_manager.get_text(
         *notice == RecordsNotice::no_folder ? "records_not_kept" : "records_moved");
     records_notice_screen = state;

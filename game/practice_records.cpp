@@ -41,9 +41,7 @@ PracticeRecords::PracticeRecords(SessionLoggerOptions logger, std::shared_ptr<Pr
 }
 
 void PracticeRecords::begin(int length) {
-  if (session_) {
-    leave();
-  }
+  assert(!session_);
   _open_row();
   session_ =
       PracticeSession::begin(state_, BANK, length, seed_ + sessions_begun_, *logger_.started_at());
