@@ -213,13 +213,12 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
-      // The setting buttons and the practice's act on their own; a press anywhere else starts
-      // the game.
-      if (platform.IS_WEB_PLATFORM) {
-        _start_new_game();
-      } else if (_text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+      // The desktop's setting buttons and the practice's act on their own; a press anywhere
+      // else starts the game.
+      if (!platform.IS_WEB_PLATFORM &&
+          _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else if (!practice_menu_pressed(*this, pointer_pos)) {
+      } else if (platform.IS_WEB_PLATFORM || !practice_menu_pressed(*this, pointer_pos)) {
         _start_new_game();
       }
       break;
