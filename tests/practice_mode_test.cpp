@@ -466,3 +466,38 @@ TEST(PracticeInTheBrowser, WordsBlocksAndTheSummaryDialog) {
 }  // namespace
 
 }  // namespace seulgi
+
+namespace seulgi {
+
+namespace {
+
+// The seconds to answer run from the question appearing to the press, on the logger's clock, in
+// both modes.
+TEST(PracticeRecords, SecondsFromTheQuestionAppearingToThePress) {
+  auto now = std::make_shared<LocalTime>(
+      std::chrono::local_days{std::chrono::year{2026} / std::chrono::December / 19} +
+      std::chrono::hours{9});
+  GameFixture fixture(FixtureSetup{
+      .logger = [now](SessionLoggerOptions& options) { options.clock = [now] { return *now; }; },
+      .practice_length = 6});
+  using std::chrono::milliseconds;
+  fixture.press(Key::P);
+  *now += milliseconds{4'240};
+  fixture.press(Key::Space);
+  fixture.press(Key::Space);
+  *now += milliseconds{61'000};
+  fixture.press(Key::Space);
+  fixture.press(Key::Escape);
+  fixture.press(Key::Space);
+  *now += milliseconds{750};
+  fixture.press(Key::Space);
+  fixture.press(Key::Escape);
+  EXPECT_EQ(columns(fixture.log_dir() / "answers.csv", {"answered_at", "mode", "seconds"}),
+            to_json({{"2026-12-19T09:00:04", "practice", "4.2"},
+                     {"2026-12-19T09:01:05", "practice", "61.0"},
+                     {"2026-12-19T09:01:05", "game", "0.8"}}));
+}
+
+}  // namespace
+
+}  // namespace seulgi
