@@ -106,11 +106,12 @@
     return viewLoading;
   };
 
-  // The shown files' rows: the game's and the practice's sessions and the answers. With rows in
-  // both places, each session says which it came from.
+  // The shown files' rows, in this order: the game's and the practice's sessions and the answers.
+  // With rows in both places, each session says which it came from.
   const showRecords = (files) => {
     const records = window.SeulgiRecords;
-    const shown = files.filter((f) => Object.values(records.FILE_NAMES).includes(f.name));
+    const shown = Object.values(records.FILE_NAMES)
+      .map((name) => files.find((f) => f.name === name)).filter((f) => f !== undefined);
     const input = shown.flatMap((file) => {
       const kind = records.kindOfFile(file.name);
       return [[file.contents, STORED_PLACE], [file.kept, KEPT_PLACE]]
