@@ -641,7 +641,8 @@ test('a long record shows fifty sessions at a time and a chart of a few hundred 
     // 1000 sessions, two a day from Monday 2025-06-02 on, the latest first in the table.
     const start = Date.UTC(2025, 5, 2, 9);
     const times = Array.from({ length: 1000 }, (_, i) =>
-      new Date(start + Math.floor(i / 2) * 86400000 + (i % 2) * 7200000).toISOString().slice(0, 19));
+      new Date(start + Math.floor(i / 2) * 86400000 + (i % 2) * 7200000).toISOString()
+        .slice(0, 19));
     const rows = times.map((at, i) =>
       `${game},stopped,${at},${at},600,ko,0,${1 + (i % 5)},2,0,0,${1 + (i % 5)}\r\n`);
     const view = await openReport(sessionFile(SESSION_FILE, `${HEADER}${rows.join('')}`),
@@ -752,9 +753,11 @@ test('the practice\'s sessions in the same table, and the answers per domain', a
     ['약과 건강', '2개', '1개', '50%'],
     ['전화와 연락', '1개', '1개', '100%'],
   ]);
-  assert.deepEqual(await page.$$eval('.records-bad', (ps) => ps.map((p) => p.firstChild.textContent)),
-    ['읽지 못한 줄 (오늘의 연습 기록): 3', '읽지 못한 줄 (답 기록): 4']);
-  assert.match(await page.textContent('#records-source'), /_practice_sessions\.csv, .*\/answers\.csv$/);
+  assert.deepEqual(await page.$$eval('.records-bad',
+    (ps) => ps.map((p) => p.firstChild.textContent)),
+  ['읽지 못한 줄 (오늘의 연습 기록): 3', '읽지 못한 줄 (답 기록): 4']);
+  assert.match(await page.textContent('#records-source'),
+    /_practice_sessions\.csv, .*\/answers\.csv$/);
   await assertAccessible(page, 'the report of the game, the practice and the answers');
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: path.join(SCREENSHOTS, 'records_report_practice.png'),

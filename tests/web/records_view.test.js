@@ -353,7 +353,8 @@ test('the chart: the latest sessions one by one, older ones summed per week, a f
         answered.reduce((t, s) => t + s.correct, 0), answered.reduce((t, s) => t + s.answers, 0)],
       `${count} sessions: every answer counted once`);
       const single = points.filter((p) => p.at !== null);
-      assert.deepEqual(single.map((p) => p.at), answered.slice(0, 150).reverse().map((s) => s.started),
+      assert.deepEqual(single.map((p) => p.at),
+        answered.slice(0, 150).reverse().map((s) => s.started),
         `${count} sessions: the latest one by one`);
       const middles = points.map((p) => p.middle);
       assert.deepEqual(middles, middles.slice().sort((a, b) => a - b), 'oldest first');
