@@ -32,9 +32,11 @@ function fixDate(fixed) {
   globalThis.Date = FixedDate;
 }
 
-async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null) {
+// `contextOptions` are added to the browser context's.
+async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null,
+  contextOptions = {}) {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 },
-    acceptDownloads: true });
+    acceptDownloads: true, ...contextOptions });
   await context.addInitScript(fixDate, today.getTime());
   if (refuse) {
     await context.addInitScript(refuse);
@@ -323,9 +325,11 @@ test('the practice\'s sessions and the answers, stored beside the game\'s, in th
   });
 
 const VIEW_FILES = /\/(records_view\.js|records\.css)$/;
+// What the page itself asks for, with no service worker to answer in between.
+const NO_WORKER = { serviceWorkers: 'block' };
 
 test('the records view is asked for at the dialog\'s first opening, once', async () => {
-  const { context, game } = await openGame();
+  const { context, game } = await openGame(undefined, null, NO_WORKER);
   const { page } = game;
   const asked = [];
   page.on('request', (request) => {
@@ -352,7 +356,7 @@ test('the records view is asked for at the dialog\'s first opening, once', async
 
 test('the records view that did not load: the dialog says so, and the next opening loads it',
   async () => {
-    const { context, game } = await openGame();
+    const { context, game } = await openGame(undefined, null, NO_WORKER);
     const { page } = game;
     await game.storageSettled();
     await storeSessionFile(page, FIXTURE);
