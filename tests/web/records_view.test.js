@@ -368,3 +368,23 @@ test('the chart: the latest sessions one by one, older ones summed per week, a f
       }
     }
   });
+
+test('in the practice\'s file and in the answers a quote left open ends at their next whole row',
+  () => {
+    const practiceRow = () => row({ game: PRACTICE, correct_actions: '9', wrong_actions: '3' });
+    const cases = [
+      // [kind, lines, rows read, bad lines]
+      ['practice', [HEADER, `${PRACTICE},stopped,"2026`, practiceRow(), practiceRow()], 2, [2]],
+      // The game's row is no row of the practice's file: it stays inside the quote.
+      ['practice', [HEADER, '"open', row(), practiceRow()], 1, [2, 3]],
+      ['answers', [ANSWERS_HEADER, '2026-12-14T10:01:07,"open', answer(), answer()], 2, [2]],
+      ['answers', [ANSWERS_HEADER, '"open', 'junk', ANSWERS_HEADER, answer()], 1, [2, 3]],
+    ];
+    for (const [kind, lines, count, expected] of cases) {
+      const { sessions, bad, answers } = readFiles([{ text: lines.join('\r\n'), place: '',
+        kind }]);
+      const read = kind === 'answers' ? answers.domains[0].asked : sessions.length;
+      assert.equal(read, count, lines.join(' | '));
+      assert.deepEqual(bad[0].lines, expected, lines.join(' | '));
+    }
+  });
