@@ -4,26 +4,21 @@
 // browser refused IndexedDB or did not confirm an append), so that they hold every tab's rows and
 // work also when the game's module did not load.
 (() => {
-  // What the page knows of the game, from content.js (made from game/content/ at build time).
-  const facts = {
-    // The session file the records dialog shows, when several are stored.
-    sessionFile: SeulgiContent.sessionFile,
-  };
-
   // Where rows were kept, as the records say it.
   const STORED_PLACE = '브라우저 저장소(IndexedDB)';
   const KEPT_PLACE = '보조 저장 공간(localStorage)';
 
   const element = (id) => document.getElementById(id);
 
-  // The stored session files that hold anything, as { name, contents, kept } (the rows IndexedDB
-  // holds, and those only localStorage holds), and whether IndexedDB could be read at all.
-  const readSessionFiles = async () => {
+  // The stored files that hold anything, as { name, contents, kept } (the rows IndexedDB holds,
+  // and those only localStorage holds), and whether IndexedDB could be read at all: the session
+  // files, and with `answers` the answers file too.
+  const readStoredFiles = async (answers = false) => {
     const { files, stored } = await SeulgiSessionStore.readEverywhere();
     return {
       stored,
-      files: files.filter((file) => /_sessions\.csv$/.test(file.name) &&
-        file.contents.length + file.kept.length > 0),
+      files: files.filter((file) => (/_sessions\.csv$/.test(file.name) ||
+        (answers && file.name === 'answers.csv')) && file.contents.length + file.kept.length > 0),
     };
   };
 
@@ -40,7 +35,7 @@
   const download = async () => {
     let read;
     try {
-      read = await readSessionFiles();
+      read = await readStoredFiles();
     } catch {
       read = { stored: false, files: [] };
     }
@@ -66,8 +61,8 @@
   };
   element('download-button').addEventListener('click', download);
 
-  // The records dialog: the page's own, drawn by the records view from the stored session file,
-  // read afresh at each opening. Closing it (its button or Esc) gives the keys back to the game,
+  // The records dialog: the page's own, drawn by the records view from the stored files, read
+  // afresh at each opening. Closing it (its button or Esc) gives the keys back to the game,
   // where Space starts it from the menu.
   const recordsDialog = element('records-dialog');
   const recordsContent = element('records-content');
@@ -85,20 +80,45 @@
       return '';
     }
   };
-  // The shown file's rows: with rows in both places, each session says which it came from.
-  const showRecords = (files) => {
-    if (!window.SeulgiRecords) {
-      showError();
-      return;
+
+  // The records view and its styles, which only this dialog needs, are asked for at its first
+  // opening (the service worker keeps them for a page opened offline). A failed load is tried
+  // again at the next opening.
+  let viewLoading = null;
+  const loaded = (node) => new Promise((resolve, reject) => {
+    node.addEventListener('load', resolve);
+    node.addEventListener('error', () => {
+      node.remove();
+      reject(new Error(`${node.href || node.src} did not load`));
+    });
+    document.head.append(node);
+  });
+  const loadView = () => {
+    if (viewLoading === null) {
+      const styles = Object.assign(document.createElement('link'),
+        { rel: 'stylesheet', href: 'records.css' });
+      const script = Object.assign(document.createElement('script'), { src: 'records_view.js' });
+      viewLoading = Promise.all([loaded(styles), loaded(script)]).catch((error) => {
+        viewLoading = null;
+        throw error;
+      });
     }
-    const file = files.find((f) => f.name === facts.sessionFile) || files[0];
-    const places = file ? [[file.contents, STORED_PLACE], [file.kept, KEPT_PLACE]]
-      .filter(([bytes]) => bytes.length > 0) : [];
-    const input = places.length > 1 ?
-      places.map(([bytes, place]) => ({ text: decoded(bytes), place })) :
-      decoded(places.length > 0 ? places[0][0] : new Uint8Array(0));
-    window.SeulgiRecords.render(recordsContent, input,
-      { printButton: true, notice: keptNotice(file ? [file] : []) });
+    return viewLoading;
+  };
+
+  // The shown files' rows, in this order: the game's and the practice's sessions and the answers.
+  // With rows in both places, each session says which it came from.
+  const showRecords = (files) => {
+    const records = window.SeulgiRecords;
+    const shown = Object.values(records.FILE_NAMES)
+      .map((name) => files.find((f) => f.name === name)).filter((f) => f !== undefined);
+    const input = shown.flatMap((file) => {
+      const kind = records.kindOfFile(file.name);
+      return [[file.contents, STORED_PLACE], [file.kept, KEPT_PLACE]]
+        .filter(([bytes]) => bytes.length > 0)
+        .map(([bytes, place]) => ({ text: decoded(bytes), place, kind }));
+    });
+    records.render(recordsContent, input, { printButton: true, notice: keptNotice(shown) });
   };
 
   const openRecords = async () => {
@@ -110,14 +130,12 @@
     recordsDialog.showModal();
     recordsDialog.scrollTop = 0;
     element('records-close').focus({ preventScroll: true });
-    let read;
-    try {
-      read = await readSessionFiles();
-    } catch {
-      read = { stored: false, files: [] };
-    }
+    const [view, read] = await Promise.all([
+      loadView().then(() => true, () => false),
+      readStoredFiles(true).catch(() => ({ stored: false, files: [] })),
+    ]);
     if (recordsDialog.open) {
-      if (read.stored || read.files.length > 0) {
+      if (view && (read.stored || read.files.length > 0)) {
         showRecords(read.files);
       } else {
         showError();

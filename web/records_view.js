@@ -1,19 +1,33 @@
 'use strict';
-// The carer's view of the session file: this week and last week, a chart of the share of right
-// answers per session, and a table of the sessions, most recent first. One script for the page's
-// dialog and the report file that seulgigotgan-report writes; it builds every node through the
-// DOM, so no text of the file can become markup.
+// The carer's view of the session files, the game's and the daily practice's: this week and last
+// week, a chart of the share of right answers per session, the answers per domain, and a table of
+// the sessions, most recent first, a page at a time. One script for the page's dialog and the
+// report file that seulgigotgan-report writes; it builds every node through the DOM, so no text
+// of a file can become markup.
 (function (root) {
   // The session file's facts, from content.js, which the page and the report load first.
   const CONTENT = root.SeulgiContent;
   const GAME_KEY = CONTENT.game;
+  const PRACTICE_KEY = `${GAME_KEY}_practice`;
   const COLUMNS = CONTENT.columns;
   const QUESTIONS_PER_LEVEL = CONTENT.questionsPerLevel;
   const LEVELS = CONTENT.levels;
+  const DOMAINS = CONTENT.bankDomains;
   const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
   const SVG = 'http://www.w3.org/2000/svg';
 
-  // Python's csv.reader over a file opened with newline='': the file is cut into lines at CR LF,
+  // The files the view reads, by name: the two session files and the answers of both modes.
+  const FILE_NAMES = {
+    game: CONTENT.sessionFile,
+    practice: `${PRACTICE_KEY}_sessions.csv`,
+    answers: 'answers.csv',
+  };
+  const ANSWER_COLUMNS = ['answered_at', 'session_started_at', 'mode', 'item', 'domain', 'grade',
+    'options', 'chosen', 'result', 'seconds'];
+  // A practice row counts one session's part; the longest practice asks this many questions.
+  const PRACTICE_MOST_ANSWERS = 20;
+  const KIND_NAMES = { game: '게임', practice: '오늘의 연습' };
+
   // CR or LF, and each line runs through the same states, so line numbers agree with an editor's.
   const START_RECORD = 0;
   const START_FIELD = 1;
@@ -111,6 +125,14 @@
     for (let match = lines.exec(text); match !== null; match = lines.exec(text)) {
       const line = match[0];
       number++;
+      // Most lines hold no quote: a whole record, its fields between the commas.
+      if (state === START_RECORD && !line.includes('"')) {
+        const end = line.endsWith('\r\n') ? line.length - 2 :
+          line.length - (line.endsWith('\n') || line.endsWith('\r') ? 1 : 0);
+        start = number;
+        visit({ line: number, fields: end === 0 ? [] : line.slice(0, end).split(',') });
+        continue;
+      }
       if (state !== START_RECORD && restartAt !== null && restartAt(line)) {
         visit({ line: start, lastLine: number - 1, fields: null });
         fields = [];
@@ -145,7 +167,7 @@
   }
 
   const INTEGER = /^-?(?:0|[1-9][0-9]*)$/;
-  const TIMESTAMP = /^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})$/;
+  const SECONDS = /^(?:0|[1-9][0-9]*)\.[0-9]$/;
 
   function readInteger(text) {
     if (!INTEGER.test(text)) {
@@ -170,12 +192,31 @@
     return [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
   }
 
+  // `YYYY-MM-DDTHH:MM:SS`, read digit by digit: a session file holds two a row.
+  const TIMESTAMP_SHAPE = '0000-00-00T00:00:00';
+
   function readTimestamp(text) {
-    const match = TIMESTAMP.exec(text);
-    if (match === null) {
+    if (text.length !== TIMESTAMP_SHAPE.length) {
       return null;
     }
-    const [year, month, day, hour, minute, second] = match.slice(1).map(Number);
+    const digits = [];
+    let value = 0;
+    for (let i = 0; i < TIMESTAMP_SHAPE.length; i++) {
+      const code = text.charCodeAt(i);
+      if (TIMESTAMP_SHAPE[i] !== '0') {
+        if (code !== TIMESTAMP_SHAPE.charCodeAt(i)) {
+          return null;
+        }
+        digits.push(value);
+        value = 0;
+      } else if (code < 48 || code > 57) {
+        return null;
+      } else {
+        value = value * 10 + code - 48;
+      }
+    }
+    const [year, month, day, hour, minute] = digits;
+    const second = value;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 59) {
       return null;
@@ -185,9 +226,10 @@
       seconds: dayIndex * 86400 + hour * 3600 + minute * 60 + second };
   }
 
-  // The session a record holds, or null when the record is not one of this game's sessions.
-  function readSession(fields) {
-    if (fields.length !== COLUMNS.length || fields[0] !== GAME_KEY ||
+  // The session a record of the file of `key` holds, or null when it is none; a session answers
+  // at most `most` questions.
+  function readSession(fields, key, most) {
+    if (fields.length !== COLUMNS.length || fields[0] !== key ||
         (fields[1] !== 'completed' && fields[1] !== 'stopped')) {
       return null;
     }
@@ -201,8 +243,7 @@
     const correct = counters[1];
     const wrong = counters[2];
     const answers = correct + wrong;
-    // A game asks its questions on each of its levels; more answers than that are no game of ours.
-    if (correct < 0 || wrong < 0 || answers > QUESTIONS_PER_LEVEL * LEVELS) {
+    if (correct < 0 || wrong < 0 || answers > most) {
       return null;
     }
     return {
@@ -215,15 +256,51 @@
     };
   }
 
+  const DOMAIN_FILES = new Set(DOMAINS.map((d) => d.file));
+  const GAME_OPTIONS = new Set(CONTENT.optionsPerLevel.map((o) => o.options));
+  const SITUATIONS = CONTENT.situations.length;
+
+  // The answer a record of answers.csv holds as { mode, domain, right }, or null when it is none.
+  function readAnswer(fields) {
+    if (fields.length !== ANSWER_COLUMNS.length || readTimestamp(fields[0]) === null ||
+        readTimestamp(fields[1]) === null || (fields[8] !== 'right' && fields[8] !== 'wrong') ||
+        !SECONDS.test(fields[9])) {
+      return null;
+    }
+    const [, , mode, item, domain, grade] = fields;
+    const options = readInteger(fields[6]);
+    if (mode === 'game') {
+      const situation = readInteger(item);
+      if (domain !== '' || grade !== '' || !GAME_OPTIONS.has(options) || situation === null ||
+          situation < 1 || situation > SITUATIONS) {
+        return null;
+      }
+    } else if (mode !== 'practice' || !DOMAIN_FILES.has(domain) || !item.startsWith(`${domain}-`) ||
+        !['1', '2', '3'].includes(grade) || (options !== 3 && options !== 4)) {
+      return null;
+    }
+    return { mode, domain, right: fields[8] === 'right' };
+  }
+
   function sameFields(fields, expected) {
     return fields.length === expected.length && fields.every((f, i) => f === expected[i]);
   }
 
-  // Whether `line`, read alone, is one whole record that is the header or a session: where a
-  // damaged line left a quote open, such a line is the game's next row.
-  function wholeRow(line) {
-    // Both begin with their first field unquoted; most damaged lines fail here, cheaply.
-    if (!line.startsWith(`${GAME_KEY},`) && !line.startsWith(`${COLUMNS[0]},`)) {
+  // What a file's records are: its header, the text its rows begin with (so that a line that
+  // cannot begin one is passed over cheaply) and the reading of a row, null for none.
+  const FORMATS = {
+    game: { header: COLUMNS, begins: (line) => line.startsWith(`${GAME_KEY},`),
+      read: (fields) => readSession(fields, GAME_KEY, QUESTIONS_PER_LEVEL * LEVELS) },
+    practice: { header: COLUMNS, begins: (line) => line.startsWith(`${PRACTICE_KEY},`),
+      read: (fields) => readSession(fields, PRACTICE_KEY, PRACTICE_MOST_ANSWERS) },
+    answers: { header: ANSWER_COLUMNS, begins: (line) => /^[0-9]{4}-/.test(line),
+      read: readAnswer },
+  };
+
+  // Whether `line`, read alone, is one whole record that is the header or a row of `format`:
+  // where a damaged line left a quote open, such a line is the file's next row.
+  function wholeRow(format, line) {
+    if (!format.begins(line) && !line.startsWith(`${format.header[0]},`)) {
       return false;
     }
     const records = [];
@@ -231,17 +308,17 @@
       return false;
     }
     const { fields } = records[0];
-    return sameFields(fields, COLUMNS) || readSession(fields) !== null;
+    return sameFields(fields, format.header) || format.read(fields) !== null;
   }
 
   // How many unreadable lines are named; the rest are only counted, so that a file of nothing
   // but bad lines gives a short list.
   const BAD_LINES_NAMED = 100;
 
-  // The sessions of one file, pushed onto `sessions` with `extra`'s fields and `order` (its place
-  // among all sessions read), and its unreadable lines: the first BAD_LINES_NAMED (`lines`) and
-  // how many there are (`count`). Header records and blank lines are neither.
-  function readFileSessions(text, sessions, extra = {}) {
+  // Reads the rows of `text` in `format`, each handed to `take` with its line, and gives its
+  // unreadable lines: the first BAD_LINES_NAMED (`lines`) and how many there are (`count`).
+  // Header records and blank lines are neither.
+  function readRows(text, format, take) {
     const lines = [];
     let count = 0;
     const unreadable = (first, last = first) => {
@@ -255,16 +332,16 @@
         unreadable(line, lastLine);
         return;
       }
-      if (fields.length === 0 || sameFields(fields, COLUMNS)) {
+      if (fields.length === 0 || sameFields(fields, format.header)) {
         return;
       }
-      const session = readSession(fields);
-      if (session === null) {
+      const read = format.read(fields);
+      if (read === null) {
         unreadable(line);
       } else {
-        sessions.push(Object.assign(session, extra, { line, order: sessions.length }));
+        take(read, line);
       }
-    }, wholeRow);
+    }, (line) => wholeRow(format, line));
     return { lines, count };
   }
 
@@ -273,23 +350,42 @@
     return sessions.sort((a, b) => b.started.seconds - a.started.seconds || b.order - a.order);
   }
 
-  // The sessions, most recent first, and the first BAD_LINES_NAMED line numbers of the records
-  // that are not sessions (`badLines`) with their count (`badLineCount`).
+  // The game's sessions of `text`, most recent first, and the first BAD_LINES_NAMED line numbers
+  // of the records that are not sessions (`badLines`) with their count (`badLineCount`).
   function readSessions(text) {
-    const sessions = [];
-    const bad = readFileSessions(text, sessions);
-    return { sessions: byRecency(sessions), badLines: bad.lines, badLineCount: bad.count };
+    const { sessions, bad } = readFiles([{ text, place: '' }]);
+    return { sessions, badLines: bad[0].lines, badLineCount: bad[0].count };
   }
 
-  // Several files as one record ({ text, place } each, `place` saying where it came from): the
-  // sessions of all, most recent first, each with its file's place, and each file's bad lines.
+  // Several files as one record ({ text, place, kind } each, `place` saying where it came from,
+  // `kind` 'game' when absent, 'practice' or 'answers'): the sessions of all, most recent first,
+  // each with its file's place and kind; each file's bad lines; the answers counted per domain.
   function readFiles(files) {
     const sessions = [];
-    const bad = files.map((file) => ({
-      place: file.place,
-      ...readFileSessions(file.text, sessions, { place: file.place }),
-    }));
-    return { sessions: byRecency(sessions), bad };
+    const answers = newAnswerCounts();
+    const bad = files.map((file) => {
+      const kind = file.kind || 'game';
+      const take = kind === 'answers' ? (answer) => countAnswer(answers, answer) :
+        (session, line) => sessions.push(Object.assign(session,
+          { kind, place: file.place, line, order: sessions.length }));
+      return { place: file.place, kind, ...readRows(file.text, FORMATS[kind], take) };
+    });
+    return { sessions: byRecency(sessions), bad, answers };
+  }
+
+  // Asked and right per domain of the bank, in its order, and of the game's questions.
+  function newAnswerCounts() {
+    return {
+      domains: DOMAINS.map((d) => ({ file: d.file, name: d.domain, asked: 0, right: 0 })),
+      game: { asked: 0, right: 0 },
+    };
+  }
+
+  function countAnswer(counts, answer) {
+    const counted = answer.mode === 'game' ? counts.game :
+      counts.domains.find((d) => d.file === answer.domain);
+    counted.asked++;
+    counted.right += answer.right ? 1 : 0;
   }
 
   // Monday of the week holding the given day number (1970-01-01 was a Thursday).
@@ -297,32 +393,95 @@
     return day - (((day + 3) % 7) + 7) % 7;
   }
 
-  function totals(sessions) {
-    const played = sessions.reduce((sum, s) => sum + Math.max(0, s.duration), 0);
-    return {
-      sessions: sessions.length,
-      minutes: Math.round(played / 60),
-      correct: sessions.reduce((sum, s) => sum + s.correct, 0),
-      answers: sessions.reduce((sum, s) => sum + s.answers, 0),
-    };
+  // The sessions shown one by one in a chart; older ones are summed per week, and when those
+  // weeks are more than CHART_WEEKS, several weeks make one point.
+  const CHART_SESSIONS = 150;
+  const CHART_WEEKS = 150;
+
+  // A chart's points, oldest first, from one kind's sessions with answers (most recent first):
+  // { first, last, middle (seconds), sessions, correct, answers }, `first` and `last` the days.
+  function chartPoints(sessions) {
+    const single = [];
+    const weeks = [];
+    for (const s of sessions) {
+      const point = { first: s.started.dayIndex, last: s.started.dayIndex, from: s.started.seconds,
+        to: s.started.seconds, sessions: 1, correct: s.correct, answers: s.answers, at: s.started };
+      if (single.length < CHART_SESSIONS) {
+        single.push(point);
+        continue;
+      }
+      const monday = mondayOf(s.started.dayIndex);
+      const week = weeks[weeks.length - 1];
+      if (week !== undefined && week.monday === monday) {
+        addPoint(week, point);
+      } else {
+        weeks.push(Object.assign(point, { monday }));
+      }
+    }
+    const size = Math.ceil(weeks.length / CHART_WEEKS);
+    const grouped = [];
+    weeks.forEach((week, i) => {
+      if (i % size === 0) {
+        grouped.push({ ...week, at: null, first: week.monday, last: week.monday + 6 });
+      } else {
+        addPoint(grouped[grouped.length - 1], week);
+        grouped[grouped.length - 1].first = week.monday;
+      }
+    });
+    return [...single, ...grouped].reverse().map((p) =>
+      Object.assign(p, { middle: p.from + (p.to - p.from) / 2 }));
   }
 
-  // This week and last week (Monday to Sunday) as seen on `today`, a Date read in local time.
-  function weekFigures(sessions, today) {
+  // Adds an older point's figures to `point`.
+  function addPoint(point, older) {
+    point.sessions += older.sessions;
+    point.correct += older.correct;
+    point.answers += older.answers;
+    point.from = older.from;
+  }
+
+  // In one pass over the sessions (most recent first): this week and last week (Monday to
+  // Sunday) as seen on `today`, a Date read in local time, and each kind's sessions with answers.
+  function figures(sessions, today) {
     const thisMonday = mondayOf(dayNumber(today.getFullYear(), today.getMonth() + 1,
       today.getDate()));
-    const week = (monday) => ({
-      first: monday,
-      last: monday + 6,
-      ...totals(sessions.filter((s) => s.started.dayIndex >= monday &&
-        s.started.dayIndex <= monday + 6)),
-    });
-    return { thisWeek: week(thisMonday), lastWeek: week(thisMonday - 7) };
+    const week = (monday) => ({ first: monday, last: monday + 6, sessions: 0, game: 0, practice: 0,
+      seconds: 0, correct: 0, answers: 0 });
+    const thisWeek = week(thisMonday);
+    const lastWeek = week(thisMonday - 7);
+    const answered = { game: [], practice: [] };
+    const kinds = { game: 0, practice: 0 };
+    for (const s of sessions) {
+      kinds[s.kind]++;
+      if (s.answers > 0) {
+        answered[s.kind].push(s);
+      }
+      const day = s.started.dayIndex;
+      const w = day >= thisMonday && day <= thisMonday + 6 ? thisWeek :
+        day >= thisMonday - 7 && day < thisMonday ? lastWeek : null;
+      if (w !== null) {
+        w.sessions++;
+        w[s.kind]++;
+        w.seconds += Math.max(0, s.duration);
+        w.correct += s.correct;
+        w.answers += s.answers;
+      }
+    }
+    for (const w of [thisWeek, lastWeek]) {
+      w.minutes = Math.round(w.seconds / 60);
+    }
+    return { thisWeek, lastWeek, answered, kinds };
+  }
+
+  function weekFigures(sessions, today) {
+    const { thisWeek, lastWeek } = figures(sessions, today);
+    return { thisWeek, lastWeek };
   }
 
   function dateOfDay(day) {
     const date = new Date(day * 86400000);
-    return { month: date.getUTCMonth() + 1, day: date.getUTCDate(), weekday: date.getUTCDay() };
+    return { year: date.getUTCFullYear(), month: date.getUTCMonth() + 1, day: date.getUTCDate(),
+      weekday: date.getUTCDay() };
   }
 
   function twoDigits(n) {
@@ -338,6 +497,11 @@
   function shortDateText(day) {
     const d = dateOfDay(day);
     return `${d.month}월 ${d.day}일`;
+  }
+
+  function longDateText(day) {
+    const d = dateOfDay(day);
+    return `${d.year}년 ${d.month}월 ${d.day}일`;
   }
 
   function durationText(seconds) {
@@ -369,46 +533,65 @@
     return node;
   }
 
+  function tableRow([head, ...cells]) {
+    return element('tr', {}, [
+      element('th', { scope: 'row' }, [head]),
+      ...cells.map((c) => element('td', {}, [c])),
+    ]);
+  }
+
   function table(className, caption, headings, rows) {
     return element('table', { class: className }, [
       element('caption', {}, [caption]),
       element('thead', {}, [element('tr', {}, headings.map((h) => element('th', { scope: 'col' },
         [h])))]),
-      element('tbody', {}, rows.map(([head, ...cells]) => element('tr', {}, [
-        element('th', { scope: 'row' }, [head]),
-        ...cells.map((c) => element('td', {}, [c])),
-      ]))),
+      element('tbody', {}, rows.map(tableRow)),
     ]);
   }
 
-  function weeksTable(sessions, today) {
-    const { thisWeek, lastWeek } = weekFigures(sessions, today);
+  // With practice sessions among them, the weeks count the game's and the practice's apart.
+  function weeksTable({ thisWeek, lastWeek }, practice) {
     const row = (name, w) => [
       `${name} (${shortDateText(w.first)} ~ ${shortDateText(w.last)})`,
-      `${w.sessions}번`,
+      `${w.game}번`,
+      ...(practice ? [`${w.practice}번`] : []),
       `${w.minutes}분`,
       shareText(w.correct, w.answers),
     ];
-    return table('records-weeks', '이번 주와 지난주', ['주', '게임', '연습한 시간', '맞힌 비율'],
+    return table('records-weeks', '이번 주와 지난주',
+      ['주', '게임', ...(practice ? ['오늘의 연습'] : []), '연습한 시간', '맞힌 비율'],
       [row('이번 주', thisWeek), row('지난주', lastWeek)]);
   }
 
   const CHART = { width: 720, height: 260, left: 56, right: 24, top: 16, bottom: 44 };
 
-  // One point per session with answers, placed by its start time, the share right upwards.
-  function chart(sessions) {
-    const points = sessions.filter((s) => s.answers > 0).reverse();
+  function pointTitle(p) {
+    const share = shareText(p.correct, p.answers);
+    if (p.at !== null) {
+      return `${dateTimeText(p.at)}: ${share} (${p.answers}개 중 ${p.correct}개)`;
+    }
+    return `${longDateText(p.first)} ~ ${longDateText(p.last)}, ${p.sessions}번: ${share} ` +
+      `(${p.answers}개 중 ${p.correct}개)`;
+  }
+
+  // One point per session with answers (`sessions`, most recent first), placed by its start time,
+  // the share right upwards; the older ones summed per week.
+  function chart(sessions, kind) {
+    const points = chartPoints(sessions);
+    const name = KIND_NAMES[kind];
     const plotWidth = CHART.width - CHART.left - CHART.right;
     const plotHeight = CHART.height - CHART.top - CHART.bottom;
-    const first = points.length > 0 ? points[0].started.seconds : 0;
-    const span = points.length > 0 ? points[points.length - 1].started.seconds - first : 0;
-    const x = (s) => CHART.left + (span === 0 ? plotWidth / 2 :
-      ((s.started.seconds - first) / span) * plotWidth);
-    const y = (s) => CHART.top + plotHeight * (1 - s.correct / s.answers);
+    const first = points.length > 0 ? points[0].middle : 0;
+    const span = points.length > 0 ? points[points.length - 1].middle - first : 0;
+    const x = (p) => CHART.left + (span === 0 ? plotWidth / 2 :
+      ((p.middle - first) / span) * plotWidth);
+    const y = (p) => CHART.top + plotHeight * (1 - p.correct / p.answers);
 
-    const shares = points.map((s) => shareText(s.correct, s.answers));
-    const summary = points.length === 0 ? '답을 고른 게임이 아직 없습니다.' :
-      `게임 ${points.length}번의 맞힌 비율. 처음 ${shares[0]}, 마지막 ${shares[shares.length - 1]}.`;
+    const summed = sessions.length > CHART_SESSIONS;
+    const shares = points.map((p) => shareText(p.correct, p.answers));
+    const summary = points.length === 0 ? `답을 고른 ${name}이 아직 없습니다.` :
+      `${name} ${sessions.length}번의 맞힌 비율. 처음 ${shares[0]}, 마지막 ` +
+      `${shares[shares.length - 1]}.${summed ? ` ${NOTE_OF_WEEKS}` : ''}`;
     const svg = svgElement('svg', {
       viewBox: `0 0 ${CHART.width} ${CHART.height}`,
       role: 'img',
@@ -426,56 +609,114 @@
     if (points.length > 0) {
       const ends = span === 0 ? [[points[0], 'middle']] :
         [[points[0], 'start'], [points[points.length - 1], 'end']];
-      for (const [s, anchor] of ends) {
-        svg.append(svgElement('text', { x: x(s), y: CHART.height - 14, 'text-anchor': anchor,
-          class: 'records-axis' }, [shortDateText(s.started.dayIndex)]));
+      for (const [p, anchor] of ends) {
+        svg.append(svgElement('text', { x: x(p), y: CHART.height - 14, 'text-anchor': anchor,
+          class: 'records-axis' }, [shortDateText(p.at === null ? p.first : p.at.dayIndex)]));
       }
       svg.append(svgElement('polyline', {
-        points: points.map((s) => `${x(s).toFixed(1)},${y(s).toFixed(1)}`).join(' '),
+        points: points.map((p) => `${x(p).toFixed(1)},${y(p).toFixed(1)}`).join(' '),
         class: 'records-line',
       }));
-      points.forEach((s, i) => svg.append(svgElement('circle', {
-        cx: x(s).toFixed(1), cy: y(s).toFixed(1), r: 5, class: 'records-point',
-      }, [svgElement('title', {}, [`${dateTimeText(s.started)}: ${shares[i]} ` +
-        `(${s.answers}개 중 ${s.correct}개)`])])));
+      for (const p of points) {
+        svg.append(svgElement('circle', {
+          cx: x(p).toFixed(1), cy: y(p).toFixed(1), r: 5,
+          class: p.at === null ? 'records-point records-point-weeks' : 'records-point',
+        }, [svgElement('title', {}, [pointTitle(p)])]));
+      }
     }
     return element('figure', { class: 'records-chart' }, [
-      element('figcaption', {}, ['게임마다 맞힌 비율']),
+      element('figcaption', {}, [`${name}마다 맞힌 비율`]),
       svg,
+      ...(summed ? [element('p', { class: 'records-chart-note' }, [NOTE_OF_WEEKS])] : []),
     ]);
   }
 
-  // With `several` files, a last column says which folder (or store) each session came from.
-  function sessionsTable(sessions, several) {
-    return table('records-sessions', '지난 게임 (최근 것부터)',
-      ['날짜와 시각', '연습한 시간', '어디까지', '맞힌 답', '끝까지 했는지',
-        ...(several ? ['기록한 곳'] : [])],
-      sessions.map((s) => [
-        dateTimeText(s.started),
-        durationText(s.duration),
-        `${s.answers === 0 ? '기록 없음' : `답 ${s.answers}개`} · ${s.level}단계`,
-        s.answers === 0 ? '기록 없음' :
-          `${s.answers}개 중 ${s.correct}개 (${shareText(s.correct, s.answers)})`,
-        s.completed ? '끝까지 마침' : '중간에 멈춤',
-        ...(several ? [element('span', { class: 'records-place' }, [s.place])] : []),
-      ]));
+  const NOTE_OF_WEEKS = `최근 ${CHART_SESSIONS}번은 한 번씩, 그보다 오래된 것은 주마다 합쳐 ` +
+    '그렸습니다.';
+
+  // The answers per domain of the practice, and of the game's questions, where any were read.
+  function domainsTable(answers) {
+    const rows = answers.domains.filter((d) => d.asked > 0).map((d) => [d.name, d.asked, d.right]);
+    if (answers.game.asked > 0) {
+      rows.push(['게임의 상황 문제', answers.game.asked, answers.game.right]);
+    }
+    if (rows.length === 0) {
+      return [];
+    }
+    return [table('records-domains', '분야별 답', ['분야', '답한 문제', '맞힌 답', '맞힌 비율'],
+      rows.map(([name, asked, right]) => [name, `${asked}개`, `${right}개`,
+        shareText(right, asked)]))];
   }
 
-  function badLinesText(bad, several) {
+  // The sessions table shows this many rows, and "더 보기" this many more each time.
+  const TABLE_PAGE = 50;
+
+  // With `places`, a last column says which folder (or store) each session came from; with
+  // `kinds`, a second column whether it was the game or the practice.
+  function sessionsTable(sessions, places, kinds) {
+    const cells = (s) => [
+      dateTimeText(s.started),
+      ...(kinds ? [KIND_NAMES[s.kind]] : []),
+      durationText(s.duration),
+      s.kind === 'game' ? `${s.answers === 0 ? '기록 없음' : `답 ${s.answers}개`} · ${s.level}단계` :
+        (s.answers === 0 ? '기록 없음' : `답 ${s.answers}개`),
+      s.answers === 0 ? '기록 없음' :
+        `${s.answers}개 중 ${s.correct}개 (${shareText(s.correct, s.answers)})`,
+      s.completed ? '끝까지 마침' : '중간에 멈춤',
+      ...(places ? [element('span', { class: 'records-place' }, [s.place])] : []),
+    ];
+    const sessionsTableNode = table('records-sessions',
+      `지난 ${kinds ? '게임과 연습' : '게임'} (최근 것부터)`,
+      ['날짜와 시각', ...(kinds ? ['종류'] : []), '연습한 시간', '어디까지', '맞힌 답',
+        '끝까지 했는지', ...(places ? ['기록한 곳'] : [])], []);
+    const body = sessionsTableNode.querySelector('tbody');
+    const count = element('p', { class: 'records-count', 'aria-live': 'polite' });
+    const more = element('button', { type: 'button', class: 'records-more records-noprint' },
+      ['더 보기']);
+    let shown = 0;
+    const showMore = () => {
+      const rows = sessions.slice(shown, shown + TABLE_PAGE).map((s) => tableRow(cells(s)));
+      body.append(...rows);
+      shown += rows.length;
+      count.textContent = `모두 ${sessions.length}번 가운데 최근 ${shown}번을 보여 줍니다.`;
+      return rows;
+    };
+    showMore();
+    if (shown === sessions.length) {
+      return [sessionsTableNode];
+    }
+    more.addEventListener('click', () => {
+      const [first] = showMore();
+      if (shown === sessions.length) {
+        // The button goes; the keys go on from the first row it brought.
+        const head = first.firstChild;
+        head.setAttribute('tabindex', '-1');
+        head.focus();
+        more.remove();
+      }
+    });
+    return [sessionsTableNode, count, more];
+  }
+
+  // What names a file in the list of its unreadable lines: its kind unless it is the game's
+  // session file, and its place when the files come from several.
+  function badLinesText(bad, places) {
+    const names = [...(bad.kind === 'practice' ? ['오늘의 연습 기록'] : []),
+      ...(bad.kind === 'answers' ? ['답 기록'] : []), ...(places ? [bad.place] : [])];
     const rest = bad.count - bad.lines.length;
-    return `읽지 못한 줄${several ? ` (${bad.place})` : ''}: ${bad.lines.join(', ')}` +
-      (rest > 0 ? ` 외 ${rest}줄` : '');
+    return `읽지 못한 줄${names.length > 0 ? ` (${names.join(', ')})` : ''}: ` +
+      `${bad.lines.join(', ')}${rest > 0 ? ` 외 ${rest}줄` : ''}`;
   }
 
   // Fills `container` with the view of the session file `input`: its text, or several files as
-  // one record, [{ text, place }] with `place` saying where each came from. `options.today` (a
-  // Date, now when absent) decides which week is this week; `options.printButton` adds a print
-  // button, and `options.notice` a sentence above the records.
+  // one record, [{ text, place, kind }] as readFiles takes them. `options.today` (a Date, now when
+  // absent) decides which week is this week; `options.printButton` adds a print button, and
+  // `options.notice` a sentence above the records.
   function render(container, input, options = {}) {
     const today = options.today || new Date();
     const files = typeof input === 'string' ? [{ text: input, place: '' }] : input;
-    const several = files.length > 1;
-    const { sessions, bad } = readFiles(files);
+    const places = new Set(files.map((file) => file.place)).size > 1;
+    const { sessions, bad, answers } = readFiles(files);
     const view = element('div', { class: 'seulgi-records' });
     if (options.printButton) {
       const button = element('button', { type: 'button', class: 'records-print records-noprint' },
@@ -486,15 +727,23 @@
     if (options.notice) {
       view.append(element('p', { class: 'records-notice' }, [options.notice]));
     }
+    const seen = figures(sessions, today);
     if (sessions.length === 0) {
       view.append(element('p', { class: 'records-empty' }, [
         '아직 기록된 게임이 없습니다. 게임을 한 번 하고 나면 여기에서 기록을 볼 수 있습니다.']));
     } else {
-      view.append(weeksTable(sessions, today), chart(sessions), sessionsTable(sessions, several));
+      const practice = seen.kinds.practice > 0;
+      view.append(weeksTable(seen, practice),
+        ...['game', 'practice'].filter((kind) => seen.kinds[kind] > 0)
+          .map((kind) => chart(seen.answered[kind], kind)));
+    }
+    view.append(...domainsTable(answers));
+    if (sessions.length > 0) {
+      view.append(...sessionsTable(sessions, places, seen.kinds.practice > 0));
     }
     for (const list of bad.filter((b) => b.count > 0)) {
       view.append(element('p', { class: 'records-bad' }, [
-        badLinesText(list, several),
+        badLinesText(list, places),
         element('span', { class: 'records-bad-note' }, [' (기록의 형식이 아니어서 건너뛰었습니다)']),
       ]));
     }
@@ -506,21 +755,30 @@
     };
   }
 
+  // Which of the view's files `name` (a file's name or path) is: 'practice', 'answers' or, for
+  // any other, 'game'.
+  function kindOfFile(name) {
+    const base = name.slice(name.lastIndexOf('/') + 1);
+    return base === FILE_NAMES.practice ? 'practice' : base === FILE_NAMES.answers ? 'answers' :
+      'game';
+  }
+
   // The folder of a file's path, where the report says a session came from.
   function folderOf(source) {
     const slash = source.lastIndexOf('/');
     return slash > 0 ? source.slice(0, slash) : source;
   }
 
-  // The report file's start: its session files, each with its path, lie in a JSON data block.
+  // The report file's start: its files, each with its path, lie in a JSON data block.
   function renderEmbedded(doc) {
     const data = JSON.parse(doc.getElementById('records-data').textContent);
     doc.getElementById('records-source').textContent = data.files.map((f) => f.source).join(', ');
-    return render(doc.getElementById('records'),
-      data.files.map((f) => ({ text: f.csv, place: folderOf(f.source) })), { printButton: true });
+    return render(doc.getElementById('records'), data.files.map((f) => ({ text: f.csv,
+      place: folderOf(f.source), kind: kindOfFile(f.source) })), { printButton: true });
   }
 
-  const api = { parseCsv, readSessions, readFiles, weekFigures, render, renderEmbedded };
+  const api = { FILE_NAMES, parseCsv, readSessions, readFiles, chartPoints, weekFigures,
+    kindOfFile, render, renderEmbedded };
   if (typeof module === 'object' && module.exports) {
     module.exports = api;
   } else {

@@ -7,7 +7,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  assertAccessible, GamePage, legacySessionFile, serveGameInBrowser, storeLegacyEntries,
+  assertAccessible, GamePage, legacySessionFile, serveGameInBrowser, startServer,
+  storeLegacyEntries,
 } = require('./harness');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -31,9 +32,11 @@ function fixDate(fixed) {
   globalThis.Date = FixedDate;
 }
 
-async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null) {
+// `contextOptions` are added to the browser context's.
+async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null,
+  contextOptions = {}) {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 },
-    acceptDownloads: true });
+    acceptDownloads: true, ...contextOptions });
   await context.addInitScript(fixDate, today.getTime());
   if (refuse) {
     await context.addInitScript(refuse);
@@ -281,3 +284,111 @@ test('rows IndexedDB lost are read from localStorage once, each saying where it 
     assert.deepEqual(game.errors, []);
     await context.close();
   });
+
+// An earlier build's entry for the file `name` of the session folder.
+function storedFile(name, text) {
+  return { key: `/session_logs/${name}`,
+    value: { timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) } };
+}
+
+test('the practice\'s sessions and the answers, stored beside the game\'s, in the dialog',
+  async () => {
+    const { context, game } = await openGame();
+    const { page } = game;
+    await game.storageSettled();
+    const header = FIXTURE.split('\n')[0] + '\n';
+    const practice = 'tollen_50_everyday_problem_solving_practice';
+    const answers = 'answered_at,session_started_at,mode,item,domain,grade,options,chosen,result,' +
+      'seconds\r\n2026-12-17T10:01:00,2026-12-17T10:00:00,practice,money-002,money,2,4,' +
+      '"은행에 전화한다",right,6.0\r\n2026-12-17T10:02:00,2026-12-17T10:00:00,game,7,,,3,' +
+      '기다린다,wrong,2.5\r\nbroken\r\n';
+    await storeLegacyEntries(page, [legacySessionFile(FIXTURE),
+      storedFile(`${practice}_sessions.csv`, `${header}${practice},stopped,2026-12-18T10:00:00,` +
+        '2026-12-18T10:06:00,360,ko,0,5,1,0,0,5\r\n'),
+      storedFile('answers.csv', answers)]);
+    await openRecords(page);
+    const rows = await cells(page, '#records-dialog .records-sessions tbody tr');
+    assert.equal(rows.length, 31);
+    assert.deepEqual(rows[0], ['2026년 12월 18일 (금) 10:00', '오늘의 연습', '6분', '답 6개',
+      '6개 중 5개 (83%)', '중간에 멈춤']);
+    assert.deepEqual(rows[1].slice(0, 2), ['2026년 12월 17일 (목) 18:40', '게임']);
+    assert.deepEqual(await cells(page, '#records-dialog .records-domains tbody tr'), [
+      ['돈과 사기 예방', '1개', '1개', '100%'],
+      ['게임의 상황 문제', '1개', '0개', '0%'],
+    ]);
+    assert.deepEqual(await page.$$eval('#records-dialog .records-bad',
+      (ps) => ps.map((p) => p.firstChild.textContent)),
+    ['읽지 못한 줄: 3, 17', '읽지 못한 줄 (답 기록): 4']);
+    await assertAccessible(page, 'the records dialog with the practice and the answers');
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+const VIEW_FILES = /\/(records_view\.js|records\.css)$/;
+// What the page itself asks for, with no service worker to answer in between.
+const NO_WORKER = { serviceWorkers: 'block' };
+
+test('the records view is asked for at the dialog\'s first opening, once', async () => {
+  const { context, game } = await openGame(undefined, null, NO_WORKER);
+  const { page } = game;
+  const asked = [];
+  page.on('request', (request) => {
+    if (VIEW_FILES.test(request.url())) {
+      asked.push(request.url().match(VIEW_FILES)[1]);
+    }
+  });
+  await game.storageSettled();
+  await storeSessionFile(page, FIXTURE);
+  assert.deepEqual(asked, [], 'nothing of it before the menu');
+  assert.equal(await page.evaluate(() => 'SeulgiRecords' in window), false);
+  for (let opening = 0; opening < 2; opening++) {
+    await openRecords(page);
+    assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(), 30);
+    // Its styles are in place when the rows show.
+    assert.equal(await page.$eval('#records-dialog .records-sessions',
+      (table) => getComputedStyle(table).borderCollapse), 'collapse');
+    await page.keyboard.press('Escape');
+  }
+  assert.deepEqual(asked.sort(), ['records.css', 'records_view.js']);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the records view that did not load: the dialog says so, and the next opening loads it',
+  async () => {
+    const { context, game } = await openGame(undefined, null, NO_WORKER);
+    const { page } = game;
+    await game.storageSettled();
+    await storeSessionFile(page, FIXTURE);
+    await page.route('**/records_view.js', (route) => route.abort());
+    await openRecords(page);
+    assert.match(await page.textContent('#records-dialog .records-error'), /^기록을 읽지 못했습니다/);
+    await page.keyboard.press('Escape');
+    await page.unroute('**/records_view.js');
+    await openRecords(page);
+    assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(), 30);
+    assert.equal(await page.locator('script[src="records_view.js"]').count(), 1);
+    await context.close();
+  });
+
+test('after one visit the records dialog opens with no network', async () => {
+  const server = await startServer();
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  try {
+    const first = await GamePage.open(context, server.url);
+    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+      { timeout: 10000 });
+    await first.storageSettled();
+    await storeSessionFile(first.page, FIXTURE);
+    await context.setOffline(true);
+    await first.page.reload();
+    const game = new GamePage(first.page);
+    await game.next((p) => p.menuVisible);
+    await openRecords(game.page);
+    assert.equal(await game.page.locator('#records-dialog .records-sessions tbody tr').count(), 30);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+    server.stop();
+  }
+});

@@ -634,3 +634,133 @@ test('16 MiB of bad lines name the first hundred and count the rest', async () =
   assert.equal(said, `읽지 못한 줄: ${named} 외 ${lines - 100}줄 (기록의 형식이 아니어서 건너뛰었습니다)`);
   await view.close();
 });
+
+test('a long record shows fifty sessions at a time and a chart of a few hundred points',
+  async () => {
+    const game = 'tollen_50_everyday_problem_solving';
+    // 1000 sessions, two a day from Monday 2025-06-02 on, the latest first in the table.
+    const start = Date.UTC(2025, 5, 2, 9);
+    const times = Array.from({ length: 1000 }, (_, i) =>
+      new Date(start + Math.floor(i / 2) * 86400000 + (i % 2) * 7200000).toISOString()
+        .slice(0, 19));
+    const rows = times.map((at, i) =>
+      `${game},stopped,${at},${at},600,ko,0,${1 + (i % 5)},2,0,0,${1 + (i % 5)}\r\n`);
+    const view = await openReport(sessionFile(SESSION_FILE, `${HEADER}${rows.join('')}`),
+      new Date(2026, 3, 1, 12, 0));
+    const { page } = view;
+    const shownDates = () => page.$$eval('.records-sessions tbody tr',
+      (trs) => trs.map((tr) => tr.firstChild.textContent));
+    const dateText = (at) => {
+      const [, y, m, d, hh, mm] = at.match(/^(\d+)-(\d+)-(\d+)T(\d+):(\d+)/).map(Number);
+      const weekday = '일월화수목금토'[new Date(Date.UTC(y, m - 1, d)).getUTCDay()];
+      return `${y}년 ${m}월 ${d}일 (${weekday}) ${String(hh).padStart(2, '0')}:` +
+        `${String(mm).padStart(2, '0')}`;
+    };
+    const latest = times.slice().reverse().map(dateText);
+
+    assert.deepEqual(await shownDates(), latest.slice(0, 50));
+    assert.equal(await page.textContent('.records-count'),
+      '모두 1000번 가운데 최근 50번을 보여 줍니다.');
+    // By the keyboard, as by a press: each brings the next fifty; the last leaves the keys on
+    // the first row it brought.
+    await page.locator('.records-more').focus();
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shownDates(), latest.slice(0, 100));
+    assert.ok(await page.evaluate(() => document.activeElement.classList.contains('records-more')));
+    for (let shown = 100; shown < 1000; shown += 50) {
+      await page.locator('.records-more').click();
+    }
+    assert.deepEqual(await shownDates(), latest);
+    assert.equal(await page.locator('.records-more').count(), 0);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), latest[950]);
+    assert.equal(await page.textContent('.records-count'),
+      '모두 1000번 가운데 최근 1000번을 보여 줍니다.');
+
+    // 150 sessions one by one, the 850 before them in their 61 weeks.
+    const titles = await page.$$eval('circle.records-point',
+      (circles) => circles.map((c) => c.querySelector('title').textContent));
+    assert.equal(titles.length, 150 + 61);
+    assert.match(titles[0], /^2025년 6월 2일 ~ 2025년 6월 8일, 14번: /);
+    assert.equal(titles.slice(61).filter((t) => / ~ /.test(t)).length, 0);
+    assert.match(titles[titles.length - 1], new RegExp(`^${latest[0].replace(/[()]/g, '\\$&')}: `));
+    assert.match(await page.textContent('.records-chart-note'), /^최근 150번은 한 번씩/);
+    await assertAccessible(page, 'the report of a long record');
+    await view.close();
+  });
+
+// A report of the game's file, its data then replaced by `files` ({ source, csv } each), as the
+// program embeds them.
+async function reportOf(files, today) {
+  const output = path.join(fs.mkdtempSync(path.join(work, 'out-')), 'seulgigotgan_records.html');
+  const result = runReport(['--no-open', '--output', output, sessionFile(SESSION_FILE, HEADER)]);
+  assert.equal(result.status, 0, result.stderr);
+  const data = JSON.stringify({ files }).replace(/[<>&\u2028\u2029]/g,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+  const html = fs.readFileSync(output, 'utf8').replace(
+    /(<script type="application\/json" id="records-data">)[^<]*(<\/script>)/,
+    (_, open, close) => `${open}${data}${close}`);
+  fs.writeFileSync(output, html);
+  return viewReport(output, today);
+}
+
+test('the practice\'s sessions in the same table, and the answers per domain', async () => {
+  const game = 'tollen_50_everyday_problem_solving';
+  const practice = `${game}_practice`;
+  const folder = '/home/a/.local/share/seulgigotgan/seulgigotgan/session_logs';
+  const session = (key, status, at, right, wrong) =>
+    `${key},${status},2026-12-${at},2026-12-${at},600,ko,0,${right},${wrong},0,0,${right}\r\n`;
+  const answersHeader = 'answered_at,session_started_at,mode,item,domain,grade,options,chosen,' +
+    'result,seconds\r\n';
+  const answer = (item, result) => {
+    const domain = item.replace(/-.*/, '');
+    return `2026-12-16T10:01:00,2026-12-16T10:00:00,practice,${item},${domain},1,3,"고른 답, ` +
+      `그대로",${result},3.5\r\n`;
+  };
+  const view = await reportOf([
+    { source: `${folder}/${game}_sessions.csv`,
+      csv: `${HEADER}${session(game, 'completed', '15T09:00:00', 70, 10)}` },
+    { source: `${folder}/${practice}_sessions.csv`,
+      csv: `${HEADER}${session(practice, 'completed', '16T10:00:00', 9, 3)}not a row\r\n` +
+        `${session(practice, 'stopped', '17T10:00:00', 2, 2)}` },
+    { source: `${folder}/answers.csv`,
+      csv: `${answersHeader}${answer('health-001', 'right')}${answer('health-004', 'wrong')}` +
+        `2026-12-16T10:02:00,oops\r\n${answer('phone-002', 'right')}` },
+  ], new Date(2026, 11, 18, 12, 0));
+  const { page } = view;
+  const headings = (selector) => page.$$eval(`${selector} thead th`,
+    (ths) => ths.map((th) => th.textContent));
+  assert.deepEqual(await headings('.records-sessions'),
+    ['날짜와 시각', '종류', '연습한 시간', '어디까지', '맞힌 답', '끝까지 했는지']);
+  assert.deepEqual(await cells(page, '.records-sessions tbody tr'), [
+    ['2026년 12월 17일 (목) 10:00', '오늘의 연습', '10분', '답 4개', '4개 중 2개 (50%)',
+      '중간에 멈춤'],
+    ['2026년 12월 16일 (수) 10:00', '오늘의 연습', '10분', '답 12개', '12개 중 9개 (75%)',
+      '끝까지 마침'],
+    ['2026년 12월 15일 (화) 09:00', '게임', '10분', '답 80개 · 20단계', '80개 중 70개 (88%)',
+      '끝까지 마침'],
+  ]);
+  assert.equal(await page.textContent('.records-sessions caption'),
+    '지난 게임과 연습 (최근 것부터)');
+  assert.deepEqual(await headings('.records-weeks'),
+    ['주', '게임', '오늘의 연습', '연습한 시간', '맞힌 비율']);
+  assert.deepEqual((await cells(page, '.records-weeks tbody tr'))[0],
+    ['이번 주 (12월 14일 ~ 12월 20일)', '1번', '2번', '30분', '84%']);
+  assert.deepEqual(await page.$$eval('.records-chart figcaption',
+    (captions) => captions.map((c) => c.textContent)), ['게임마다 맞힌 비율', '오늘의 연습마다 맞힌 비율']);
+  assert.deepEqual(await page.$$eval('.records-chart', (charts) =>
+    charts.map((chart) => chart.querySelectorAll('circle.records-point').length)), [1, 2]);
+  assert.deepEqual(await cells(page, '.records-domains tbody tr'), [
+    ['약과 건강', '2개', '1개', '50%'],
+    ['전화와 연락', '1개', '1개', '100%'],
+  ]);
+  assert.deepEqual(await page.$$eval('.records-bad',
+    (ps) => ps.map((p) => p.firstChild.textContent)),
+  ['읽지 못한 줄 (오늘의 연습 기록): 3', '읽지 못한 줄 (답 기록): 4']);
+  assert.match(await page.textContent('#records-source'),
+    /_practice_sessions\.csv, .*\/answers\.csv$/);
+  await assertAccessible(page, 'the report of the game, the practice and the answers');
+  fs.mkdirSync(SCREENSHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SCREENSHOTS, 'records_report_practice.png'),
+    fullPage: true });
+  await view.close();
+});

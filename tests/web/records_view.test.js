@@ -11,7 +11,8 @@ const path = require('node:path');
 const ROOT = path.resolve(__dirname, '..', '..');
 // The view takes the session file's facts from the content script, loaded first as on the page.
 require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
-const { parseCsv, readFiles, readSessions, weekFigures } = require('../../web/records_view.js');
+const { chartPoints, kindOfFile, parseCsv, readFiles, readSessions, weekFigures } =
+  require('../../web/records_view.js');
 
 const GAME = 'tollen_50_everyday_problem_solving';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
@@ -236,3 +237,154 @@ test('several files are one record: their sessions together, each with its place
     ['/empty', [], 0],
   ]);
 });
+
+const PRACTICE = `${GAME}_practice`;
+const ANSWERS_HEADER = 'answered_at,session_started_at,mode,item,domain,grade,options,chosen,' +
+  'result,seconds';
+
+function answer(overrides = {}) {
+  const fields = {
+    answered_at: '2026-12-14T10:01:07', session_started_at: '2026-12-14T10:00:07',
+    mode: 'practice', item: 'health-001', domain: 'health', grade: '2', options: '3',
+    chosen: '"약을 챙긴다, 먼저"', result: 'right', seconds: '4.2', ...overrides,
+  };
+  return Object.values(fields).join(',');
+}
+
+test('the practice\'s sessions and the answers: which rows are theirs', () => {
+  const practice = [
+    HEADER,
+    row({ game: PRACTICE, correct_actions: '9', wrong_actions: '3' }),
+    row({ game: PRACTICE, correct_actions: '15', wrong_actions: '6' }), // past the longest
+    row(), // the game's row in the practice's file
+    row({ game: PRACTICE, status: 'completed', started_at: '2026-12-15T10:00:00',
+      correct_actions: '0', wrong_actions: '0' }),
+  ];
+  const rejected = [
+    ['a domain not in the bank', answer({ domain: 'garden', item: 'garden-001' })],
+    ['an item of another domain', answer({ item: 'money-001' })],
+    ['grade 4', answer({ grade: '4' })],
+    ['no grade', answer({ grade: '' })],
+    ['five options', answer({ options: '5' })],
+    ['two options in the practice', answer({ options: '2' })],
+    ['an unknown mode', answer({ mode: 'quiz' })],
+    ['a game answer with a domain', answer({ mode: 'game', item: '3', grade: '' })],
+    ['a game answer with a grade', answer({ mode: 'game', item: '3', domain: '' })],
+    ['situation 0', answer({ mode: 'game', item: '0', domain: '', grade: '' })],
+    ['a situation past the bank', answer({ mode: 'game', item: '100000', domain: '',
+      grade: '' })],
+    ['seconds without their decimal', answer({ seconds: '4' })],
+    ['seconds with two decimals', answer({ seconds: '4.25' })],
+    ['a decimal comma', answer({ seconds: '"4,2"' })],
+    ['a result in other words', answer({ result: 'correct' })],
+    ['a time that does not exist', answer({ answered_at: '2026-12-14T25:00:00' })],
+    ['no session start', answer({ session_started_at: '' })],
+    ['nine fields', answer().replace(/,[^,]*$/, '')],
+  ];
+  const answers = [
+    ANSWERS_HEADER,
+    answer(),
+    answer({ item: 'health-002', result: 'wrong', seconds: '12.0' }),
+    answer({ domain: 'money', item: 'money-003', grade: '1', options: '4' }),
+    answer({ mode: 'game', item: '12', domain: '', grade: '', options: '4', result: 'wrong' }),
+    ...rejected.map(([, text]) => text),
+  ];
+  const { sessions, bad, answers: counted } = readFiles([
+    { text: [HEADER, row({ correct_actions: '30' })].join('\r\n'), place: 'a' },
+    { text: practice.join('\r\n'), place: 'a', kind: 'practice' },
+    { text: answers.join('\r\n'), place: 'a', kind: 'answers' },
+  ]);
+  assert.deepEqual(sessions.map((s) => [s.kind, s.correct, s.answers]),
+    [['practice', 0, 0], ['practice', 9, 12], ['game', 30, 36]], 'read later, begun as late');
+  assert.deepEqual(bad.map((b) => [b.kind, b.lines]), [['game', []], ['practice', [3, 4]],
+    ['answers', rejected.map((_, i) => i + 6)]], rejected.map(([name]) => name).join(', '));
+  assert.deepEqual(counted.domains.filter((d) => d.asked > 0)
+    .map((d) => [d.file, d.name, d.asked, d.right]),
+  [['health', '약과 건강', 2, 1], ['money', '돈과 사기 예방', 1, 1]]);
+  assert.deepEqual(counted.game, { asked: 1, right: 0 });
+});
+
+test('a file\'s kind by its name', () => {
+  for (const [name, kind] of [
+    [`${GAME}_sessions.csv`, 'game'],
+    [`/home/a/session_logs/${PRACTICE}_sessions.csv`, 'practice'],
+    ['/home/a/session_logs/answers.csv', 'answers'],
+    ['answers.csv', 'answers'],
+    ['/tmp/my answers.csv', 'game'],
+    ['/tmp/answers.csv/records.csv', 'game'],
+  ]) {
+    assert.equal(kindOfFile(name), kind, name);
+  }
+});
+
+// `count` sessions, `perDay` a day from 2000-01-03 (a Monday) on, with answers that vary.
+function manySessions(count, perDay) {
+  const lines = [HEADER];
+  const start = Date.UTC(2000, 0, 3, 8);
+  for (let i = 0; i < count; i++) {
+    const at = new Date(start + Math.floor(i / perDay) * 86400000 + (i % perDay) * 3600000)
+      .toISOString().slice(0, 19);
+    lines.push(row({ started_at: at, ended_at: at, correct_actions: String(1 + (i % 7)),
+      wrong_actions: String(i % 3) }));
+  }
+  return readSessions(lines.join('\r\n')).sessions;
+}
+
+test('the chart: the latest sessions one by one, older ones summed per week, a few hundred points',
+  () => {
+    const cases = [
+      // [sessions, a day, points]
+      [10, 5, 10],
+      [150, 5, 150],
+      [151, 5, 151],
+      // 250 older sessions on 50 days: 7 weeks and a day
+      [400, 5, 150 + 8],
+      // 1050 older ones on 150 weeks
+      [1200, 1, 150 + 150],
+      // 2853 weeks of older ones, 20 weeks a point
+      [100000, 5, 150 + 143],
+    ];
+    for (const [count, perDay, expected] of cases) {
+      const answered = manySessions(count, perDay);
+      const points = chartPoints(answered);
+      assert.equal(points.length, expected, `${count} sessions`);
+      const sum = (key) => points.reduce((total, p) => total + p[key], 0);
+      assert.deepEqual([sum('sessions'), sum('correct'), sum('answers')], [answered.length,
+        answered.reduce((t, s) => t + s.correct, 0), answered.reduce((t, s) => t + s.answers, 0)],
+      `${count} sessions: every answer counted once`);
+      const single = points.filter((p) => p.at !== null);
+      assert.deepEqual(single.map((p) => p.at),
+        answered.slice(0, 150).reverse().map((s) => s.started),
+        `${count} sessions: the latest one by one`);
+      const middles = points.map((p) => p.middle);
+      assert.deepEqual(middles, middles.slice().sort((a, b) => a - b), 'oldest first');
+      // A summed point runs from a Monday to a Sunday and holds only its own days' sessions.
+      for (const p of points.filter((q) => q.at === null)) {
+        assert.equal((p.first + 3) % 7, 0, 'from a Monday');
+        assert.equal((p.last + 4) % 7, 0, 'to a Sunday');
+        const inside = answered.slice(150).filter((s) => s.started.dayIndex >= p.first &&
+          s.started.dayIndex <= p.last);
+        assert.equal(inside.length, p.sessions);
+      }
+    }
+  });
+
+test('in the practice\'s file and in the answers a quote left open ends at their next whole row',
+  () => {
+    const practiceRow = () => row({ game: PRACTICE, correct_actions: '9', wrong_actions: '3' });
+    const cases = [
+      // [kind, lines, rows read, bad lines]
+      ['practice', [HEADER, `${PRACTICE},stopped,"2026`, practiceRow(), practiceRow()], 2, [2]],
+      // The game's row is no row of the practice's file: it stays inside the quote.
+      ['practice', [HEADER, '"open', row(), practiceRow()], 1, [2, 3]],
+      ['answers', [ANSWERS_HEADER, '2026-12-14T10:01:07,"open', answer(), answer()], 2, [2]],
+      ['answers', [ANSWERS_HEADER, '"open', 'junk', ANSWERS_HEADER, answer()], 1, [2, 3]],
+    ];
+    for (const [kind, lines, count, expected] of cases) {
+      const { sessions, bad, answers } = readFiles([{ text: lines.join('\r\n'), place: '',
+        kind }]);
+      const read = kind === 'answers' ? answers.domains[0].asked : sessions.length;
+      assert.equal(read, count, lines.join(' | '));
+      assert.deepEqual(bad[0].lines, expected, lines.join(' | '));
+    }
+  });
