@@ -1,8 +1,9 @@
 'use strict';
 // A cold first visit (a fresh browser context: no cache, no service worker, nothing stored) as
-// `./play --web` serves the browser build on 127.0.0.1: the time from the navigation to the frame
-// that first shows the menu, against the time from the navigation to the first frame after the
-// load of an empty page from the same server, the two taking turns. Each pair gives one ratio.
+// `./play --web` serves the browser build on 127.0.0.1: the time from asking the browser for the
+// page to the frame that first shows the menu, against the time from asking for an empty page
+// from the same server to the first frame after its load, the two taking turns. Each pair gives
+// one ratio.
 //
 // Usage: node bench/web_first_visit.js [--short] [FOLDER]
 // FOLDER is a browser build's folder, build/web/dist unless given. Seven pairs judged on the median ratio; --short (as ./test runs it) takes three and fails only
@@ -52,12 +53,15 @@ async function visit(browser, url) {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    // From the moment the browser is asked to go to the address, as a link's click asks it;
+    // both clocks count from the same epoch.
+    const asked = Date.now();
     await page.goto(url);
     await page.waitForFunction(() => window.__shown !== undefined, null, { timeout: 30000 });
     if (errors.length > 0) {
       throw new Error(`${url} reported errors: ${errors.join('; ')}`);
     }
-    return await page.evaluate(() => window.__shown);
+    return await page.evaluate(() => performance.timeOrigin + window.__shown) - asked;
   } finally {
     await context.close();
   }
