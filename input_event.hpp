@@ -6,7 +6,9 @@ namespace seulgi {
 
 // The game's own input events; the platform layer translates SDL's or the browser's into these.
 
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, Other };
+// P and R start and resume the daily practice from the desktop's menu; the page has buttons for
+// both and keeps R, which reads the question aloud there.
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, P, R, Other };
 enum class MouseButton { Left, Middle, Right };
 
 struct QuitEvent {};

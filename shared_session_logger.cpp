@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "session_file.hpp"
+#include "record_text.hpp"
 
 namespace seulgi {
 
@@ -27,42 +27,6 @@ constexpr std::string_view HEADER =
     "wrong_actions,hints_used,restarts,score\r\n";
 
 constexpr std::string_view DEFAULT_LANGUAGE = "ko";
-
-std::string _csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(text);
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += '"';
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
-// YYYY-MM-DDTHH:MM:SS, the fraction of the second dropped.
-std::string _timestamp(LocalTime time) {
-  using namespace std::chrono;
-  const local_days day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{floor<seconds>(time - day)};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  return text;
-}
-
-// A temporary file of a writer killed while making the file is this old before it is removed.
-constexpr std::chrono::seconds STRAY_AGE{60};
-
-std::string _count_of(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
 
 bool _writable_directory(const fs::path& dir) {
   std::error_code ec;
@@ -88,47 +52,25 @@ LocalTime local_now() {
 
 SessionLogger::SessionLogger(std::string game_key, SessionLoggerOptions options)
     : game_key_(std::move(game_key)),
-      log_dir_(std::move(options.log_dir)),
-      fallback_dir_(std::move(options.fallback_dir)),
       clock_(options.clock ? std::move(options.clock) : LocalClock(local_now)),
-      after_write_(std::move(options.after_write)),
-      errors_(options.errors) {
-  if (log_dir_.empty()) {
-    notice_ = RecordsNotice::no_folder;
-    _say(
-        "session log: this account has no folder to keep the records in (no usable HOME or "
-        "XDG_DATA_HOME), so its records cannot be kept");
-    return;
-  }
-  for (const fs::path& dir : {log_dir_, fallback_dir_}) {
-    if (!dir.empty()) {
-      remove_stray_temporaries(dir / (game_key_ + "_sessions.csv"), STRAY_AGE);
-    }
-  }
-}
-
-SessionLogger::~SessionLogger() {
-  try {
-    if (!pending_.empty()) {
-      _write_pending(true);
-    }
-  } catch (...) {
-    // The program is ending; there is nowhere left to keep the records.
-  }
-}
-
-fs::path SessionLogger::file_path() const {
-  return log_dir_ / (game_key_ + "_sessions.csv");
-}
+      records_({
+          .file_name = game_key_ + "_sessions.csv",
+          .header = std::string(HEADER),
+          .label = "session log",
+          .dir = std::move(options.log_dir),
+          .fallback_dir = std::move(options.fallback_dir),
+          .after_write = std::move(options.after_write),
+          .errors = options.errors,
+      }) {}
 
 std::optional<RecordsNotice> SessionLogger::take_notice() {
-  return std::exchange(notice_, std::nullopt);
+  return records_.take_notice();
 }
 
 void SessionLogger::start(const std::string& language) {
   std::error_code ec;
   // A folder that cannot be made is noticed when the record is written, and kept until then.
-  fs::create_directories(log_dir_, ec);
+  fs::create_directories(records_.dir(), ec);
   active_ = true;
   started_at_ = clock_();
   metrics_.clear();
@@ -168,7 +110,7 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
 
 void SessionLogger::finish(const std::string& status) {
   if (_end_session(status)) {
-    _write_pending();
+    records_.write_pending();
   }
 }
 
@@ -181,12 +123,12 @@ bool SessionLogger::_end_session(const std::string& status) {
       std::chrono::duration_cast<std::chrono::seconds>(ended_at - *started_at_).count();
 
   const auto language = metadata_.find("language");
-  std::string record = _csv_field(game_key_);
+  std::string record = csv_field(game_key_);
   for (const std::string& field :
-       {status, _timestamp(*started_at_), _timestamp(ended_at), std::to_string(duration),
+       {status, timestamp_text(*started_at_), timestamp_text(ended_at), std::to_string(duration),
         language == metadata_.end() ? std::string(DEFAULT_LANGUAGE) : language->second}) {
     record += ',';
-    record += _csv_field(field);
+    record += csv_field(field);
   }
   for (const std::string_view counter : COUNTERS) {
     const auto value = metrics_.find(std::string(counter));
@@ -194,7 +136,7 @@ bool SessionLogger::_end_session(const std::string& status) {
     record += std::to_string(value == metrics_.end() ? 0 : value->second);
   }
   record += "\r\n";
-  pending_.push_back(std::move(record));
+  records_.add(std::move(record));
 
   active_ = false;
   started_at_.reset();
@@ -204,104 +146,12 @@ bool SessionLogger::_end_session(const std::string& status) {
 }
 
 void SessionLogger::flush_pending() {
-  if (!pending_.empty()) {
-    _write_pending();
-  }
+  records_.write_pending();
 }
 
 void SessionLogger::close(const std::string& status) {
   _end_session(status);
-  if (!pending_.empty()) {
-    _write_pending(true);
-    // Reported lost just now: the end of the program does not say so again.
-    pending_.clear();
-  }
-}
-
-void SessionLogger::_write_pending(bool at_exit) {
-  if (log_dir_.empty()) {
-    // Said at the start; only their loss is left to tell.
-    if (at_exit) {
-      _report("no folder to keep them in", true);
-    }
-    return;
-  }
-  std::optional<std::string> failure = _append_into(log_dir_);
-  if (failure && !pending_.empty() && !fallback_dir_.empty() && fallback_dir_ != log_dir_) {
-    const fs::path from = file_path();
-    if (std::optional<std::string> also = _append_into(fallback_dir_)) {
-      *failure += "; " + *also;
-    } else {
-      // The folder that took the records takes the next ones too, so they stay together.
-      log_dir_ = fallback_dir_;
-      notice_ = RecordsNotice::moved_to_fallback;
-      _say("session log: " + *failure + "; the records now go to " + file_path().string() +
-           " instead of " + from.string());
-      return;
-    }
-  }
-  if (!failure) {
-    return;
-  }
-  if (pending_.empty()) {
-    _say("session log: " + *failure);
-    return;
-  }
-  _report(*failure, at_exit);
-}
-
-std::optional<std::string> SessionLogger::_append_into(const fs::path& dir) {
-  std::string records;
-  for (const std::string& record : pending_) {
-    records += record;
-  }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    return dir.string() + ": " + ec.message();
-  }
-  const fs::path path = dir / (game_key_ + "_sessions.csv");
-  const SessionFileAppend appended = append_to_session_file(path, HEADER, records);
-  // Only whole records count as written; a cut one is written again after a line end.
-  std::size_t written = appended.records_written;
-  while (!pending_.empty() && pending_.front().size() <= written) {
-    written -= pending_.front().size();
-    pending_.pop_front();
-  }
-  if (after_write_ && !appended.bytes.empty()) {
-    try {
-      const std::string_view bytes = appended.bytes;
-      after_write_(WrittenRecords{
-          .file = path,
-          .header = bytes.substr(0, appended.header_size),
-          .records = bytes.substr(appended.header_size),
-      });
-    } catch (...) {
-      // The records are on disk; a failing hook must not cost the game.
-    }
-  }
-  return appended.failure;
-}
-
-void SessionLogger::_say(const std::string& line) const {
-  const std::string text = line + "\n";
-  // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
-  // module.
-  if (errors_ == nullptr) {
-    std::fputs(text.c_str(), stderr);
-    return;
-  }
-  *errors_ << text;
-  errors_->flush();
-}
-
-void SessionLogger::_report(const std::string& reasons, bool at_exit) const {
-  const std::size_t count = pending_.size();
-  // At the end of the program nothing is left to try again.
-  _say("session log: " + reasons + "; " + _count_of(count) +
-       (at_exit ? (count == 1 ? " could not be written and is lost"
-                              : " could not be written and are lost")
-                : " kept to write later"));
+  records_.close();
 }
 
 fs::path SessionLogger::choose_log_dir(const fs::path& preferred, const fs::path& fallback) {

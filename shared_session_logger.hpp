@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -10,28 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "record_text.hpp"
+#include "records_log.hpp"
+
 namespace seulgi {
 
-// Local wall-clock time without a zone, to the microsecond.
-using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 using LocalClock = std::function<LocalTime()>;
 
 // The machine's local wall clock.
 LocalTime local_now();
-
-// What one write added to the session file, byte for byte: the header when that write created the
-// file (empty otherwise), then the records.
-struct WrittenRecords {
-  std::filesystem::path file;
-  std::string_view header;
-  std::string_view records;
-};
-
-// What the player should hear of once about where the records go.
-enum class RecordsNotice {
-  moved_to_fallback,  // the usual folder failed, so the records now go to the fallback folder
-  no_folder,          // this account has no folder for them: they cannot be kept
-};
 
 struct SessionLoggerOptions {
   // Where the CSV file lies; the game passes `session_logs` in the program's directory. Empty
@@ -47,11 +33,11 @@ struct SessionLoggerOptions {
   std::ostream* errors = nullptr;
 };
 
+// One game's session file, `<game key>_sessions.csv`: a row per session. Its end writes every
+// record still held in memory, as close() does.
 class SessionLogger {
  public:
   explicit SessionLogger(std::string game_key, SessionLoggerOptions options = {});
-  // Writes every record still held in memory, as close() does.
-  ~SessionLogger();
   SessionLogger(const SessionLogger&) = delete;
   SessionLogger& operator=(const SessionLogger&) = delete;
 
@@ -82,37 +68,25 @@ class SessionLogger {
                                               std::string_view game_key);
 
   const std::string& game_key() const { return game_key_; }
-  const std::filesystem::path& log_dir() const { return log_dir_; }
-  std::filesystem::path file_path() const;
+  const std::filesystem::path& log_dir() const { return records_.dir(); }
+  std::filesystem::path file_path() const { return records_.file_path(); }
   bool active() const { return active_; }
   const std::optional<LocalTime>& started_at() const { return started_at_; }
   const std::map<std::string, long long>& metrics() const { return metrics_; }
   const std::map<std::string, std::string>& metadata() const { return metadata_; }
-  std::size_t pending_count() const { return pending_.size(); }
+  std::size_t pending_count() const { return records_.pending_count(); }
 
  private:
   // Moves the open session's record, if any, to the pending ones; true when there was one.
   bool _end_session(const std::string& status);
-  // `at_exit`: the program is ending, so records that fail now are lost, not kept.
-  void _write_pending(bool at_exit = false);
-  // Appends the pending records to the file in `dir` and lets go of those that reached it; why
-  // not all of them did, if they did not.
-  std::optional<std::string> _append_into(const std::filesystem::path& dir);
-  void _say(const std::string& line) const;
-  void _report(const std::string& reasons, bool at_exit) const;
 
   std::string game_key_;
-  std::filesystem::path log_dir_;
-  std::filesystem::path fallback_dir_;
   bool active_ = false;
   std::optional<LocalTime> started_at_;
   std::map<std::string, long long> metrics_;
   std::map<std::string, std::string> metadata_;
   LocalClock clock_;
-  std::function<void(const WrittenRecords&)> after_write_;
-  std::ostream* errors_;
-  std::deque<std::string> pending_;  // finished records not yet on disk, oldest first
-  std::optional<RecordsNotice> notice_;
+  RecordsLog records_;  // finished records, written or held until they can be
 };
 
 }  // namespace seulgi

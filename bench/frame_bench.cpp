@@ -61,6 +61,9 @@ constexpr Screen SCREENS[] = {
     {"level_summary", GameState::LEVEL_COMPLETE},
     {"game_summary", GameState::GAME_COMPLETE},
     {"guide", GameState::LICENSE},
+    {"practice_question", GameState::PRACTICE_QUESTION},
+    {"practice_feedback", GameState::PRACTICE_ANSWERED},
+    {"practice_summary", GameState::PRACTICE_SUMMARY},
 };
 
 void prepare(Game& game, GameState state) {
@@ -82,6 +85,15 @@ void prepare(Game& game, GameState state) {
       game.handle_event(KeyDownEvent{Key::Space, false});
       game.summary_lines = {std::string(LEVEL_SCORE_TEXT) + " 3 / 4"};
       game.state = state;
+      break;
+    case GameState::PRACTICE_QUESTION:
+    case GameState::PRACTICE_ANSWERED:
+    case GameState::PRACTICE_SUMMARY:
+      game.set_practice_length(PRACTICE_LENGTHS.front());
+      game.handle_event(KeyDownEvent{Key::P, false});
+      while (game.state != state) {
+        game.handle_event(KeyDownEvent{Key::Space, false});
+      }
       break;
   }
 }
@@ -110,7 +122,7 @@ void changed_frame(benchmark::State& bench_state, GameState game_state) {
   }
   bench_state.counters[FILL_COUNTER] = benchmark::Counter(
       std::chrono::duration<double, std::micro>(fills).count(), benchmark::Counter::kAvgIterations);
-  game->_finish_session("stopped");
+  game->_close_session();
 }
 
 // A frame the same as the one on screen, as almost every frame of a waiting game is.
@@ -122,7 +134,7 @@ void unchanged_frame(benchmark::State& bench_state, GameState game_state) {
   for (auto _ : bench_state) {
     game->frame_draw();
   }
-  game->_finish_session("stopped");
+  game->_close_session();
 }
 
 void start_up(benchmark::State& bench_state) {

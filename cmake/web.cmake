@@ -66,6 +66,7 @@ set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/practice_store_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 

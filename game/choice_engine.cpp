@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/answer_mark.hpp"
+#include "game/practice_mode.hpp"
 #include "keyboard_nav.hpp"
 #include "senior_helpers.hpp"
 
@@ -36,6 +37,22 @@ constexpr int MIN_FULL_BUTTON = 88;
 constexpr int MIN_BUTTON = 64;
 constexpr int MIN_GAP = 8;
 
+// The practice's session file and the answers go in the folder the game's session file went to.
+SessionLoggerOptions _beside(SessionLoggerOptions options, const std::filesystem::path& folder) {
+  options.log_dir = folder;
+  return options;
+}
+
+// The 1-based number in the content of the situation that `prompt` asks; no two ask the same.
+int _situation_number(const std::string& prompt) {
+  for (std::size_t i = 0; i < SITUATIONS.size(); ++i) {
+    if (SITUATIONS[i].q == prompt) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool is_play_state(GameState state) {
@@ -47,6 +64,7 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       platform(std::move(environment.platform)),
       display(environment.display),
       text_size(environment.text_size),
+      practice_length(environment.practice_length),
       media(*environment.media),
       page(environment.page),
       window_(prepare_and_open_window(platform, media, display, settings.CAPTION)),
@@ -55,8 +73,14 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       level_manager(std::mt19937_64(environment.seed)),
       ui_renderer(screen, language_manager, display,
                   [this](int size) { return media.load_font(size); }),
-      session_logger(std::string(settings.SESSION_NAME), std::move(environment.logger)),
-      keep_text_size_(std::move(environment.keep_text_size)) {}
+      session_logger(std::string(settings.SESSION_NAME), environment.logger),
+      records_clock_(environment.logger.clock),
+      answer_log("answers.csv", std::string(answers_header()),
+                 _beside(environment.logger, session_logger.log_dir())),
+      practice(_beside(environment.logger, session_logger.log_dir()),
+               std::move(environment.practice_store), answer_log, environment.seed),
+      keep_text_size_(std::move(environment.keep_text_size)),
+      keep_practice_length_(std::move(environment.keep_practice_length)) {}
 
 ChoiceGame::~ChoiceGame() = default;
 
@@ -113,6 +137,9 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
+    if (practice_key(*this, key_down->key)) {
+      return true;
+    }
     switch (key_down->key) {
       case Key::I:
         if (state == GameState::MENU) {
@@ -150,6 +177,8 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
         }
         break;
       case Key::KeypadEnter:
+      case Key::P:
+      case Key::R:
       case Key::Other:
         break;
     }
@@ -184,11 +213,13 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
-      // The text size button switches the size; a press anywhere else starts the game.
-      if (!platform.IS_WEB_PLATFORM &&
-          _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+      // The setting buttons and the practice's act on their own; a press anywhere else starts
+      // the game.
+      if (platform.IS_WEB_PLATFORM) {
+        _start_new_game();
+      } else if (_text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else {
+      } else if (!practice_menu_pressed(*this, pointer_pos)) {
         _start_new_game();
       }
       break;
@@ -209,6 +240,11 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       state = GameState::MENU;
       break;
     case GameState::FEEDBACK:
+      break;
+    case GameState::PRACTICE_QUESTION:
+    case GameState::PRACTICE_ANSWERED:
+    case GameState::PRACTICE_SUMMARY:
+      practice_pressed(*this, pointer_pos);
       break;
   }
 }
@@ -232,6 +268,8 @@ void ChoiceGame::_finish_session(const std::string& status) {
 void ChoiceGame::_close_session() {
   session_logger.close("stopped");
   session_active = false;
+  practice.close();
+  answer_log.close();
 }
 
 void ChoiceGame::start_level(int level_index) {
@@ -249,6 +287,7 @@ void ChoiceGame::_prepare_trial() {
   answered_index.reset();
   pending_advance = false;
   state = GameState::PLAYING;
+  question_shown_at_ = records_clock_();
 }
 
 void ChoiceGame::_follow_window_size() {
@@ -271,6 +310,7 @@ void ChoiceGame::_apply_display() {
     const Trial* trial = level_manager.get_current_trial();
     _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
   }
+  lay_out_practice_screen(*this);
 }
 
 void ChoiceGame::set_text_size(TextSize size) {
@@ -281,6 +321,16 @@ void ChoiceGame::set_text_size(TextSize size) {
   _apply_display();
   if (keep_text_size_) {
     keep_text_size_(size);
+  }
+}
+
+void ChoiceGame::set_practice_length(int length) {
+  if (length == practice_length || !is_practice_length(length)) {
+    return;
+  }
+  practice_length = length;
+  if (keep_practice_length_) {
+    keep_practice_length_(length);
   }
 }
 
@@ -390,6 +440,21 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
     return;
   }
+  const Trial& trial = *level_manager.get_current_trial();
+  const LocalTime now = records_clock_();
+  answer_log.append(format_answer_row({
+      .answered_at = now,
+      .session_started_at = session_logger.started_at().value_or(now),
+      .mode = AnswerMode::game,
+      .item = std::to_string(_situation_number(trial.prompt)),
+      .domain = {},
+      .grade = std::nullopt,
+      .options = static_cast<int>(trial.options.size()),
+      .chosen = trial.options[static_cast<std::size_t>(option_index)],
+      .right = option_index == trial.correct_index,
+      .time_to_answer =
+          std::chrono::duration_cast<std::chrono::milliseconds>(now - question_shown_at_),
+  }));
   const bool correct = level_manager.check_answer(option_index);
   ++total_trials;
   if (correct) {
@@ -486,6 +551,7 @@ void ChoiceGame::draw() {
       ui_renderer.screens().draw_menu();
       if (!platform.IS_WEB_PLATFORM) {
         _draw_text_size_button();
+        draw_practice_menu(*this);
       }
       break;
     case GameState::PLAYING:
@@ -505,6 +571,11 @@ void ChoiceGame::draw() {
       break;
     case GameState::LICENSE:
       ui_renderer.screens().draw_license(license_scroll_offset);
+      break;
+    case GameState::PRACTICE_QUESTION:
+    case GameState::PRACTICE_ANSWERED:
+    case GameState::PRACTICE_SUMMARY:
+      draw_practice(*this);
       break;
   }
   if (!records_notice.empty()) {
@@ -549,7 +620,7 @@ void ChoiceGame::_draw_gameplay() {
     _add_web_content_block(option_rects[i], option, option_style);
   }
   if (state == GameState::FEEDBACK && feedback_timer > 0) {
-    _draw_answer_marks(*trial);
+    _draw_answer_marks(trial->correct_index);
   }
   if (focus_visible && !option_rects.empty()) {
     const auto last = static_cast<int>(option_rects.size()) - 1;
@@ -557,7 +628,7 @@ void ChoiceGame::_draw_gameplay() {
   }
 }
 
-void ChoiceGame::_draw_answer_marks(const Trial& trial) {
+void ChoiceGame::_draw_answer_marks(int correct_index) {
   if (!answered_index) {
     return;
   }
@@ -574,10 +645,10 @@ void ChoiceGame::_draw_answer_marks(const Trial& trial) {
     draw_answer_mark(screen, kind, button.x - gap - diameter, button.centery() - diameter / 2,
                      diameter, color);
   };
-  if (*answered_index != trial.correct_index) {
+  if (*answered_index != correct_index) {
     mark(*answered_index, AnswerMark::WRONG, COLORS.ERROR);
   }
-  mark(trial.correct_index, AnswerMark::RIGHT, COLORS.SUCCESS);
+  mark(correct_index, AnswerMark::RIGHT, COLORS.SUCCESS);
 }
 
 void ChoiceGame::_draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,

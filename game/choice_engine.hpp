@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answer_log.hpp"
 #include "game/constants.hpp"
 #include "game/host_page.hpp"
 #include "game/language.hpp"
@@ -16,6 +17,9 @@
 #include "game/media.hpp"
 #include "game/overlay_capture.hpp"
 #include "game/platform_utils.hpp"
+#include "game/practice_mode.hpp"
+#include "game/practice_records.hpp"
+#include "game/practice_store.hpp"
 #include "game/ui.hpp"
 #include "input_event.hpp"
 #include "shared_session_logger.hpp"
@@ -41,6 +45,11 @@ struct GameEnvironment {
   TextSize text_size = TextSize::NORMAL;
   // Keeps a text size the player chose for the next session (the desktop's settings file).
   std::function<void(TextSize)> keep_text_size;
+  // The practice's length, one of PRACTICE_LENGTHS, and where a new choice is kept.
+  int practice_length = DEFAULT_PRACTICE_LENGTH;
+  std::function<void(int)> keep_practice_length;
+  // Where the practice's state is kept between sessions; null: in memory only.
+  std::shared_ptr<PracticeStore> practice_store;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -78,8 +87,11 @@ class ChoiceGame {
   // Game flow.
   void _ensure_session_started();
   void _finish_session(const std::string& status);
-  // The program is ending: the open session is finished as "stopped" and nothing is kept.
+  // The program is ending: the open session (the game's or the practice's) is finished as
+  // "stopped" and nothing is kept.
   void _close_session();
+  // The game's or the practice's session is open.
+  bool any_session_active() const { return session_active || practice.active(); }
   // Takes the logger's notice on the next menu or summary screen and drops it when that screen
   // is left, so that it is seen once.
   void _update_records_notice();
@@ -101,7 +113,7 @@ class ChoiceGame {
   void draw();
   void _draw_gameplay();
   // The right answer's tick, and a wrong answer's cross on the button pressed.
-  void _draw_answer_marks(const Trial& trial);
+  void _draw_answer_marks(int correct_index);
   void _draw_center_text(Rect rect, std::string_view text, FontFace& font, int font_size,
                          int weight = 800);
   void _reset_web_content_blocks();
@@ -117,6 +129,8 @@ class ChoiceGame {
   // The menu's button that switches the text size (drawn on the desktop; the page has its own).
   Rect _text_size_button_rect() const;
   void _draw_text_size_button();
+  // The player's choice of practice length, kept for the next session.
+  void set_practice_length(int length);
   // A rectangle of the logical frame in the screen's pixels.
   Rect _to_screen(Rect logical) const;
 
@@ -124,6 +138,7 @@ class ChoiceGame {
   const Platform platform;
   DisplaySettings display;  // follows the window's size and the text size
   TextSize text_size;
+  int practice_length;
   Media& media;
   HostPage* page;
 
@@ -156,6 +171,16 @@ class ChoiceGame {
   bool pending_advance = false;
   SessionLogger session_logger;
   bool session_active = false;
+
+ private:
+  LocalClock records_clock_;
+  LocalTime question_shown_at_{};
+
+ public:
+  // Every answer of either mode, a row each, in the session files' folder.
+  AnswerLog answer_log;
+  PracticeRecords practice;
+  PracticeScreen practice_screen;
   std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
   GameState records_notice_screen = GameState::MENU;
   std::vector<ContentBlock> _web_content_blocks;
@@ -164,6 +189,7 @@ class ChoiceGame {
 
  private:
   std::function<void(TextSize)> keep_text_size_;
+  std::function<void(int)> keep_practice_length_;
 
  public:
   // Browser build only: what the recording screen operations captured this frame.

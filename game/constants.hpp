@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "game/content_data.hpp"  // made at build time from game/content/*.json
@@ -95,7 +96,19 @@ constexpr Color message_text_color(Color outline) {
   return outline == COLORS.ERROR ? COLORS.ERROR_TEXT : outline;
 }
 
-enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
+enum class GameState {
+  MENU,
+  PLAYING,
+  FEEDBACK,
+  LEVEL_COMPLETE,
+  GAME_COMPLETE,
+  LICENSE,
+  // The daily practice beside the game: a question, the same question answered with its
+  // feedback, and the session's summary.
+  PRACTICE_QUESTION,
+  PRACTICE_ANSWERED,
+  PRACTICE_SUMMARY,
+};
 
 struct GameStateEntry {
   GameState state;
@@ -111,13 +124,46 @@ inline constexpr std::array<GameStateEntry, 6> GAME_STATES{{
     {GameState::LICENSE, "license"},
 }};
 
+inline constexpr std::array<GameStateEntry, 3> PRACTICE_STATES{{
+    {GameState::PRACTICE_QUESTION, "practice_question"},
+    {GameState::PRACTICE_ANSWERED, "practice_answered"},
+    {GameState::PRACTICE_SUMMARY, "practice_summary"},
+}};
+
 constexpr std::string_view state_value(GameState state) {
-  for (const auto& entry : GAME_STATES) {
-    if (entry.state == state) {
-      return entry.value;
+  for (const auto& table : {std::span<const GameStateEntry>(GAME_STATES),
+                            std::span<const GameStateEntry>(PRACTICE_STATES)}) {
+    for (const auto& entry : table) {
+      if (entry.state == state) {
+        return entry.value;
+      }
     }
   }
   return {};
+}
+
+// The practice's lengths the player can choose, in the order the menu's button cycles them, and
+// the one a new player gets.
+inline constexpr std::array<int, 3> PRACTICE_LENGTHS{6, 12, 20};
+inline constexpr int DEFAULT_PRACTICE_LENGTH = 12;
+
+// The length after `length` in the menu button's cycle; an unknown length goes to the default.
+constexpr int next_practice_length(int length) {
+  for (std::size_t i = 0; i < PRACTICE_LENGTHS.size(); ++i) {
+    if (PRACTICE_LENGTHS[i] == length) {
+      return PRACTICE_LENGTHS[(i + 1) % PRACTICE_LENGTHS.size()];
+    }
+  }
+  return DEFAULT_PRACTICE_LENGTH;
+}
+
+constexpr bool is_practice_length(int length) {
+  for (const int known : PRACTICE_LENGTHS) {
+    if (known == length) {
+      return true;
+    }
+  }
+  return false;
 }
 
 struct LevelConfig {

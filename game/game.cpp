@@ -15,6 +15,10 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
       .page = setup.page,
       .text_size = setup.text_size,
       .keep_text_size = std::move(setup.keep_text_size),
+      .practice_length = is_practice_length(setup.practice_length) ? setup.practice_length
+                                                                   : DEFAULT_PRACTICE_LENGTH,
+      .keep_practice_length = std::move(setup.keep_practice_length),
+      .practice_store = std::move(setup.practice_store),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

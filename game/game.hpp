@@ -31,10 +31,13 @@ struct GameSetup {
   ScreenSize screen;
   Media* media = nullptr;
   SessionLoggerOptions logger;
-  HostPage* page = nullptr;                      // the browser build's host page
-  std::optional<std::uint64_t> seed;             // absent: drawn from std::random_device
-  TextSize text_size = TextSize::NORMAL;         // the player's, kept from the last session
-  std::function<void(TextSize)> keep_text_size;  // keeps a new choice for the next session
+  HostPage* page = nullptr;                       // the browser build's host page
+  std::optional<std::uint64_t> seed;              // absent: drawn from std::random_device
+  TextSize text_size = TextSize::NORMAL;          // the player's, kept from the last session
+  std::function<void(TextSize)> keep_text_size;   // keeps a new choice for the next session
+  int practice_length = DEFAULT_PRACTICE_LENGTH;  // the player's, kept from the last session
+  std::function<void(int)> keep_practice_length;  // keeps a new choice for the next session
+  std::shared_ptr<PracticeStore> practice_store;  // null: the practice's state in memory only
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

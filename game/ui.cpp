@@ -61,9 +61,11 @@ UIRenderer::UIRenderer(Surface& screen, const LanguageManager& lang, const Displ
       font_small(load_font(display.FONT_SIZE_SMALL)),
       label_faces(*font_medium, display.FONT_SIZE_SMALL, load_font),
       guide_faces(*font_small, SMALLEST_FONT_SIZE, load_font),
+      text_faces(*font_medium, SMALLEST_FONT_SIZE, load_font),
       load_font_(load_font),
       display_(display) {
   label_faces.lend(*font_small);
+  text_faces.lend(*font_small);
 }
 
 void UIRenderer::set_display(const DisplaySettings& display) {
@@ -75,6 +77,8 @@ void UIRenderer::set_display(const DisplaySettings& display) {
   label_faces.lend(*font_small);
   label_memo = LabelMemo{};
   guide_faces = FaceFamily(*font_small, SMALLEST_FONT_SIZE, load_font_);
+  text_faces = FaceFamily(*font_medium, SMALLEST_FONT_SIZE, load_font_);
+  text_faces.lend(*font_small);
   guide_.reset();
 }
 

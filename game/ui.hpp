@@ -50,6 +50,8 @@ class UIRenderer final : public ScreenSink {
   LabelMemo label_memo;
   // The guide's lines: the small face, and smaller ones for a screen too narrow and tall.
   FaceFamily guide_faces;
+  // The practice's words: the medium face down to the smallest, for texts that must all fit.
+  FaceFamily text_faces;
 
  private:
   // The painting, reached only through `screens()`, so that a sink in its place takes every call.

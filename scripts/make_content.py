@@ -31,7 +31,11 @@ CATALOGUE_KEYS = (
     "press_space", "controls", "level", "question", "score", "complete", "all_complete",
     "next_level", "next_level_or_menu", "menu", "press_i", "license_title", "press_esc",
     "pick_answer", "correct", "records_moved", "records_not_kept", "text_size_normal",
-    "text_size_large", "wrong",
+    "text_size_large", "practice_title", "practice_resume", "practice_length",
+    "practice_progress", "practice_right_way", "practice_praise_1", "practice_praise_2",
+    "practice_praise_3", "practice_praise_4", "practice_next", "practice_done",
+    "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
+    "practice_to_menu", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")

@@ -26,6 +26,9 @@ TEST(BrowserInput, TakesOnlyTheGamesKeysByPhysicalCode) {
       {"NumpadEnter", Key::KeypadEnter},
       {"Escape", Key::Escape},
       {"KeyI", Key::I},
+      {"KeyP", Key::P},
+      // R stays the page's: it reads the question aloud.
+      {"KeyR", std::nullopt},
       {"KeyJ", std::nullopt},
       {"Tab", std::nullopt},
       {"PageDown", std::nullopt},

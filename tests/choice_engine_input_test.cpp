@@ -41,6 +41,15 @@ void drive_to(GameFixture& fixture, GameState state) {
         }
       }
       return;
+    case GameState::PRACTICE_QUESTION:
+    case GameState::PRACTICE_ANSWERED:
+    case GameState::PRACTICE_SUMMARY:
+      fixture.game->set_practice_length(PRACTICE_LENGTHS.front());
+      fixture.press(Key::P);
+      while (fixture.game->state != state) {
+        fixture.press(Key::Space);
+      }
+      return;
   }
 }
 

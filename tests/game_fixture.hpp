@@ -69,6 +69,9 @@ struct FixtureSetup {
   std::function<void(SessionLoggerOptions&)> logger;
   TextSize text_size = TextSize::NORMAL;
   std::function<void(TextSize)> keep_text_size;
+  int practice_length = DEFAULT_PRACTICE_LENGTH;
+  std::function<void(int)> keep_practice_length;
+  std::shared_ptr<PracticeStore> practice_store;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -90,6 +93,9 @@ class GameFixture {
         .seed = setup.seed,
         .text_size = setup.text_size,
         .keep_text_size = setup.keep_text_size,
+        .practice_length = setup.practice_length,
+        .keep_practice_length = setup.keep_practice_length,
+        .practice_store = setup.practice_store,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");
@@ -194,6 +200,9 @@ class GameFixture {
     }
     return result;
   }
+
+  // The folder the fixture made for the session log.
+  const std::filesystem::path& log_dir() const { return log_dir_; }
 
   // The last payload the page took.
   std::string last_state() const { return page.states.empty() ? "" : page.states.back(); }

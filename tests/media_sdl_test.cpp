@@ -43,8 +43,8 @@ std::string describe(const InputEvent& event) {
   struct Describer {
     std::string operator()(const QuitEvent&) const { return "quit"; }
     std::string operator()(const KeyDownEvent& e) const {
-      static const char* const names[] = {"left",   "right",    "up",     "down", "space",
-                                          "return", "kp_enter", "escape", "i",    "other"};
+      static const char* const names[] = {"left",     "right",  "up", "down", "space", "return",
+                                          "kp_enter", "escape", "i",  "p",    "r",     "other"};
       return std::string("key ") + names[static_cast<int>(e.key)] + (e.repeat ? " repeat" : "");
     }
     std::string operator()(const MouseButtonDownEvent& e) const {
@@ -138,6 +138,8 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {key_down(SDLK_KP_ENTER), "key kp_enter"},
       {key_down(SDLK_ESCAPE), "key escape"},
       {key_down(SDLK_i), "key i"},
+      {key_down(SDLK_p), "key p"},
+      {key_down(SDLK_r), "key r"},
       {key_down(SDLK_a), "key other"},
       {of_type(SDL_KEYUP), nullptr},
       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34), "button left 12,34"},

@@ -409,14 +409,19 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
     ChoiceGame& game = fit.game();
     const LanguageManager& lang = game.language_manager;
 
-    EXPECT_EQ(fit.check({{"text size button",
-                          game._text_size_button_rect().inflate(-6, -6),
-                          {fit.text("text_size_normal")}},
-                         {"window",
-                          fit.window(),
-                          {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
-                           fit.text("controls"), fit.text("press_i")}}}),
-              "")
+    const PracticeMenuRects practice = practice_menu_rects(game.display, false);
+    EXPECT_EQ(
+        fit.check(
+            {{"text size button",
+              game._text_size_button_rect().inflate(-6, -6),
+              {fit.text("text_size_normal")}},
+             {"practice button", practice.start.inflate(-6, -6), {fit.text("practice_title")}},
+             {"practice length button", practice.length.inflate(-6, -6), {"문제 수 12"}},
+             {"window",
+              fit.window(),
+              {lang.get_title(), lang.get_subtitle(), fit.text("press_space"), fit.text("controls"),
+               fit.text("press_i")}}}),
+        "")
         << "menu";
 
     game.state = GameState::LICENSE;

@@ -73,6 +73,41 @@ TEST_F(SettingsFile, AnythingButItsOwnLineIsTheNormalSize) {
   EXPECT_FALSE(std::filesystem::exists(file().string() + ".new"));
 }
 
+TEST_F(SettingsFile, ThePracticeLengthOnASecondLine) {
+  EXPECT_EQ(read_practice_length(file()), DEFAULT_PRACTICE_LENGTH) << "no file yet";
+  ASSERT_TRUE(write_practice_length(file(), 20));
+  EXPECT_EQ(contents(), "text_size=normal\npractice_length=20\n");
+  // Each setting keeps the other.
+  ASSERT_TRUE(write_text_size(file(), TextSize::LARGE));
+  EXPECT_EQ(contents(), "text_size=large\npractice_length=20\n");
+  ASSERT_TRUE(write_practice_length(file(), 6));
+  EXPECT_EQ(contents(), "text_size=large\npractice_length=6\n");
+  EXPECT_EQ(read_text_size(file()), TextSize::LARGE);
+  EXPECT_EQ(read_practice_length(file()), 6);
+
+  struct Case {
+    std::string text;
+    TextSize size;
+    int length;
+  };
+  const Case cases[] = {
+      {"text_size=large\n", TextSize::LARGE, DEFAULT_PRACTICE_LENGTH},
+      {"text_size=normal\npractice_length=12\n", TextSize::NORMAL, 12},
+      {"text_size=large\npractice_length=20\n", TextSize::LARGE, 20},
+      // A length the menu does not offer, or any other second line, is no file of ours.
+      {"text_size=large\npractice_length=7\n", TextSize::NORMAL, DEFAULT_PRACTICE_LENGTH},
+      {"text_size=large\npractice_length=20", TextSize::NORMAL, DEFAULT_PRACTICE_LENGTH},
+      {"text_size=large\npractice_length=20\n\n", TextSize::NORMAL, DEFAULT_PRACTICE_LENGTH},
+      {"practice_length=20\ntext_size=large\n", TextSize::NORMAL, DEFAULT_PRACTICE_LENGTH},
+      {"text_size=large\npractice_length=020\n", TextSize::NORMAL, DEFAULT_PRACTICE_LENGTH},
+  };
+  for (const Case& c : cases) {
+    put(c.text);
+    EXPECT_EQ(read_text_size(file()), c.size) << c.text;
+    EXPECT_EQ(read_practice_length(file()), c.length) << c.text;
+  }
+}
+
 TEST_F(SettingsFile, AFolderThatCannotBeMadeFailsQuietly) {
   std::filesystem::create_directories(file().parent_path());
   put("");  // a plain file where the folder would be

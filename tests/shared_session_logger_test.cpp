@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/csv_rows_json.hpp"
 #include "tests/file_bytes.hpp"
 #include "tests/python_tool.hpp"
 
@@ -33,8 +34,6 @@ namespace seulgi {
 namespace fs = std::filesystem;
 
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
 
 const std::string HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
@@ -49,49 +48,6 @@ LocalTime at(int h, int m, int s, int ms = 0) {
   using namespace std::chrono;
   return local_days{year{2025} / March / 14} + hours{h} + minutes{m} + seconds{s} +
          milliseconds{ms};
-}
-
-// The JSON text that Python's json.dumps(rows, ensure_ascii=False, separators=(",", ":"))
-// gives for `rows`.
-std::string to_json(const Rows& rows) {
-  std::string out = "[";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    out += r == 0 ? "[" : ",[";
-    for (std::size_t f = 0; f < rows[r].size(); ++f) {
-      out += f == 0 ? "\"" : ",\"";
-      for (const char c : rows[r][f]) {
-        switch (c) {
-          case '"':
-            out += "\\\"";
-            break;
-          case '\\':
-            out += "\\\\";
-            break;
-          case '\n':
-            out += "\\n";
-            break;
-          case '\r':
-            out += "\\r";
-            break;
-          case '\t':
-            out += "\\t";
-            break;
-          default: {
-            if (static_cast<unsigned char>(c) < 0x20) {
-              char escaped[8];
-              std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-              out += escaped;
-            } else {
-              out += c;
-            }
-          }
-        }
-      }
-      out += '"';
-    }
-    out += ']';
-  }
-  return out + "]";
 }
 
 // The file's records as Python's csv module reads them, in JSON; "error" when it cannot.

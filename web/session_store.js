@@ -245,6 +245,17 @@
     request.onerror = () => reject(request.error);
   });
 
+  // One file's bytes: `earlier` (what an earlier build stored of it), then its records in `db` (a
+  // database from openAppends) in the order they landed.
+  const readStored = (db, name, earlier) => new Promise((resolve, reject) => {
+    const request = db.transaction(STORE, 'readonly').objectStore(STORE).index(BY_FILE)
+      .getAll(name);
+    request.onsuccess = () => resolve(joinBytes([earlier,
+      ...request.result.map((record) => (record ? bytesOf(record.bytes) : null))
+        .filter((bytes) => bytes !== null)]));
+    request.onerror = () => reject(request.error);
+  });
+
   // Appends `piece` ({ id, file, header, rows }, the last two bytes) to `db` in one transaction,
   // begun before this returns. The header goes in only while the file has nothing stored: not
   // when `storedBefore` (an earlier build holds the file) and not when another tab's append landed
@@ -321,6 +332,7 @@
   };
 
   globalThis.SeulgiSessionStore = {
-    KEPT_PREFIX, openAppends, readLegacy, readKept, storedNames, append, readFiles, readEverywhere,
+    KEPT_PREFIX, openAppends, readLegacy, readKept, storedNames, readStored, append, readFiles,
+    readEverywhere,
   };
 })();

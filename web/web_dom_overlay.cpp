@@ -62,6 +62,16 @@ class OverlayScreens final : public ScreenSink {
   ChoiceGame& game_;
 };
 
+// The length a "practice_length_N" word names, if N is one the menu offers.
+std::optional<int> _practice_length_word(std::string_view word) {
+  for (const int length : PRACTICE_LENGTHS) {
+    if (word == "practice_length_" + std::to_string(length)) {
+      return length;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 JsonValue payload_json(const StatePayload& payload) {
@@ -88,6 +98,8 @@ JsonValue payload_json(const StatePayload& payload) {
       {"secondaryAction", payload.dialog.secondaryAction},
       {"secondaryLabel", payload.dialog.secondaryLabel},
       {"textSize", payload.textSize},
+      {"practiceResume", payload.practiceResume},
+      {"practiceLength", payload.practiceLength},
   };
 }
 
@@ -193,10 +205,26 @@ ModalRecord _capture_license() {
   };
 }
 
+ModalRecord _capture_practice_summary(const ChoiceGame& game) {
+  const LanguageManager& lang = game.language_manager;
+  return ModalRecord{
+      .modalKicker = lang.get_text("practice_title"),
+      .modalTitle = lang.get_text("practice_done"),
+      .modalBody = "",
+      .modalLines = game.practice_screen.summary,
+      .primaryAction = "menu",
+      .primaryLabel = lang.get_text("practice_to_menu"),
+      .secondaryAction = "",
+      .secondaryLabel = "",
+  };
+}
+
 StatePayload _build_payload(const ChoiceGame& game) {
   const OverlayCapture& capture = game.overlay_capture;
   const GameState state = game.state;
-  const bool play_state = is_play_state(state);
+  // A practice question is a play state for the page: the top bar and the text blocks.
+  const bool play_state = is_play_state(state) || state == GameState::PRACTICE_QUESTION ||
+                          state == GameState::PRACTICE_ANSWERED;
 
   std::optional<ModalRecord> modal = capture.modal;
   if (!modal) {
@@ -206,6 +234,8 @@ StatePayload _build_payload(const ChoiceGame& game) {
       modal = _capture_game_complete();
     } else if (state == GameState::LEVEL_COMPLETE) {
       modal = _capture_level_complete(game);
+    } else if (state == GameState::PRACTICE_SUMMARY) {
+      modal = _capture_practice_summary(game);
     }
   }
   const HudRecord hud = capture.hud.value_or(HudRecord{});
@@ -232,6 +262,8 @@ StatePayload _build_payload(const ChoiceGame& game) {
       .toastText = play_state ? capture.toast : "",
       .dialog = modal.value_or(ModalRecord{}),
       .textSize = game.text_size == TextSize::LARGE ? "large" : "normal",
+      .practiceResume = menu_visible && practice_can_resume(game),
+      .practiceLength = game.practice_length,
   };
 }
 
@@ -273,11 +305,22 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   } else if ((*action == "text_large" || *action == "text_normal") && state == GameState::MENU) {
     // The page keeps the choice itself, in its local storage.
     game.set_text_size(*action == "text_large" ? TextSize::LARGE : TextSize::NORMAL);
+  } else if (*action == "practice" && state == GameState::MENU) {
+    _reset_start_fields(game);
+    start_practice(game);
+  } else if (*action == "practice_resume" && state == GameState::MENU &&
+             practice_can_resume(game)) {
+    _reset_start_fields(game);
+    resume_practice(game);
+  } else if (const std::optional<int> length = _practice_length_word(*action);
+             length && state == GameState::MENU) {
+    // The page keeps nothing of its own: the length comes back in the payload.
+    game.set_practice_length(*length);
   } else if (*action == "next" && state == GameState::LEVEL_COMPLETE) {
     game._go_next_level();
   } else if (*action == "menu" &&
              (state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE ||
-              state == GameState::LICENSE)) {
+              state == GameState::LICENSE || state == GameState::PRACTICE_SUMMARY)) {
     _back_to_menu(game);
   } else {
     return;
@@ -299,6 +342,11 @@ void _reset_start_fields(ChoiceGame& game) {
 void _back_to_menu(ChoiceGame& game) {
   game.license_scroll_offset = 0;
   game.summary_lines.clear();
+  if (game.state == GameState::PRACTICE_QUESTION || game.state == GameState::PRACTICE_ANSWERED ||
+      game.state == GameState::PRACTICE_SUMMARY) {
+    leave_practice(game);
+    return;
+  }
   game._go_menu();
 }
 

@@ -31,6 +31,9 @@ struct StatePayload {
   ModalRecord dialog;
   // The player's text size, "normal" or "large": the page sets its own texts to match.
   std::string textSize = "normal";
+  // Whether the menu offers "이어서 하기", and the practice's length.
+  bool practiceResume = false;
+  int practiceLength = DEFAULT_PRACTICE_LENGTH;
   friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 
@@ -69,6 +72,8 @@ ModalRecord _capture_level_complete(const ChoiceGame& game,
 ModalRecord _capture_game_complete(
     const std::optional<std::vector<std::string>>& summary_lines = std::nullopt);
 ModalRecord _capture_license();
+// The practice's summary as the page's dialog.
+ModalRecord _capture_practice_summary(const ChoiceGame& game);
 
 StatePayload _build_payload(const ChoiceGame& game);
 
@@ -78,7 +83,8 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
-// The effects of "start" and "menu"; "next" is the game's own `_go_next_level`.
+// The effects of "start" and "menu"; "next" is the game's own `_go_next_level`, the practice's
+// words the practice's own flow.
 void _reset_start_fields(ChoiceGame& game);
 void _back_to_menu(ChoiceGame& game);
 

@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/practice_file.hpp"
 #include "game/settings_file.hpp"
 #include "platform/sdl/media_sdl.hpp"
 #include "platform/sdl/user_folder_sdl.hpp"
@@ -26,21 +27,31 @@ int main() {
     const std::filesystem::path data_dir = user_data_directory();
     const std::filesystem::path user_dir = user_log_directory();
     const std::filesystem::path settings = data_dir / "settings.txt";
+    const std::filesystem::path log_dir = SessionLogger::resume_log_dir(
+        preferred_log_directory(resource_base_directory(), user_dir), user_dir, GAME_KEY);
+    const bool keep = !data_dir.empty();
     return make_game({
         .platform = platform,
         .screen = size,
         .media = &media,
-        .logger = {.log_dir = SessionLogger::resume_log_dir(
-                       preferred_log_directory(resource_base_directory(), user_dir), user_dir,
-                       GAME_KEY),
-                   .fallback_dir = user_dir},
-        .text_size = data_dir.empty() ? TextSize::NORMAL : read_text_size(settings),
+        .logger = {.log_dir = log_dir, .fallback_dir = user_dir},
+        .text_size = keep ? read_text_size(settings) : TextSize::NORMAL,
         .keep_text_size =
-            [settings, keep = !data_dir.empty()](TextSize size) {
+            [settings, keep](TextSize text) {
               if (keep) {
-                write_text_size(settings, size);
+                write_text_size(settings, text);
               }
             },
+        .practice_length = keep ? read_practice_length(settings) : DEFAULT_PRACTICE_LENGTH,
+        .keep_practice_length =
+            [settings, keep](int length) {
+              if (keep) {
+                write_practice_length(settings, length);
+              }
+            },
+        .practice_store = std::make_shared<PracticeFile>(
+            keep ? data_dir / "practice.txt" : std::filesystem::path(),
+            log_dir.empty() ? std::filesystem::path() : log_dir / "answers.csv"),
     });
   };
   return run_desktop_game(media, build, std::cerr);

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "game/game.hpp"
+#include "game/practice_store.hpp"
 #include "platform/web/host_page_web.hpp"
 #include "platform/web/media_web.hpp"
+#include "platform/web/practice_store_web.hpp"
 #include "platform/web/session_storage_web.hpp"
 #include "web/web_dom_overlay.hpp"
 
@@ -59,6 +61,7 @@ std::unique_ptr<Game> _build_game(WebRun& run) {
       .media = &run.media,
       .logger = {.log_dir = _session_log_dir(), .after_write = persist_session_storage},
       .page = &run.page,
+      .practice_store = std::make_shared<WebPracticeStore>(_session_log_dir() / "answers.csv"),
   });
   apply_web_dom_overlay(*game, "tollen_50");
   return game;
@@ -69,6 +72,7 @@ void _stop(WebRun& run) {
   if (run.game) {
     try {
       run.game->_finish_session("stopped");
+      run.game->practice.leave();
     } catch (...) {
       // The failure that stops the loop is the one the page hears of.
     }
@@ -113,7 +117,9 @@ void run_web() {
   // Through stdio, not std::cout: iostreams would bring their locales into the module.
   std::fputs(banner_text(run.platform).c_str(), stdout);
   std::fflush(stdout);
-  mount_session_storage(_session_log_dir());
+  // The answers are read back whole, to rebuild the practice state should local storage lose it.
+  mount_session_storage(_session_log_dir(),
+                        {{.name = "answers.csv", .most_bytes = PracticeStore::MOST_ANSWERS_BYTES}});
   seulgi_watch_page_exit();
   start_frame_loop();
 }
@@ -124,7 +130,7 @@ void run_web() {
 void leave_page() {
   WebRun& run = _web_run();
   try {
-    if (run.game && run.game->session_active) {
+    if (run.game && run.game->any_session_active()) {
       _back_to_menu(*run.game);
     }
   } catch (...) {

@@ -329,6 +329,10 @@ Key _key(SDL_Keycode symbol) {
       return Key::Escape;
     case SDLK_i:
       return Key::I;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_r:
+      return Key::R;
     default:
       return Key::Other;
   }

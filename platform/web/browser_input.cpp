@@ -9,7 +9,7 @@
 namespace seulgi {
 
 std::optional<Key> game_key_for_code(std::string_view code) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 9> KEYS{{
+  static constexpr std::array<std::pair<std::string_view, Key>, 10> KEYS{{
       {"ArrowLeft", Key::Left},
       {"ArrowRight", Key::Right},
       {"ArrowUp", Key::Up},
@@ -19,6 +19,7 @@ std::optional<Key> game_key_for_code(std::string_view code) {
       {"NumpadEnter", Key::KeypadEnter},
       {"Escape", Key::Escape},
       {"KeyI", Key::I},
+      {"KeyP", Key::P},
   }};
   for (const auto& [name, key] : KEYS) {
     if (name == code) {

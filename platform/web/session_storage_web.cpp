@@ -6,6 +6,7 @@ namespace seulgi {
 
 // The storage itself is JavaScript, in session_storage_web.js.
 extern "C" {
+void seulgi_storage_read_back(const char* file, double most_bytes);
 void seulgi_storage_open(const char* directory);
 int seulgi_storage_ready();
 void seulgi_storage_append(const char* file, const char* header, int header_length,
@@ -13,7 +14,11 @@ void seulgi_storage_append(const char* file, const char* header, int header_leng
 void seulgi_storage_keep();
 }
 
-void mount_session_storage(const std::filesystem::path& directory) {
+void mount_session_storage(const std::filesystem::path& directory,
+                           const std::vector<StoredFileReadBack>& read_back) {
+  for (const StoredFileReadBack& file : read_back) {
+    seulgi_storage_read_back(file.name.c_str(), static_cast<double>(file.most_bytes));
+  }
   seulgi_storage_open(directory.string().c_str());
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "shared_session_logger.hpp"
 
@@ -10,9 +13,18 @@ namespace seulgi {
 // the browser's IndexedDB, so that they survive a reload and a restart of the browser. The page
 // reads the stored files (with every tab's rows) from IndexedDB itself.
 
+// A stored file that the game reads back (the answers the practice state is rebuilt from): put in
+// the folder with all it holds, when that is at most `most_bytes`, rather than as an empty mark.
+struct StoredFileReadBack {
+  std::string name;
+  std::size_t most_bytes = 0;
+};
+
 // Opens IndexedDB, appends the rows kept when a page of the game was last left, and marks the
-// stored files in the folder `directory` so that the logger writes no second header into them.
-void mount_session_storage(const std::filesystem::path& directory);
+// stored files in the folder `directory` so that the logger writes no second header into them;
+// those of `read_back` get their stored bytes, which the logger's appends then follow.
+void mount_session_storage(const std::filesystem::path& directory,
+                           const std::vector<StoredFileReadBack>& read_back = {});
 
 // Whether the opening has finished (or failed: the game then keeps its rows in memory only).
 bool session_storage_ready();

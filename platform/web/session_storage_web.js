@@ -19,6 +19,10 @@ mergeInto(LibraryManager.library, {
     // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
     // kept rows are back and the stored files are known, `busy` appends in flight.
     state: null,
+    // The files put back with their stored bytes (the rest are empty marks): name -> most bytes.
+    // Null until the first is named: emscripten writes this object out as source text, which
+    // would turn a Map into a plain object.
+    readBack: null,
 
     open: (directory) => {
       const state = {
@@ -58,7 +62,19 @@ mergeInto(LibraryManager.library, {
     },
 
     // A stored file is in the folder in memory as an empty file, so that the logger writes no
-    // second header into it; the game never reads the file back.
+    // second header into it; the game never reads such a file back. A file it reads back holds its
+    // stored bytes, when not too many (an earlier build's, then the appends that have landed).
+    storedContents: async (name) => {
+      const state = SessionStorage.state;
+      const most = SessionStorage.readBack ? SessionStorage.readBack.get(name) : undefined;
+      if (most === undefined || !state.db) {
+        return new Uint8Array(0);
+      }
+      const earlier = state.legacy.has(name) ? state.legacy.get(name).contents : new Uint8Array(0);
+      const contents = await SeulgiSessionStore.readStored(state.db, name, earlier);
+      return contents.length <= most ? contents : new Uint8Array(0);
+    },
+
     markStoredFiles: async () => {
       const state = SessionStorage.state;
       const names = new Set(state.legacy.keys());
@@ -72,10 +88,11 @@ mergeInto(LibraryManager.library, {
         try {
           const path = `${state.directory}/${name}`;
           if (!FS.analyzePath(path).exists) {
-            FS.writeFile(path, new Uint8Array(0));
+            FS.writeFile(path, await SessionStorage.storedContents(name));
           }
         } catch {
-          // A name that is no file here (one with a slash in it) marks nothing.
+          // A name that is no file here (one with a slash in it) marks nothing; a file whose
+          // bytes cannot be read back is not read by the game either.
         }
       }
     },
@@ -167,6 +184,16 @@ mergeInto(LibraryManager.library, {
         }
       });
     })),
+  },
+
+  seulgi_storage_read_back__deps: ['$SessionStorage'],
+  seulgi_storage_read_back: function (file, mostBytes) {
+    try {
+      SessionStorage.readBack = SessionStorage.readBack || new Map();
+      SessionStorage.readBack.set(UTF8ToString(file), mostBytes);
+    } catch {
+      // The file is marked empty like the others; the game then rebuilds from nothing.
+    }
   },
 
   seulgi_storage_open__deps: ['$SessionStorage', '$FS'],

@@ -25,6 +25,8 @@ def payload(**values):
         "secondaryAction": "",
         "secondaryLabel": "",
         "textSize": "normal",
+        "practiceResume": False,
+        "practiceLength": 12,
     }
     base.update(values)
     return base

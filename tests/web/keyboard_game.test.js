@@ -30,7 +30,7 @@ test('a whole game by keyboard reaches the game summary', async () => {
   assert.deepEqual(menu, {
     menuVisible: true, hudVisible: false, modalVisible: false, blockPointer: true,
     leftLines: [], rightLines: [], centerLine: '', contentBlocks: [], toastText: '',
-    ...EMPTY_DIALOG, textSize: 'normal',
+    ...EMPTY_DIALOG, textSize: 'normal', practiceResume: false, practiceLength: 12,
   });
   assert.equal(await page.locator('#menu-title').textContent(), '슬기곳간');
   assert.ok(await page.locator('#start-button').isVisible());
@@ -94,6 +94,8 @@ test('a whole game by keyboard reaches the game summary', async () => {
         secondaryAction: 'menu',
         secondaryLabel: '메인으로',
         textSize: 'normal',
+        practiceResume: false,
+        practiceLength: 12,
       });
       if (level === 1) {
         assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');

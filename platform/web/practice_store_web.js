@@ -1,0 +1,39 @@
+'use strict';
+// The practice state's place in the browser (practice_store_web.cpp): one localStorage key, which
+// is written at once, so that a tab closed right after an answer keeps it. Every failure (a page
+// that may not use localStorage, a full one) counts as no state, and nothing crosses into the game.
+//
+// emscripten copies each function into the module by its source text, renaming it by its leading
+// `function`, so each is a function expression that sees no other name of this file.
+mergeInto(LibraryManager.library, {
+  // The text kept, UTF-8 in a buffer from malloc with its byte length at *length; 0 for none.
+  seulgi_practice_load: function (length) {
+    try {
+      const text = localStorage.getItem('seulgigotganPracticeState');
+      if (typeof text !== 'string') {
+        return 0;
+      }
+      const size = lengthBytesUTF8(text) + 1;
+      const buffer = _malloc(size);
+      if (!buffer) {
+        return 0;
+      }
+      stringToUTF8(text, buffer, size);
+      HEAP32[length >> 2] = size - 1;
+      return buffer;
+    } catch {
+      return 0;
+    }
+  },
+
+  // Keeps the `length` bytes at `text` (UTF-8); 1 when localStorage took them.
+  seulgi_practice_save: function (text, length) {
+    try {
+      const bytes = HEAPU8.slice(text, text + length);
+      localStorage.setItem('seulgigotganPracticeState', new TextDecoder().decode(bytes));
+      return 1;
+    } catch {
+      return 0;
+    }
+  },
+});
