@@ -85,9 +85,27 @@
       return '';
     }
   };
+  // The records view's script, asked for at the first opening: the menu needs none of it. A
+  // failed load is asked for again at the next opening.
+  let recordsView = null;
+  const loadRecordsView = () => {
+    recordsView ??= new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.src = 'records_view.js';
+      script.addEventListener('load', () => resolve(window.SeulgiRecords ?? null));
+      script.addEventListener('error', () => {
+        script.remove();
+        recordsView = null;
+        resolve(null);
+      });
+      document.head.appendChild(script);
+    });
+    return recordsView;
+  };
+
   // The shown file's rows: with rows in both places, each session says which it came from.
-  const showRecords = (files) => {
-    if (!window.SeulgiRecords) {
+  const showRecords = (view, files) => {
+    if (!view) {
       showError();
       return;
     }
@@ -97,7 +115,7 @@
     const input = places.length > 1 ?
       places.map(([bytes, place]) => ({ text: decoded(bytes), place })) :
       decoded(places.length > 0 ? places[0][0] : new Uint8Array(0));
-    window.SeulgiRecords.render(recordsContent, input,
+    view.render(recordsContent, input,
       { printButton: true, notice: keptNotice(file ? [file] : []) });
   };
 
@@ -110,15 +128,13 @@
     recordsDialog.showModal();
     recordsDialog.scrollTop = 0;
     element('records-close').focus({ preventScroll: true });
-    let read;
-    try {
-      read = await readSessionFiles();
-    } catch {
-      read = { stored: false, files: [] };
-    }
+    const [read, view] = await Promise.all([
+      readSessionFiles().catch(() => ({ stored: false, files: [] })),
+      loadRecordsView(),
+    ]);
     if (recordsDialog.open) {
       if (read.stored || read.files.length > 0) {
-        showRecords(read.files);
+        showRecords(view, read.files);
       } else {
         showError();
       }
