@@ -1,7 +1,7 @@
 'use strict';
 // A first visit asks for the module's script and its .wasm as soon as the page's HTML is read, not
 // one after the other behind the page's scripts, and fetches each once: the page's preloads are
-// the requests the module uses.
+// the requests the module uses. The records view's script waits for the dialog's first opening.
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
@@ -46,6 +46,24 @@ test('the module\'s files are asked for before any script runs, once each', asyn
     assert.equal(asked.get(file), 1, `${file} asked for once`);
   }
   assert.deepEqual(warnings.filter((text) => /preload/i.test(text)), []);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the records view\'s script is asked for at the dialog\'s first opening, once', async () => {
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const asked = [];
+  context.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  assert.ok(!asked.includes('records_view.js'), `asked for before the menu: ${asked}`);
+  for (let opening = 0; opening < 2; opening++) {
+    await page.locator('#records-button').click();
+    await page.waitForSelector('#records-dialog .seulgi-records');
+    await page.locator('#records-close').click();
+    await page.waitForFunction(() => !document.getElementById('records-dialog').open);
+  }
+  assert.equal(asked.filter((name) => name === 'records_view.js').length, 1, `${asked}`);
   assert.deepEqual(game.errors, []);
   await context.close();
 });
