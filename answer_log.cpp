@@ -4,10 +4,10 @@
 
 namespace seulgi {
 
-AnswerLog::AnswerLog(std::string file_name, std::string header, SessionLoggerOptions options)
+AnswerLog::AnswerLog(std::string file_name, std::string_view header, SessionLoggerOptions options)
     : records_({
           .file_name = std::move(file_name),
-          .header = std::move(header),
+          .header = std::string(header),
           .label = "answers log",
           .dir = std::move(options.log_dir),
           .fallback_dir = std::move(options.fallback_dir),

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records_log.hpp"
 #include "shared_session_logger.hpp"
@@ -30,7 +31,7 @@ class AnswerLog {
  public:
   // `file_name` in `options.log_dir` (fallback `options.fallback_dir`); `header` is the first line
   // of a new file, with its CR LF.
-  AnswerLog(std::string file_name, std::string header, SessionLoggerOptions options);
+  AnswerLog(std::string file_name, std::string_view header, SessionLoggerOptions options);
 
   // Appends one row (one whole record ending in CR LF), with every row still held before it.
   void append(std::string row);

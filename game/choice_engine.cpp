@@ -213,13 +213,12 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
   switch (state) {
     case GameState::MENU:
-      // The setting buttons and the practice's act on their own; a press anywhere else starts
-      // the game.
-      if (platform.IS_WEB_PLATFORM) {
-        _start_new_game();
-      } else if (_text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
+      // The desktop's setting buttons and the practice's act on their own; a press anywhere
+      // else starts the game.
+      if (!platform.IS_WEB_PLATFORM &&
+          _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else if (!practice_menu_pressed(*this, pointer_pos)) {
+      } else if (platform.IS_WEB_PLATFORM || !practice_menu_pressed(*this, pointer_pos)) {
         _start_new_game();
       }
       break;
@@ -490,7 +489,15 @@ void ChoiceGame::_update_records_notice() {
   if (!records_notice.empty() || !resting) {
     return;
   }
-  if (const std::optional<RecordsNotice> notice = session_logger.take_notice()) {
+  // The three record files share their folder, so their notices are one notice.
+  std::optional<RecordsNotice> notice;
+  for (const std::optional<RecordsNotice> taken :
+       {session_logger.take_notice(), practice.logger().take_notice(), answer_log.take_notice()}) {
+    if (taken && (!notice || *taken == RecordsNotice::no_folder)) {
+      notice = taken;
+    }
+  }
+  if (notice) {
     records_notice = language_manager.get_text(
         *notice == RecordsNotice::no_folder ? "records_not_kept" : "records_moved");
     records_notice_screen = state;

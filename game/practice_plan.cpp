@@ -14,12 +14,15 @@ namespace seulgi {
 
 namespace {
 
-// The first missed question of the run whose retry is due now.
+// The first missed question of the run whose retry is due now. One of the last question's domain
+// waits a question, unless this is the run's last.
 std::optional<std::size_t> _retry(const PracticeRun& run) {
   const std::size_t position = run.asked.size();
+  const bool last = static_cast<int>(position) + 1 >= run.length;
   for (std::size_t i = 0; i + RETRY_GAP < position; ++i) {
     const AskedQuestion& missed = run.asked[i];
-    if (missed.retry || !missed.chosen || missed.order[*missed.chosen] == 0) {
+    if (missed.retry || !missed.chosen || missed.order[*missed.chosen] == 0 ||
+        (!last && domain_of_item(missed.id) == domain_of_item(run.asked.back().id))) {
       continue;
     }
     const bool asked_again =
@@ -71,7 +74,7 @@ std::optional<AskedQuestion> plan_question(const PracticeState& state, const Pra
       continue;
     }
     const auto history = state.items.find(item.id);
-    const bool due = history != state.items.end() && history->second.due;
+    const bool due = history != state.items.end() && history->second.due();
     const std::optional<LocalTime> seen =
         history == state.items.end() ? std::nullopt : history->second.last_seen;
     const std::string_view domain = domain_of_item(item.id);

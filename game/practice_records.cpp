@@ -29,8 +29,9 @@ std::string practice_game_key() {
   return std::string(GAME_KEY) + "_practice";
 }
 
-PracticeRecords::PracticeRecords(SessionLoggerOptions logger, std::shared_ptr<PracticeStore> store,
-                                 AnswerLog& answers, std::uint64_t seed)
+PracticeRecords::PracticeRecords(const SessionLoggerOptions& logger,
+                                 std::shared_ptr<PracticeStore> store, AnswerLog& answers,
+                                 std::uint64_t seed)
     : logger_(practice_game_key(), logger),
       clock_(logger.clock),
       store_(std::move(store)),
@@ -41,9 +42,7 @@ PracticeRecords::PracticeRecords(SessionLoggerOptions logger, std::shared_ptr<Pr
 }
 
 void PracticeRecords::begin(int length) {
-  if (session_) {
-    leave();
-  }
+  assert(!session_);
   _open_row();
   session_ =
       PracticeSession::begin(state_, BANK, length, seed_ + sessions_begun_, *logger_.started_at());

@@ -44,7 +44,7 @@ class PracticeRecords {
  public:
   // `logger` is the game's session log options with the game's folder; `store` may be null (the
   // state then lives in memory only); `answers` is the game's answers log.
-  PracticeRecords(SessionLoggerOptions logger, std::shared_ptr<PracticeStore> store,
+  PracticeRecords(const SessionLoggerOptions& logger, std::shared_ptr<PracticeStore> store,
                   AnswerLog& answers, std::uint64_t seed);
 
   // Whether a run of today can be resumed; as it stood when the menu was last reached.

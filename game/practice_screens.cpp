@@ -201,9 +201,20 @@ void draw_practice_question(ChoiceGame& game, const PracticeView& view,
   const LanguageManager& lang = game.language_manager;
   const bool answered = view.answered.has_value();
   const bool web = game.platform.IS_WEB_PLATFORM;
-  game.ui_renderer.screens().draw_top_bar({lang.get_text("practice_title"), view.progress},
-                                          answered ? std::string() : lang.get_text("pick_answer"),
-                                          std::vector<std::string>{});
+  const std::vector<std::string> left{lang.get_text("practice_title"), view.progress};
+  // The instruction stands in the middle of the top bar where it clears the lines beside it,
+  // which the large text on a narrow screen leaves no room for.
+  std::string instruction = answered ? std::string() : lang.get_text("pick_answer");
+  int left_width = 0;
+  for (const std::string& line : left) {
+    left_width = std::max(left_width, game.ui_renderer.font_small->measure(line));
+  }
+  const int half = game.ui_renderer.font_medium->measure(instruction) / 2;
+  if (game.display.SCREEN_WIDTH / 2 - half <
+      game.display.px(40) + left_width + game.display.px(24)) {
+    instruction.clear();
+  }
+  game.ui_renderer.screens().draw_top_bar(left, instruction, std::vector<std::string>{});
   draw_panel(game.screen, layout.board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
   FaceFamily& faces = game.ui_renderer.text_faces;
   if (!answered) {

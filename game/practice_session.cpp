@@ -51,11 +51,11 @@ std::optional<PracticeSession> PracticeSession::resume(const PracticeState& stat
   PracticeRun run = *state.run;
   run.started_at = _whole_seconds(started_at);
   PracticeSession session(state, std::move(run), bank);
-  for (const AskedQuestion& asked : session.run_.asked) {
-    const BankItem* item = session._item(asked.id);
-    if (item == nullptr) {
-      return std::nullopt;
-    }
+  const auto in_bank = [&](const AskedQuestion& asked) {
+    return session._item(asked.id) != nullptr;
+  };
+  if (!std::all_of(session.run_.asked.begin(), session.run_.asked.end(), in_bank)) {
+    return std::nullopt;
   }
   session._show_last();
   return session;

@@ -29,6 +29,7 @@ struct PracticeOutcome {
   int right_index = 0;
   std::string_view right_answer;
   std::string_view reason;
+  friend bool operator==(const PracticeOutcome&, const PracticeOutcome&) = default;
 };
 
 // An answer just given: what it shows and the answers.csv row it makes.

@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<Difficulty, 6> LADDER{{{1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 3}, {3, 4}}};
 
 int _step_of(Difficulty difficulty) {
-  const auto found = std::find(LADDER.begin(), LADDER.end(), difficulty);
+  const auto* const found = std::find(LADDER.begin(), LADDER.end(), difficulty);
   return static_cast<int>(found - LADDER.begin());
 }
 

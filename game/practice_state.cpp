@@ -1,5 +1,6 @@
 #include "game/practice_state.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -89,11 +90,12 @@ bool _read_item(const std::vector<std::string_view>& words, PracticeState& state
   }
   const auto seen = _time_or_none(words[2]);
   const auto missed = _time_or_none(words[3]);
-  const auto due = _flag(words[4]);
-  if (!seen || !missed || !due) {
+  const auto rights = _number<int>(words[4]);
+  if (!seen || !missed || !rights || *rights > ItemHistory::RIGHTS_TO_LEARN ||
+      (!*missed && *rights != 0)) {
     return false;
   }
-  state.items.emplace(std::string(words[1]), ItemHistory{*seen, *missed, *due});
+  state.items.emplace(std::string(words[1]), ItemHistory{*seen, *missed, *rights});
   return true;
 }
 
@@ -155,11 +157,10 @@ void record_answer(PracticeState& state, const AnswerRow& row) {
   history.last_seen = answered;
   if (!row.right) {
     history.last_missed = answered;
-    history.due = true;
-  } else if (history.due && history.last_missed &&
-             _whole_seconds(row.session_started_at) > *history.last_missed) {
-    // The retry within the session that missed it does not count: it comes back next time too.
-    history.due = false;
+    history.rights_since_missed = 0;
+  } else if (history.last_missed) {
+    history.rights_since_missed =
+        std::min(history.rights_since_missed + 1, ItemHistory::RIGHTS_TO_LEARN);
   }
 }
 
@@ -178,7 +179,8 @@ std::string write_practice_state(const PracticeState& state) {
           std::to_string(state.staircase.right_in_a_row) + '\n';
   for (const auto& [id, history] : state.items) {
     text += "item " + id + ' ' + _time_or_dash(history.last_seen) + ' ' +
-            _time_or_dash(history.last_missed) + ' ' + (history.due ? "1" : "0") + '\n';
+            _time_or_dash(history.last_missed) + ' ' + std::to_string(history.rights_since_missed) +
+            '\n';
   }
   if (state.run) {
     const PracticeRun& run = *state.run;

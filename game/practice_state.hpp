@@ -16,10 +16,15 @@ namespace seulgi {
 
 // What the player's practice has left with one bank item. Times are whole seconds.
 struct ItemHistory {
+  // A missed item is due, to come first in the next session, until it was answered right this
+  // many times since: its retry in the session that missed it, and once more in a later one.
+  static constexpr int RIGHTS_TO_LEARN = 2;
+
   std::optional<LocalTime> last_seen;    // when it was last answered
   std::optional<LocalTime> last_missed;  // when it was last answered wrong
-  // Missed and not answered right since in a later session: it comes first in the next one.
-  bool due = false;
+  int rights_since_missed = 0;           // 0..RIGHTS_TO_LEARN, 0 when never missed
+
+  bool due() const { return last_missed && rights_since_missed < RIGHTS_TO_LEARN; }
   friend bool operator==(const ItemHistory&, const ItemHistory&) = default;
 };
 

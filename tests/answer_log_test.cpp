@@ -222,8 +222,11 @@ TEST_F(AnswerLogFiles, CopiesOfTheProgramAppendingAtOnceNeitherInterleaveNorLose
   constexpr int ROWS = 40;
   constexpr int ROUNDS = 10;
   // A long answer with a line end inside, so that a row is many bytes and a torn one shows.
-  const auto chosen = [](int writer, int n) {
-    return "\"" + std::string(200 + 37 * writer, 'a' + writer) + "\r\n" + std::to_string(n) + "\"";
+  const auto letters = [](int writer) {
+    return std::string(static_cast<std::size_t>(200 + 37 * writer), "abcdef"[writer]);
+  };
+  const auto chosen = [&](int writer, int n) {
+    return "\"" + letters(writer) + "\r\n" + std::to_string(n) + "\"";
   };
   for (int round = 0; round < ROUNDS; ++round) {
     const fs::path round_dir = root / ("round" + std::to_string(round));
@@ -276,8 +279,8 @@ TEST_F(AnswerLogFiles, CopiesOfTheProgramAppendingAtOnceNeitherInterleaveNorLose
         const std::string expected = R"(["2026-12-19T10:0)" + std::to_string(writer) +
                                      R"(:05","2026-12-19T10:00:00","practice","errands-0)" +
                                      std::to_string(10 + n) + R"(","errands","1","3",")" +
-                                     std::string(200 + 37 * writer, 'a' + writer) + R"(\r\n)" +
-                                     std::to_string(n) + R"(","right","4.2"])";
+                                     letters(writer) + R"(\r\n)" + std::to_string(n) +
+                                     R"(","right","4.2"])";
         const std::size_t at = rows.find(expected, after);
         ASSERT_NE(at, std::string::npos) << "writer " << writer << ", row " << n;
         after = at + expected.size();

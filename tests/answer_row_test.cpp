@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/csv_rows_json.hpp"
@@ -24,8 +25,8 @@ LocalTime at(int h, int m, int s) {
 }
 
 AnswerRow practice_row(std::string chosen = "바로 119에 전화한다", bool right = true) {
-  return {at(10, 0, 12), at(10, 0, 0), AnswerMode::practice, "health-001", "health", 1, 3,
-          chosen,        right,        milliseconds{4200}};
+  return {at(10, 0, 12),     at(10, 0, 0), AnswerMode::practice, "health-001", "health", 1, 3,
+          std::move(chosen), right,        milliseconds{4200}};
 }
 
 AnswerRow game_row() {

@@ -8,8 +8,12 @@
 
 #include <ctime>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "answer_log.hpp"
+#include "game/answer_row.hpp"
 #include "tests/file_bytes.hpp"
 
 namespace seulgi {
@@ -176,6 +180,39 @@ TEST_F(PracticeFiles, TheAnswersAreReadOnlyAsARegularFileOfBoundedSize) {
     EXPECT_EQ(PracticeFile(state, answers).load_answers(), c.read);
   }
   EXPECT_EQ(PracticeFile(state, "").load_answers(), std::nullopt);
+}
+
+TEST_F(PracticeFiles, TheAnswersTheLogWroteComeBackToTheirReaderWhole) {
+  using namespace std::chrono;
+  const auto at = [](int minute, int second) {
+    return LocalTime{local_days{year{2026} / December / 18} + hours{9} + minutes{minute} +
+                     seconds{second}};
+  };
+  const std::vector<AnswerRow> rows{
+      {at(0, 5), at(0, 0), AnswerMode::practice, "health-001", "health", 1, 3, "약을 먹는다", true,
+       milliseconds{4200}},
+      {at(1, 9), at(0, 0), AnswerMode::practice, "kitchen-004", "kitchen", 2, 4,
+       "\"불을 끄고\", 창문을\r\n연다", false, milliseconds{12300}},
+      {at(7, 0), at(6, 0), AnswerMode::game, "17", "", std::nullopt, 3, "119에 전화한다", true,
+       milliseconds{800}},
+  };
+  std::ostringstream errors;
+  {
+    SessionLoggerOptions options;
+    options.log_dir = answers.parent_path();
+    options.errors = &errors;
+    AnswerLog log("answers.csv", answers_header(), options);
+    for (const AnswerRow& row : rows) {
+      log.append(format_answer_row(row));
+    }
+  }
+  const std::optional<std::string> text = PracticeFile(state, answers).load_answers();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(text->starts_with(answers_header()));
+  const ParsedAnswers parsed = parse_answers(*text);
+  EXPECT_EQ(parsed.rows, rows);
+  EXPECT_EQ(parsed.unreadable, 0);
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(PracticeFiles, TheTemporaryFilesOfASaveKilledHalfWayGoAtTheNextStart) {

@@ -374,3 +374,130 @@ TEST(PracticeRecords, TheGamesAnswersInTheAnswersFile) {
 }  // namespace
 
 }  // namespace seulgi
+
+namespace seulgi {
+
+namespace {
+
+// The browser build: the page's words start, resume and size the practice; the question is a
+// play state whose texts the page sets, "다음" drawn on the canvas and pressed through it; the
+// summary is a dialog.
+TEST(PracticeInTheBrowser, WordsBlocksAndTheSummaryDialog) {
+  GameFixture web(FixtureSetup{.platform = "emscripten", .overlay = true});
+  ChoiceGame& game = *web.game;
+  web.frame();
+  // The two keys after all that were there before.
+  EXPECT_TRUE(web.last_state().ends_with(R"("practiceResume": false, "practiceLength": 12})"))
+      << web.last_state();
+  // The length words act on the menu only, and only with a length the menu offers.
+  for (const std::string word : {"practice_length_20", "practice_length_7", "practice_length_6"}) {
+    web.act(word);
+  }
+  EXPECT_EQ(game.practice_length, 6);
+  EXPECT_TRUE(web.last_state().ends_with(R"("practiceLength": 6})"));
+  web.act("practice_resume");
+  EXPECT_EQ(game.state, S::MENU) << "nothing to resume yet";
+
+  web.act("practice");
+  ASSERT_EQ(game.state, S::PRACTICE_QUESTION);
+  StatePayload payload = _build_payload(game);
+  EXPECT_FALSE(payload.menuVisible);
+  EXPECT_TRUE(payload.hudVisible);
+  EXPECT_FALSE(payload.blockPointer) << "the canvas takes the presses";
+  EXPECT_EQ(payload.leftLines, (std::vector<std::string>{"오늘의 연습", "6문제 중 1번째"}));
+  EXPECT_EQ(payload.centerLine, "가장 알맞은 방법을 골라 주세요.");
+  // The question and its options as text blocks; the canvas draws no text.
+  const auto blocks = [&] { return game._build_web_content_blocks(); };
+  ASSERT_EQ(blocks().size(), 1 + view(web).options.size());
+  EXPECT_EQ(blocks()[0].text, view(web).prompt);
+  EXPECT_EQ(blocks()[1].text, view(web).options[0]);
+  // The page's words on a question do nothing.
+  web.act("start");
+  web.act("practice");
+  web.act("menu");
+  EXPECT_EQ(game.state, S::PRACTICE_QUESTION);
+
+  const int wrong = wrong_of(web);
+  const Rect option = game.option_rects[static_cast<std::size_t>(wrong)];
+  web.frame({MouseButtonDownEvent{MouseButton::Left, option.centerx(), option.centery()}});
+  ASSERT_EQ(game.state, S::PRACTICE_ANSWERED);
+  std::vector<std::string> texts;
+  for (const ContentBlock& block : blocks()) {
+    texts.push_back(block.text);
+  }
+  const std::string right = view(web).options[view(web).right_index];
+  EXPECT_EQ(texts[0], "알맞은 방법: " + right);
+  EXPECT_EQ(texts[1], view(web).reason);
+  EXPECT_EQ(texts[2], "다음");
+  EXPECT_EQ(texts.size(), 3 + view(web).options.size());
+
+  // Left by the page (a reload, a closed tab): the row stopped, the run offered again.
+  _back_to_menu(game);
+  web.frame();
+  EXPECT_EQ(game.state, S::MENU);
+  EXPECT_TRUE(_build_payload(game).practiceResume);
+  web.act("practice_resume");
+  ASSERT_EQ(game.state, S::PRACTICE_ANSWERED);
+  while (game.state != S::PRACTICE_SUMMARY) {
+    if (game.state == S::PRACTICE_QUESTION) {
+      const Rect pick = game.option_rects[static_cast<std::size_t>(view(web).right_index)];
+      web.frame({MouseButtonDownEvent{MouseButton::Left, pick.centerx(), pick.centery()}});
+    } else {
+      const Rect next = game.practice_screen.layout.next;
+      web.frame({MouseButtonDownEvent{MouseButton::Left, next.centerx(), next.centery()}});
+    }
+  }
+  payload = _build_payload(game);
+  EXPECT_TRUE(payload.modalVisible);
+  EXPECT_TRUE(payload.blockPointer);
+  EXPECT_FALSE(payload.hudVisible);
+  EXPECT_EQ(payload.dialog.modalKicker, "오늘의 연습");
+  EXPECT_EQ(payload.dialog.modalTitle, "오늘의 연습을 마쳤습니다.");
+  EXPECT_EQ(payload.dialog.modalLines, game.practice_screen.summary);
+  EXPECT_EQ(payload.dialog.modalLines.front(), "6문제 중 5문제를 맞혔습니다.");
+  EXPECT_EQ(payload.dialog.primaryAction, "menu");
+  EXPECT_EQ(payload.dialog.primaryLabel, "처음 화면으로");
+  EXPECT_EQ(payload.dialog.secondaryAction, "");
+  web.act("menu");
+  EXPECT_EQ(game.state, S::MENU);
+  EXPECT_EQ(session_rows(web), to_json({{"stopped", "0", "1", "0"}, {"completed", "5", "0", "5"}}));
+}
+
+}  // namespace
+
+}  // namespace seulgi
+
+namespace seulgi {
+
+namespace {
+
+// The seconds to answer run from the question appearing to the press, on the logger's clock, in
+// both modes.
+TEST(PracticeRecords, SecondsFromTheQuestionAppearingToThePress) {
+  auto now = std::make_shared<LocalTime>(
+      std::chrono::local_days{std::chrono::year{2026} / std::chrono::December / 19} +
+      std::chrono::hours{9});
+  GameFixture fixture(FixtureSetup{
+      .logger = [now](SessionLoggerOptions& options) { options.clock = [now] { return *now; }; },
+      .practice_length = 6});
+  using std::chrono::milliseconds;
+  fixture.press(Key::P);
+  *now += milliseconds{4'240};
+  fixture.press(Key::Space);
+  fixture.press(Key::Space);
+  *now += milliseconds{61'000};
+  fixture.press(Key::Space);
+  fixture.press(Key::Escape);
+  fixture.press(Key::Space);
+  *now += milliseconds{750};
+  fixture.press(Key::Space);
+  fixture.press(Key::Escape);
+  EXPECT_EQ(columns(fixture.log_dir() / "answers.csv", {"answered_at", "mode", "seconds"}),
+            to_json({{"2026-12-19T09:00:04", "practice", "4.2"},
+                     {"2026-12-19T09:01:05", "practice", "61.0"},
+                     {"2026-12-19T09:01:05", "game", "0.8"}}));
+}
+
+}  // namespace
+
+}  // namespace seulgi

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/answer_mark.hpp"
+#include "game/practice_texts.hpp"
 #include "label_memo.hpp"
 #include "senior_helpers.hpp"
 #include "tests/builtin_faces.hpp"
@@ -548,6 +549,167 @@ TEST(ScreenFit, LargeTextOnTheSmallestAndTheLogicalScreen) {
         game._handle_choice(1);
         EXPECT_EQ(fit.check(fit.play_holders(), game.feedback_text), "") << "message";
       }
+    }
+  }
+}
+
+}  // namespace seulgi
+
+namespace seulgi {
+
+namespace {
+
+// Shows `item` as a practice question with all four of its options, and when `answered` the
+// feedback of a wrong answer (the longest first part the feedback has).
+void show_practice(ScreenFit& fit, const BankItem& item, bool answered) {
+  ChoiceGame& game = fit.game();
+  const std::vector<std::string> options{std::string(item.answer), std::string(item.wrong[0]),
+                                         std::string(item.wrong[1]), std::string(item.wrong[2])};
+  game.practice_screen.view = PracticeView{
+      .progress = practice_progress(game.language_manager, 20, 20),
+      .prompt = std::string(item.q),
+      .options = options,
+      .right_index = 0,
+      .answered = answered ? std::optional<int>(1) : std::nullopt,
+      .answered_right = false,
+      .verdict = answered ? practice_right_way(game.language_manager, item.answer) : "",
+      .reason = std::string(item.reason),
+  };
+  game.answered_index = game.practice_screen.view.answered;
+  game.state = answered ? GameState::PRACTICE_ANSWERED : GameState::PRACTICE_QUESTION;
+  lay_out_practice_screen(game);
+}
+
+std::vector<Holder> practice_holders(ScreenFit& fit, ScreenSize size) {
+  ChoiceGame& game = fit.game();
+  const PracticeView& view = game.practice_screen.view;
+  const PracticeLayout& layout = game.practice_screen.layout;
+  std::vector<std::string> header{fit.text("practice_title"), view.progress};
+  // The instruction where the side lines leave it room: not beside the longest progress line in
+  // the large text.
+  if (!view.answered && game.text_size == TextSize::NORMAL) {
+    header.push_back(fit.text("pick_answer"));
+  }
+  std::vector<Holder> holders{
+      {"header", Rect{20, 16, size.width - 40, game.display.header_height()}.inflate(-4, -4),
+       header}};
+  if (view.answered) {
+    holders.push_back({"next button", layout.next.inflate(-6, -6), {fit.text("practice_next")}});
+    holders.push_back({"feedback", layout.board.inflate(-4, -4), {view.verdict, view.reason}});
+  } else {
+    holders.push_back({"board", layout.board.inflate(-4, -4), {view.prompt}});
+  }
+  for (std::size_t i = 0; i < view.options.size(); ++i) {
+    holders.push_back(
+        {"answer " + std::to_string(i + 1), layout.options[i].inflate(-6, -6), {view.options[i]}});
+  }
+  return holders;
+}
+
+}  // namespace
+
+// Every bank item as a practice question with its four options, and with a wrong answer's
+// feedback and its "다음" button in the board, on the tightest screen in both text sizes (a
+// larger one only gives every box more room): each text's ink inside its box, none over another,
+// every button within reach.
+TEST(ScreenFit, EveryBankItemAsAPracticeQuestionAndItsFeedback) {
+  struct Case {
+    ScreenSize size;
+    TextSize text;
+  };
+  for (const Case c : {Case{{1100, 740}, TextSize::NORMAL}, Case{{1100, 740}, TextSize::LARGE}}) {
+    ScreenFit fit(c.size, c.text);
+    ChoiceGame& game = fit.game();
+    for (const BankItem& item : BANK) {
+      for (const bool answered : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << ", "
+                                        << (c.text == TextSize::LARGE ? "large, " : "") << item.id
+                                        << (answered ? ", answered" : ""));
+        show_practice(fit, item, answered);
+        EXPECT_EQ(fit.check_buttons(), "");
+        EXPECT_EQ(fit.check(practice_holders(fit, c.size)), "");
+        const PracticeLayout& layout = game.practice_screen.layout;
+        EXPECT_LE(std::max(layout.verdict.right(), layout.reason.right()), layout.next.x);
+        EXPECT_GE(layout.next.h, 64);
+      }
+    }
+  }
+}
+
+// The menu with both practice buttons, and the summary with the longest item to remember, at
+// every size in both text sizes.
+TEST(ScreenFit, ThePracticeMenuAndSummary) {
+  const BankItem* longest = &BANK.front();
+  for (const BankItem& item : BANK) {
+    if (item.q.size() + item.answer.size() > longest->q.size() + longest->answer.size()) {
+      longest = &item;
+    }
+  }
+  for (const ScreenSize size : SIZES) {
+    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
+                                      << (text == TextSize::LARGE ? ", large" : ""));
+      ScreenFit fit(size, text);
+      ChoiceGame& game = fit.game();
+      const LanguageManager& lang = game.language_manager;
+      // A run of today to resume.
+      game.set_practice_length(6);
+      game.handle_event(KeyDownEvent{Key::P, false});
+      game.handle_event(KeyDownEvent{Key::Escape, false});
+      ASSERT_TRUE(practice_can_resume(game));
+      const PracticeMenuRects menu = practice_menu_rects(game.display, true);
+      const std::vector<Rect> buttons{menu.start, menu.resume, menu.length,
+                                      game._text_size_button_rect()};
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Rect& a = buttons[i];
+        EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8) << to_text(a);
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+          const Rect& b = buttons[j];
+          EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+              << to_text(a) << " over " << to_text(b);
+        }
+      }
+      // In the normal size every text in its place, and the middle of the menu, where a press
+      // starts the game, left free. (The large text's menu sets its own lines past the narrowest
+      // screens' edges already.)
+      if (text == TextSize::NORMAL) {
+        EXPECT_EQ(
+            fit.check(
+                {{"text size button",
+                  game._text_size_button_rect().inflate(-6, -6),
+                  {fit.text("text_size_normal")}},
+                 {"practice button", menu.start.inflate(-6, -6), {fit.text("practice_title")}},
+                 {"resume button", menu.resume.inflate(-6, -6), {fit.text("practice_resume")}},
+                 {"length button", menu.length.inflate(-6, -6), {"문제 수 6"}},
+                 {"window",
+                  fit.window(),
+                  {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
+                   fit.text("controls"), fit.text("press_i")}}}),
+            "")
+            << "menu";
+        for (const Rect& button : {menu.start, menu.resume}) {
+          EXPECT_FALSE(button.contains(size.width / 2, size.height / 2)) << to_text(button);
+        }
+      }
+
+      game.practice_screen.summary = practice_summary_lines(
+          lang, {.right = 19,
+                 .length = 20,
+                 .domains_well = {"약과 건강", "식사와 부엌", "전화와 연락", "돈과 사기 예방",
+                                  "집 안전", "외출과 교통", "장보기와 일 보기"},
+                 .remember_question = std::string(longest->q),
+                 .remember_answer = std::string(longest->answer)});
+      game.state = GameState::PRACTICE_SUMMARY;
+      lay_out_practice_screen(game);
+      std::vector<std::string> texts{fit.text("practice_done")};
+      texts.insert(texts.end(), game.practice_screen.summary.begin(),
+                   game.practice_screen.summary.end());
+      EXPECT_EQ(fit.check({{"button",
+                            game.practice_screen.summary_layout.button.inflate(-6, -6),
+                            {fit.text("practice_to_menu")}},
+                           {"window", fit.window(), texts}}),
+                "")
+          << "summary";
     }
   }
 }

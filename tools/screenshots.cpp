@@ -48,6 +48,17 @@ class Shooter {
     game_->handle_event(KeyDownEvent{Key::Space, false});
   }
 
+  // Presses the right or a wrong option of the practice's question on screen.
+  void practice_answer(bool right) {
+    const PracticeView& view = game_->practice_screen.view;
+    const int index = right ? view.right_index : (view.right_index + 1) % 3;
+    press(game_->option_rects[static_cast<std::size_t>(index)]);
+  }
+
+  void press(const Rect& rect) {
+    game_->handle_event(MouseButtonDownEvent{MouseButton::Left, rect.centerx(), rect.centery()});
+  }
+
   void finish_feedback() {
     while (game_->state == GameState::FEEDBACK) {
       game_->frame_update();
@@ -100,7 +111,33 @@ class Shooter {
       game_->_prepare_trial();
       ok = shoot(level == 0 ? "long_answer_3_options" : "long_answer_4_options") && ok;
     }
-    game_->_finish_session("stopped");
+    game_->_go_menu();
+    return run_practice() && ok;
+  }
+
+  // The daily practice: its question, both kinds of feedback, the menu with a run to resume and
+  // the summary.
+  bool run_practice() {
+    game_->set_practice_length(PRACTICE_LENGTHS.front());
+    game_->handle_event(KeyDownEvent{Key::P, false});
+    bool ok = shoot("practice_question");
+    practice_answer(true);
+    ok = shoot("practice_feedback_right") && ok;
+    press(game_->practice_screen.layout.next);
+    practice_answer(false);
+    ok = shoot("practice_feedback_wrong") && ok;
+    game_->handle_event(KeyDownEvent{Key::Escape, false});
+    ok = shoot("menu_practice_resume") && ok;
+    game_->handle_event(KeyDownEvent{Key::R, false});
+    while (game_->state != GameState::PRACTICE_SUMMARY) {
+      if (game_->state == GameState::PRACTICE_QUESTION) {
+        practice_answer(true);
+      } else {
+        press(game_->practice_screen.layout.next);
+      }
+    }
+    ok = shoot("practice_summary") && ok;
+    game_->_close_session();
     return ok;
   }
 
