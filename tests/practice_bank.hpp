@@ -16,8 +16,8 @@ class PracticeBank {
     for (int d = 0; d < domains; ++d) {
       for (const int grade : grades) {
         for (int i = 0; i < per_grade; ++i) {
-          const std::string id = "d" + std::string(1, static_cast<char>('a' + d)) + "-" +
-                                 std::to_string(grade * 100 + i);
+          std::string id{'d', static_cast<char>('a' + d), '-'};
+          id += std::to_string(grade * 100 + i);
           const std::string& kept = text(id);
           items_.push_back({kept,
                             text("domain " + std::to_string(d)),
