@@ -2,14 +2,16 @@
 """Makes the game's content and shared facts (game/content/*.json) and the question bank
 (game/content/bank/*.json) into what the builds read.
 
-Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--review FILE]
-                       [--fill TEMPLATE OUTPUT]...
+Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--bank-script FILE]
+                       [--review FILE] [--fill TEMPLATE OUTPUT]...
 
-  --header  a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
-  --script  content.js, a classic script setting the frozen globalThis.SeulgiContent (and
-            module.exports under node) for the page and the tests
-  --review  the bank as Markdown for its readers, docs/content/questions.md in the repository
-  --fill    TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
+  --header       a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
+  --script       content.js, a classic script setting the frozen globalThis.SeulgiContent (and
+                 module.exports under node) for the page and the tests, without the bank's items
+  --bank-script  bank.js, the bank's items the same way (globalThis.SeulgiBank), for the tests:
+                 the module has its own compiled copy, and the page never reads them
+  --review       the bank as Markdown for its readers, docs/content/questions.md in the repository
+  --fill         TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
 
 A file that is not valid JSON, or whose content the game cannot use, stops it with one line per
 fault, "file:line: what", and status 1; nothing is written then. Python's standard library only.
@@ -764,12 +766,23 @@ def _bank_header(content):
 
 
 def script(content):
+    """content.js: everything but the bank's items, which the page would download for nothing."""
+    return _frozen_script("SeulgiContent", {key: value for key, value in content.items()
+                                            if key != "bank"},
+                          "The game's content and shared facts")
+
+
+def bank_script(content):
+    return _frozen_script("SeulgiBank", content["bank"], "The question bank's items")
+
+
+def _frozen_script(name, value, what):
     # ASCII, and with no "<" at all, so that the script can be inlined in an HTML <script> element
     # (the records report does) and read whatever charset a server names.
-    data = json.dumps(content, ensure_ascii=True, indent=2).replace("<", "\\u003c")
+    data = json.dumps(value, ensure_ascii=True, indent=2).replace("<", "\\u003c")
     return (
         "// Made by scripts/make_content.py from game/content/*.json; edit those, not this.\n"
-        "// The game's content and shared facts: globalThis.SeulgiContent, and module.exports under\n"
+        f"// {what}: globalThis.{name}, and module.exports under\n"
         "// node. Frozen all the way down, so that no reader can change what another reads.\n"
         "(function (root) {\n"
         "  'use strict';\n"
@@ -781,7 +794,7 @@ def script(content):
         "    return value;\n"
         "  };\n"
         f"  var content = freeze({data});\n"
-        "  root.SeulgiContent = content;\n"
+        f"  root.{name} = content;\n"
         "  if (typeof module === 'object' && module.exports) {\n"
         "    module.exports = content;\n"
         "  }\n"
@@ -877,6 +890,7 @@ def main(argv):
     parser.add_argument("--content", type=Path, default=CONTENT)
     parser.add_argument("--header", type=Path)
     parser.add_argument("--script", type=Path)
+    parser.add_argument("--bank-script", type=Path)
     parser.add_argument("--review", type=Path)
     parser.add_argument("--fill", nargs=2, action="append", default=[], type=Path,
                         metavar=("TEMPLATE", "OUTPUT"))
@@ -893,6 +907,8 @@ def main(argv):
         _write(arguments.header, header(content))
     if arguments.script:
         _write(arguments.script, script(content))
+    if arguments.bank_script:
+        _write(arguments.bank_script, bank_script(content))
     if arguments.review:
         _write(arguments.review, review(content))
     for output, text in filled:

@@ -296,6 +296,7 @@ class MakeContentTest(unittest.TestCase):
         (bank / "health.json").write_text(bank_file(bank_item("health", 7)), encoding="utf-8")
         made = make(self.content, "--header", str(self.work / "content_data.hpp"),
                     "--script", str(self.work / "content.js"),
+                    "--bank-script", str(self.work / "bank.js"),
                     "--review", str(self.work / "questions.md"))
         self.assertEqual((made.returncode, made.stderr), (0, ""))
         header = (self.work / "content_data.hpp").read_text(encoding="utf-8")
@@ -311,11 +312,16 @@ class MakeContentTest(unittest.TestCase):
                       '"틀린 답 2-3을 고른다"}},\n'
                       '     .reason = "시험을 위한 문항이기 때문입니다.",\n'
                       "    },\n", header)
-        script = subprocess.run(
-            ["node", "-e", "process.stdout.write(JSON.stringify(require(process.argv[1]).bank))",
-             str(self.work / "content.js")], capture_output=True, text=True, check=True)
-        self.assertEqual([item["id"] for item in json.loads(script.stdout)],
+        shown = {name: json.loads(subprocess.run(
+            ["node", "-e", "process.stdout.write(JSON.stringify(require(process.argv[1])))",
+             str(self.work / name)], capture_output=True, text=True, check=True).stdout)
+            for name in ("bank.js", "content.js")}
+        self.assertEqual([item["id"] for item in shown["bank.js"]],
                          ["health-007", "kitchen-002", "kitchen-001"])
+        # The page's script holds the domains the records view names, not the items.
+        self.assertNotIn("bank", shown["content.js"])
+        facts = json.loads((self.content / "facts.json").read_text(encoding="utf-8"))
+        self.assertEqual(shown["content.js"]["bankDomains"], facts["bankDomains"])
         review = (self.work / "questions.md").read_text(encoding="utf-8")
         self.assertIn("| 약과 건강 | 1 | 0 | 0 | 1 |", review)
         self.assertIn("| 외출과 교통 | 0 | 0 | 0 | 0 |", review)

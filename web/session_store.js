@@ -55,38 +55,39 @@
     return value instanceof ArrayBuffer ? new Uint8Array(value) : null;
   };
 
-  // Opens a database. With `upgrade` it is made (or brought to VERSION) when needed; without, a
-  // database that is not there, or a browser that keeps none for the page, is none (null) and
-  // nothing is made.
-  const openDatabase = (name, upgrade) => new Promise((resolve, reject) => {
-    let request;
-    try {
-      request = upgrade ? indexedDB.open(name, VERSION) : indexedDB.open(name);
-    } catch (error) {
-      if (upgrade) {
-        reject(error);
-      } else {
-        resolve(null);
+  // Opens a database, at `version` when given. With `upgrade` it is made (or brought to VERSION)
+  // when needed; without, a database that is not there (or older than `version`), or a browser
+  // that keeps none for the page, is none (null) and nothing is made.
+  const openDatabase = (name, upgrade, version = upgrade ? VERSION : undefined) =>
+    new Promise((resolve, reject) => {
+      let request;
+      try {
+        request = version ? indexedDB.open(name, version) : indexedDB.open(name);
+      } catch (error) {
+        if (upgrade) {
+          reject(error);
+        } else {
+          resolve(null);
+        }
+        return;
       }
-      return;
-    }
-    request.onupgradeneeded = () => {
-      if (upgrade) {
-        upgrade(request.result);
-      } else {
-        request.transaction.abort();
-      }
-    };
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = (event) => {
-      event.preventDefault();
-      if (request.error && request.error.name === 'AbortError') {
-        resolve(null);
-      } else {
-        reject(request.error);
-      }
-    };
-  });
+      request.onupgradeneeded = () => {
+        if (upgrade) {
+          upgrade(request.result);
+        } else {
+          request.transaction.abort();
+        }
+      };
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = (event) => {
+        event.preventDefault();
+        if (request.error && request.error.name === 'AbortError') {
+          resolve(null);
+        } else {
+          reject(request.error);
+        }
+      };
+    });
 
   // This build's database, made when missing: what the game's module appends to.
   const openAppends = () => openDatabase(DATABASE, (db) => {
@@ -94,6 +95,8 @@
     store.createIndex(BY_FILE, 'file');
     store.createIndex(BY_ID, 'id', { unique: true });
   });
+  // This build's database where it is there already, or null; makes none.
+  const openStoredAppends = () => openDatabase(DATABASE, null, VERSION);
 
   // An earlier build's entry as a session file ({ name, contents, appended }), or null for an
   // entry that is none: the folder itself, a device, a key outside the folder, contents that are
@@ -331,8 +334,47 @@
     return { files: [...files.values()], stored };
   };
 
+  // This build's database opened where it is there already (only the module makes it, so that a
+  // page whose module did not load stores nothing), and an earlier build's entries read, as soon
+  // as the first copy of this script runs (the page's), so that both go on while the module
+  // downloads and compiles; the module's copy, which runs later and finds them here, takes them
+  // over once. Meanwhile the connection gives way to a newer build's layout as the module's does.
+  const OPENING = '__seulgiSessionStoreOpening';
+  const startOpening = () => {
+    const opening = { closed: false, legacy: readLegacy() };
+    opening.appends = openStoredAppends().then((db) => {
+      if (!db) {
+        return null;
+      }
+      db.onversionchange = () => {
+        db.close();
+        opening.closed = true;
+      };
+      return db;
+    });
+    // Their failures are the taker's to see, not unhandled meanwhile.
+    opening.legacy.catch(() => {});
+    opening.appends.catch(() => {});
+    return opening;
+  };
+  if (!(OPENING in globalThis)) {
+    globalThis[OPENING] = startOpening();
+  }
+
+  // [the database, what earlier builds stored], as openAppends and readLegacy give them: what the
+  // first copy started, the first time (made now where it was not there), and afresh after.
+  const takeOpening = () => {
+    const opening = globalThis[OPENING];
+    globalThis[OPENING] = null;
+    if (!opening) {
+      return [openAppends(), readLegacy()];
+    }
+    return [opening.appends.then((db) => (db && !opening.closed ? db : openAppends())),
+      opening.legacy];
+  };
+
   globalThis.SeulgiSessionStore = {
-    KEPT_PREFIX, openAppends, readLegacy, readKept, storedNames, readStored, append, readFiles,
-    readEverywhere,
+    KEPT_PREFIX, openAppends, readLegacy, takeOpening, readKept, storedNames, readStored, append,
+    readFiles, readEverywhere,
   };
 })();

@@ -37,7 +37,7 @@ mergeInto(LibraryManager.library, {
       };
       SessionStorage.state = state;
       Module['sessionLogStorage'] = state;
-      Promise.allSettled([SeulgiSessionStore.openAppends(), SeulgiSessionStore.readLegacy()])
+      Promise.allSettled(SeulgiSessionStore.takeOpening())
         .then(([appends, legacy]) => {
           if (appends.status === 'fulfilled') {
             state.db = appends.value;

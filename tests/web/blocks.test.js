@@ -5,8 +5,12 @@
 
 const { after, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { CONTENT, GamePage, rightOption, serveGameInBrowser, situationBank, situations } =
+const path = require('node:path');
+const { GamePage, ROOT, rightOption, serveGameInBrowser, situationBank, situations } =
   require('./harness');
+
+// The question bank's items as the build makes them; the module has its own compiled copy.
+const BANK = require(path.join(ROOT, 'build', 'web', 'generated', 'bank.js'));
 
 const site = serveGameInBrowser();
 const SMALL_TEXT = 34;
@@ -120,7 +124,7 @@ test('every question and answer of the bank fits its box with three and with fou
 test('every question and option of the question bank keeps its size, in two lines at most',
   async () => {
     const { page } = (await playedGame()).game;
-    const items = CONTENT.bank.map((item) =>
+    const items = BANK.map((item) =>
       ({ question: item.q, right: item.answer, wrong: item.wrong }));
     const faults = new Map();
     for (const [options, shown] of Object.entries(played.geometries)) {
