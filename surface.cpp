@@ -22,7 +22,8 @@ Surface::Surface(int width, int height, PixelLayout layout)
       width_(std::max(0, width)),
       height_(std::max(0, height)),
       pitch_pixels_(std::max(0, width)),
-      layout_(layout) {}
+      layout_(layout),
+      clip_{0, 0, width_, height_} {}
 
 Surface::Surface(std::uint32_t* pixels, int width, int height, int pitch_bytes,
                  PixelLayout layout) {
@@ -37,6 +38,15 @@ void Surface::rebind(std::uint32_t* pixels, int width, int height, int pitch_byt
   height_ = pixels != nullptr ? std::max(0, height) : 0;
   pitch_pixels_ = pitch_bytes / static_cast<int>(sizeof(std::uint32_t));
   layout_ = layout;
+  unclip();
+}
+
+void Surface::clip_to(Rect clip) {
+  const int left = std::clamp(clip.x, 0, width_);
+  const int top = std::clamp(clip.y, 0, height_);
+  const int right = std::clamp(clip.right(), left, width_);
+  const int bottom = std::clamp(clip.bottom(), top, height_);
+  clip_ = {left, top, right - left, bottom - top};
 }
 
 std::uint32_t Surface::map(Color c) const {
@@ -64,8 +74,9 @@ struct Span {
 };
 
 void _fill_span(Surface& surface, int y, Span span, std::uint32_t pixel) {
-  const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, 0, surface.width()));
-  const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, 0, surface.width()));
+  const Rect clip = surface.clip();
+  const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, clip.x, clip.right()));
+  const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, clip.x, clip.right()));
   if (begin < end) {
     std::fill_n(surface.row(y) + begin, end - begin, pixel);
   }
@@ -171,8 +182,8 @@ void fill_rect(Surface& surface, Rect rect, Color color) {
     return;
   }
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     _fill_span(surface, y, {rect.x, rect.right()}, pixel);
   }
@@ -191,10 +202,10 @@ void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
   const int bs = surface.layout().b_shift;
   const int as = surface.layout().a_shift;
   const std::uint32_t alpha_bits = as >= 0 ? std::uint32_t{255} << as : 0;
-  const int left = std::max(0, rect.x);
-  const int right = std::min(surface.width(), rect.right());
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int left = std::max(surface.clip().x, rect.x);
+  const int right = std::min(surface.clip().right(), rect.right());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   if (left >= right || top >= bottom) {
     return;
   }
@@ -233,8 +244,8 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
   }
   const RoundedShape shape(rect, radius);
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     if (const auto span = shape.span(y)) {
       _fill_span(surface, y, *span, pixel);
@@ -254,8 +265,8 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
   const RoundedShape inner(outer.x + inset, outer.y + inset, outer.w - 2 * inset,
                            outer.h - 2 * inset, std::max<std::int64_t>(0, outer.radius - inset));
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     const auto band = outer.span(y);
     if (!band) {
@@ -378,12 +389,13 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   if (!_complete(image)) {
     return;
   }
-  const int left = std::max(0, x);
+  const Rect clip = surface.clip();
+  const int left = std::max(clip.x, x);
   const int right =
-      static_cast<int>(std::min<std::int64_t>(surface.width(), std::int64_t{x} + image.width));
-  const int top = std::max(0, y);
+      static_cast<int>(std::min<std::int64_t>(clip.right(), std::int64_t{x} + image.width));
+  const int top = std::max(clip.y, y);
   const int bottom =
-      static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
+      static_cast<int>(std::min<std::int64_t>(clip.bottom(), std::int64_t{y} + image.height));
   if (left >= right || top >= bottom) {
     return;
   }

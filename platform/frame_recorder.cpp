@@ -1,6 +1,5 @@
 #include "platform/frame_recorder.hpp"
 
-#include <algorithm>
 #include <optional>
 
 namespace seulgi {
@@ -36,16 +35,26 @@ void draw_command(Surface& surface, const DrawCommand& command) {
 namespace {
 
 bool _covers(const Surface& surface, Rect rect) {
-  return rect.x <= 0 && rect.y <= 0 && rect.right() >= surface.width() &&
-         rect.bottom() >= surface.height();
+  const Rect clip = surface.clip();
+  return rect.x <= clip.x && rect.y <= clip.y && rect.right() >= clip.right() &&
+         rect.bottom() >= clip.bottom();
+}
+
+bool _overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
 }  // namespace
 
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
-  // The one colour that the commands so far leave on the whole surface, not drawn yet.
+  // The one colour that the commands so far leave on the whole clip, not drawn yet.
   std::optional<Color> plain;
+  const Rect bounds{0, 0, surface.width(), surface.height()};
   for (const DrawCommand& command : commands) {
+    // One that changes nothing within the clip is passed over.
+    if (!_overlap(command_reach(command, bounds), surface.clip())) {
+      continue;
+    }
     using Kind = DrawCommand::Kind;
     const bool whole = command.kind == Kind::fill || command.kind == Kind::blend_layer ||
                        ((command.kind == Kind::fill_rect || command.kind == Kind::blend_rect) &&
@@ -79,18 +88,15 @@ FrameRecorder::~FrameRecorder() {
 
 bool FrameRecorder::finish_frame() {
   surface_.record_into(nullptr);
-  const bool covers_everything =
-      std::any_of(frame_.begin(), frame_.end(),
-                  [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::fill; });
-  const bool already_shown = shown_valid_ && covers_everything && frame_ == shown_;
-  if (!already_shown) {
+  changed_ = changes_.take(frame_, surface_.width(), surface_.height());
+  for (const Rect& rect : changed_) {
+    surface_.clip_to(rect);
     draw_commands(surface_, frame_);
-    shown_.swap(frame_);
-    shown_valid_ = true;
   }
+  surface_.unclip();
   frame_.clear();
   surface_.record_into(&frame_);
-  return !already_shown;
+  return !changed_.empty();
 }
 
 }  // namespace seulgi

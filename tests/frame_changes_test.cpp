@@ -1,4 +1,4 @@
-#include "platform/web/frame_changes.hpp"
+#include "platform/frame_changes.hpp"
 
 #include <gtest/gtest.h>
 

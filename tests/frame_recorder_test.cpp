@@ -54,23 +54,31 @@ TEST(FrameRecorder, ShowsExactlyWhatDrawingDirectlyGives) {
   }
 }
 
-TEST(FrameRecorder, DrawsNothingWhileRecordingAndNothingForARepeatedFrame) {
+TEST(FrameRecorder, DrawsNothingWhileRecordingAndOnlyWhatChangedAfter) {
   Surface recorded(640, 400, RGBA8888_BYTES);
   FrameRecorder recorder(recorded);
   play_screen(0)(recorded);
   EXPECT_EQ(recorded.get_pixel(5, 5), Color{}) << "drawn before the frame ended";
   EXPECT_TRUE(recorder.finish_frame());
   EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+  EXPECT_EQ(recorder.changed(), (std::vector<Rect>{{0, 0, 640, 400}}));
 
-  // A mark the repeated frame would paint over if it were drawn again.
-  recorded.set_pixel(5, 5, COLORS.ERROR);
+  // Marks a frame would paint over where it is drawn: one on the first ring's left side, one
+  // where no frame here draws anything else than the background.
+  constexpr Point ON_RING{75, 200};
+  constexpr Point ASIDE{5, 5};
+  for (const Point p : {ON_RING, ASIDE}) {
+    recorded.set_pixel(p.x, p.y, COLORS.ERROR);
+  }
   play_screen(0)(recorded);
   EXPECT_FALSE(recorder.finish_frame());
-  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.ERROR);
+  EXPECT_TRUE(recorder.changed().empty());
+  EXPECT_EQ(recorded.get_pixel(ON_RING.x, ON_RING.y), COLORS.ERROR);
 
   play_screen(1)(recorded);
   EXPECT_TRUE(recorder.finish_frame());
-  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+  EXPECT_EQ(recorded.get_pixel(ON_RING.x, ON_RING.y), COLORS.BACKGROUND);
+  EXPECT_EQ(recorded.get_pixel(ASIDE.x, ASIDE.y), COLORS.ERROR) << "drawn where nothing changed";
 }
 
 TEST(FrameRecorder, AFrameWithoutAFullFillIsDrawnEveryTime) {

@@ -1,4 +1,4 @@
-#include "platform/web/frame_changes.hpp"
+#include "platform/frame_changes.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,26 +33,29 @@ Rect _union(Rect a, Rect b) {
   return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
 }
 
-// Every pixel the command can change, within the surface.
-Rect _reach(const DrawCommand& command, Rect surface) {
+}  // namespace
+
+Rect command_reach(const DrawCommand& command, Rect bounds) {
   switch (command.kind) {
     case DrawCommand::Kind::fill:
     case DrawCommand::Kind::blend_layer:
-      return surface;
+      return bounds;
     case DrawCommand::Kind::fill_rect:
     case DrawCommand::Kind::blend_rect:
     case DrawCommand::Kind::fill_rounded_rect:
     case DrawCommand::Kind::outline_rounded_rect:
-      return _intersection(command.rect, surface);
+      return _intersection(command.rect, bounds);
     case DrawCommand::Kind::blit_text:
       if (!command.image) {
         return {};
       }
       return _intersection(
-          {command.rect.x, command.rect.y, command.image->width, command.image->height}, surface);
+          {command.rect.x, command.rect.y, command.image->width, command.image->height}, bounds);
   }
-  return surface;
+  return bounds;
 }
+
+namespace {
 
 bool _fills_surface(const std::vector<DrawCommand>& frame) {
   return std::any_of(frame.begin(), frame.end(),
@@ -104,7 +107,7 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
   std::vector<Rect> changed;
   for (const std::vector<DrawCommand>* commands : {&shown, &frame}) {
     for (std::size_t i = same_start; i < commands->size() - same_end; ++i) {
-      const Rect reach = _reach((*commands)[i], surface);
+      const Rect reach = command_reach((*commands)[i], surface);
       if (!_empty(reach)) {
         _add(changed, reach);
       }

@@ -7,6 +7,9 @@
 
 namespace seulgi {
 
+// Every pixel `command` can change on a surface of `bounds` (at the origin), within it.
+Rect command_reach(const DrawCommand& command, Rect bounds);
+
 // Where a frame's pixels may differ from the frame's before, worked out from their drawing
 // commands rather than their pixels: a frame that moves the focus ring changes the two rings'
 // rectangles, not 1440 x 900, and no pixel has to be read to know it.
@@ -22,8 +25,8 @@ class FrameChanges {
   // surface or follows one that did not, may differ everywhere.
   std::vector<Rect> take(const std::vector<DrawCommand>& frame, int width, int height);
 
-  // The canvas no longer holds the frame given last (a put failed): the next frame differs
-  // everywhere.
+  // The pixels no longer hold the frame given last (lost, or a put failed): the next frame
+  // differs everywhere.
   void forget();
 
  private:
