@@ -2,84 +2,169 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace seulgi {
 
 namespace {
 
-Rect _intersection(Rect a, Rect b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.right(), b.right());
-  const int bottom = std::min(a.bottom(), b.bottom());
-  if (right <= left || bottom <= top) {
-    return {};
-  }
-  return {left, top, right - left, bottom - top};
-}
-
 bool _empty(Rect r) {
   return r.w <= 0 || r.h <= 0;
 }
 
-// Whether two rectangles overlap or touch, so that one put of both costs no more than two.
-bool _meet(Rect a, Rect b) {
-  return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+bool _overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-Rect _union(Rect a, Rect b) {
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+// The part of a box in wide coordinates that lies within `bounds`.
+Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
+  const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
+  const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
+  const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
+  const std::int64_t bottom = std::min<std::int64_t>(y + h, bounds.bottom());
+  if (right <= left || bottom <= top) {
+    return {};
+  }
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
+
+CommandReach _one(Rect box) {
+  CommandReach reach;
+  if (!_empty(box)) {
+    reach.boxes[reach.count++] = box;
+  }
+  return reach;
+}
+
+// An outline's band lies within the larger of its width and its corner radius of the rectangle's
+// sides: further in, the hole it leaves is as wide as the rectangle less the band's width.
+CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
+  const std::int64_t x = command.rect.x;
+  const std::int64_t y = command.rect.y;
+  const std::int64_t w = command.rect.w;
+  const std::int64_t h = command.rect.h;
+  if (command.width <= 0 || w <= 0 || h <= 0) {
+    return {};
+  }
+  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
+  const std::int64_t side = std::max<std::int64_t>(command.width, radius);
+  if (2 * side >= w || 2 * side >= h) {
+    return _one(_within(x, y, w, h, bounds));
+  }
+  CommandReach reach;
+  for (const Rect box : {_within(x, y, w, side, bounds), _within(x, y + h - side, w, side, bounds),
+                         _within(x, y + side, side, h - 2 * side, bounds),
+                         _within(x + w - side, y + side, side, h - 2 * side, bounds)}) {
+    if (!_empty(box)) {
+      reach.boxes[reach.count++] = box;
+    }
+  }
+  return reach;
 }
 
 }  // namespace
 
-Rect command_reach(const DrawCommand& command, Rect bounds) {
+bool CommandReach::meets(Rect rect) const {
+  return std::any_of(boxes.begin(), boxes.begin() + count,
+                     [rect](Rect box) { return _overlap(box, rect); });
+}
+
+CommandReach command_reach(const DrawCommand& command, Rect bounds) {
+  const Rect r = command.rect;
   switch (command.kind) {
     case DrawCommand::Kind::fill:
     case DrawCommand::Kind::blend_layer:
-      return bounds;
+      return _one(bounds);
     case DrawCommand::Kind::fill_rect:
     case DrawCommand::Kind::blend_rect:
     case DrawCommand::Kind::fill_rounded_rect:
+      return _one(_within(r.x, r.y, r.w, r.h, bounds));
     case DrawCommand::Kind::outline_rounded_rect:
-      return _intersection(command.rect, bounds);
+      return _outline_reach(command, bounds);
     case DrawCommand::Kind::blit_text:
       if (!command.image) {
         return {};
       }
-      return _intersection(
-          {command.rect.x, command.rect.y, command.image->width, command.image->height}, bounds);
+      return _one(_within(r.x, r.y, command.image->width, command.image->height, bounds));
   }
-  return bounds;
+  return _one(bounds);
 }
 
 namespace {
+
+// Past this many pieces, or half the surface, a frame is drawn and put whole: each piece costs
+// a pass over the frame's commands and a put of its own.
+constexpr std::size_t MAX_PIECES = 32;
 
 bool _fills_surface(const std::vector<DrawCommand>& frame) {
   return std::any_of(frame.begin(), frame.end(),
                      [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::fill; });
 }
 
-// Adds `rect` to rectangles that do not meet one another, joining it with every one it meets.
-void _add(std::vector<Rect>& rects, Rect rect) {
-  for (auto it = rects.begin(); it != rects.end();) {
-    if (_meet(*it, rect)) {
-      rect = _union(*it, rect);
-      rects.erase(it);
-      it = rects.begin();
-    } else {
-      ++it;
+// The parts of `piece` outside `kept`, appended to `out`.
+void _subtract(Rect piece, Rect kept, std::vector<Rect>& out) {
+  if (!_overlap(piece, kept)) {
+    out.push_back(piece);
+    return;
+  }
+  const int top = std::max(piece.y, kept.y);
+  const int bottom = std::min(piece.bottom(), kept.bottom());
+  for (const Rect part : {Rect{piece.x, piece.y, piece.w, top - piece.y},
+                          Rect{piece.x, bottom, piece.w, piece.bottom() - bottom},
+                          Rect{piece.x, top, kept.x - piece.x, bottom - top},
+                          Rect{kept.right(), top, piece.right() - kept.right(), bottom - top}}) {
+    if (!_empty(part)) {
+      out.push_back(part);
     }
   }
-  rects.push_back(rect);
+}
+
+// Adds the part of `box` that no rectangle so far covers, so that none overlaps another.
+void _add(std::vector<Rect>& rects, Rect box) {
+  std::vector<Rect> pieces{box};
+  std::vector<Rect> left;
+  for (const Rect& kept : rects) {
+    left.clear();
+    for (const Rect& piece : pieces) {
+      _subtract(piece, kept, left);
+    }
+    pieces.swap(left);
+  }
+  rects.insert(rects.end(), pieces.begin(), pieces.end());
+}
+
+// Joins rectangles that side by side make one: a box split round another, the sides of a ring.
+void _join_neighbours(std::vector<Rect>& rects) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+      for (std::size_t j = 0; j < rects.size() && !joined; ++j) {
+        const Rect a = rects[i];
+        const Rect b = rects[j];
+        if (i == j) {
+          continue;
+        }
+        if (a.x == b.x && a.w == b.w && a.bottom() == b.y) {
+          rects[i] = {a.x, a.y, a.w, a.h + b.h};
+        } else if (a.y == b.y && a.h == b.h && a.right() == b.x) {
+          rects[i] = {a.x, a.y, a.w + b.w, a.h};
+        } else {
+          continue;
+        }
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        joined = true;
+      }
+    }
+  }
 }
 
 }  // namespace
 
 std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int width, int height) {
   const Rect surface{0, 0, std::max(width, 0), std::max(height, 0)};
+  const std::vector<Rect> whole =
+      _empty(surface) ? std::vector<Rect>{} : std::vector<Rect>{surface};
   const bool comparable = shown_ && width == width_ && height == height_ && _fills_surface(frame);
   width_ = width;
   height_ = height;
@@ -88,7 +173,7 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
     if (_fills_surface(frame)) {
       shown_ = frame;
     }
-    return _empty(surface) ? std::vector<Rect>{} : std::vector<Rect>{surface};
+    return whole;
   }
   const std::vector<DrawCommand>& shown = *shown_;
   const std::size_t shorter = std::min(shown.size(), frame.size());
@@ -104,16 +189,30 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
          shown[shown.size() - 1 - same_end] == frame[frame.size() - 1 - same_end]) {
     ++same_end;
   }
+  const bool paired = shown.size() == frame.size();
   std::vector<Rect> changed;
+  std::int64_t area = 0;
   for (const std::vector<DrawCommand>* commands : {&shown, &frame}) {
     for (std::size_t i = same_start; i < commands->size() - same_end; ++i) {
-      const Rect reach = command_reach((*commands)[i], surface);
-      if (!_empty(reach)) {
-        _add(changed, reach);
+      if (paired && shown[i] == frame[i]) {
+        continue;
+      }
+      const CommandReach reach = command_reach((*commands)[i], surface);
+      for (int k = 0; k < reach.count; ++k) {
+        area += std::int64_t{reach.boxes[k].w} * reach.boxes[k].h;
+        _add(changed, reach.boxes[k]);
+      }
+      if (changed.size() > 4 * MAX_PIECES || 2 * area > std::int64_t{surface.w} * surface.h) {
+        shown_ = frame;
+        return whole;
       }
     }
   }
+  _join_neighbours(changed);
   shown_ = frame;
+  if (changed.size() > MAX_PIECES) {
+    return whole;
+  }
   std::sort(changed.begin(), changed.end(),
             [](Rect a, Rect b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   return changed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -7,22 +8,34 @@
 
 namespace seulgi {
 
-// Every pixel `command` can change on a surface of `bounds` (at the origin), within it.
-Rect command_reach(const DrawCommand& command, Rect bounds);
+// Boxes that hold every pixel a drawing command can change, within the surface: one box, or an
+// outline's four sides around the part of its rectangle it leaves alone.
+struct CommandReach {
+  std::array<Rect, 4> boxes;
+  int count = 0;
+
+  bool meets(Rect rect) const;
+};
+
+// Of a command drawn on a surface of `bounds` (at the origin); empty boxes are left out.
+CommandReach command_reach(const DrawCommand& command, Rect bounds);
 
 // Where a frame's pixels may differ from the frame's before, worked out from their drawing
 // commands rather than their pixels: a frame that moves the focus ring changes the two rings'
-// rectangles, not 1440 x 900, and no pixel has to be read to know it.
+// sides, not 1440 x 900, and no pixel has to be read to know it.
 //
-// Commands the two frames share at their start and at their end draw the same pixels in both,
-// as long as both frames fill the whole surface somewhere (so that nothing from before them
-// shows through); a pixel can change only inside a command that is not shared.
+// Commands the two frames share in the same order draw the same pixels in both, as long as both
+// frames fill the whole surface somewhere (so that nothing from before them shows through): a
+// pixel can change only inside a command that is not shared. Shared are the commands at their
+// start and at their end, and between those, when as many are left in each, the ones in the same
+// place.
 class FrameChanges {
  public:
   // The rectangles of a `width` x `height` surface that cover every pixel where `frame` may draw
   // differently from the frame given last, none overlapping another; then `frame` is the frame
   // given last. The first frame, one of another size, and any frame that does not fill the whole
-  // surface or follows one that did not, may differ everywhere.
+  // surface or follows one that did not, may differ everywhere; so may one whose changes cover
+  // much of the surface or lie in many pieces, which costs less drawn and put whole.
   std::vector<Rect> take(const std::vector<DrawCommand>& frame, int width, int height);
 
   // The pixels no longer hold the frame given last (lost, or a put failed): the next frame

@@ -40,10 +40,6 @@ bool _covers(const Surface& surface, Rect rect) {
          rect.bottom() >= clip.bottom();
 }
 
-bool _overlap(Rect a, Rect b) {
-  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
 }  // namespace
 
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
@@ -52,7 +48,7 @@ void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
   const Rect bounds{0, 0, surface.width(), surface.height()};
   for (const DrawCommand& command : commands) {
     // One that changes nothing within the clip is passed over.
-    if (!_overlap(command_reach(command, bounds), surface.clip())) {
+    if (!command_reach(command, bounds).meets(surface.clip())) {
       continue;
     }
     using Kind = DrawCommand::Kind;

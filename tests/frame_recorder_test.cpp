@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "tests/game_fixture.hpp"
+#include "tests/random_drawing.hpp"
 
 namespace seulgi {
 
@@ -173,6 +175,60 @@ TEST(FrameRecorder, ReplayedCommandsGiveThePixelsOfDrawingEach) {
       replayed.record_into(nullptr);
       draw_commands(replayed, commands);
       EXPECT_TRUE(same_pixels(direct, replayed));
+    }
+  }
+}
+
+bool overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Random frames, each a small change from the one before (now and then one without a fill, or a
+// surface that lost a pixel): drawn through the recorder only where they changed, they give the
+// pixels of drawing each frame in full, and a canvas given only the changed rectangles shows them.
+TEST(FrameRecorder, RandomFramesDrawnWhereTheyChangedLookAsDrawnInFull) {
+  constexpr int W = 53;
+  constexpr int H = 37;
+  for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+      RandomDrawing random(seed, W, H);
+      Surface direct(W, H, layout);
+      Surface recorded(W, H, layout);
+      Surface canvas(W, H, layout);
+      FrameRecorder recorder(recorded);
+      std::vector<DrawCommand> frame = random.frame(10);
+      for (int step = 0; step < 250; ++step) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", frame " + std::to_string(step));
+        for (const DrawCommand& command : frame) {
+          draw_command(direct, command);
+          draw_command(recorded, command);
+        }
+        recorder.finish_frame();
+        ASSERT_TRUE(same_pixels(direct, recorded));
+        const std::vector<Rect>& rects = recorder.changed();
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+          ASSERT_TRUE(rects[i].x >= 0 && rects[i].y >= 0 && rects[i].right() <= W &&
+                      rects[i].bottom() <= H && rects[i].w > 0 && rects[i].h > 0);
+          for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            ASSERT_FALSE(overlap(rects[i], rects[j]));
+          }
+          for (int y = rects[i].y; y < rects[i].bottom(); ++y) {
+            std::copy(recorded.row(y) + rects[i].x, recorded.row(y) + rects[i].right(),
+                      canvas.row(y) + rects[i].x);
+          }
+        }
+        ASSERT_TRUE(same_pixels(direct, canvas));
+        if (random.below(40) == 0) {
+          const int x = random.below(W);
+          const int y = random.below(H);
+          const Color lost = random.color();
+          for (Surface* s : {&direct, &recorded, &canvas}) {
+            s->set_pixel(x, y, lost);
+          }
+          recorder.forget_shown();
+        }
+        random.change(frame);
+      }
     }
   }
 }
