@@ -29,16 +29,20 @@ Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rec
           static_cast<int>(bottom - top)};
 }
 
-CommandReach _one(Rect box) {
-  CommandReach reach;
+void _keep(CommandReach& reach, Rect box) {
   if (!_empty(box)) {
     reach.boxes[reach.count++] = box;
   }
+}
+
+CommandReach _one(Rect box) {
+  CommandReach reach;
+  _keep(reach, box);
   return reach;
 }
 
-// An outline's band lies within the larger of its width and its corner radius of the rectangle's
-// sides: further in, the hole it leaves is as wide as the rectangle less the band's width.
+// An outline's band lies within its width of the rectangle's sides, but for the corners: there
+// the hole it leaves is cut round within its radius less the width.
 CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
   const std::int64_t x = command.rect.x;
   const std::int64_t y = command.rect.y;
@@ -47,19 +51,48 @@ CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
   if (command.width <= 0 || w <= 0 || h <= 0) {
     return {};
   }
-  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
-  const std::int64_t side = std::max<std::int64_t>(command.width, radius);
-  if (2 * side >= w || 2 * side >= h) {
+  const std::int64_t band = command.width;
+  if (2 * band >= w || 2 * band >= h) {
     return _one(_within(x, y, w, h, bounds));
   }
   CommandReach reach;
-  for (const Rect box : {_within(x, y, w, side, bounds), _within(x, y + h - side, w, side, bounds),
-                         _within(x, y + side, side, h - 2 * side, bounds),
-                         _within(x + w - side, y + side, side, h - 2 * side, bounds)}) {
-    if (!_empty(box)) {
-      reach.boxes[reach.count++] = box;
-    }
+  _keep(reach, _within(x, y, w, band, bounds));
+  _keep(reach, _within(x, y + h - band, w, band, bounds));
+  _keep(reach, _within(x, y + band, band, h - 2 * band, bounds));
+  _keep(reach, _within(x + w - band, y + band, band, h - 2 * band, bounds));
+  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
+  const std::int64_t corner = radius - band;
+  if (corner > 0) {
+    const std::int64_t left = x + band;
+    const std::int64_t right = x + w - band - corner;
+    const std::int64_t top = y + band;
+    const std::int64_t bottom = y + h - band - corner;
+    _keep(reach, _within(left, top, corner, corner, bounds));
+    _keep(reach, _within(right, top, corner, corner, bounds));
+    _keep(reach, _within(left, bottom, corner, corner, bounds));
+    _keep(reach, _within(right, bottom, corner, corner, bounds));
   }
+  return reach;
+}
+
+// A rounded rectangle in three columns: its corners' and the one between, which it paints whole
+// (so that drawing there can start from it).
+CommandReach _rounded_reach(const DrawCommand& command, Rect bounds) {
+  const std::int64_t x = command.rect.x;
+  const std::int64_t y = command.rect.y;
+  const std::int64_t w = command.rect.w;
+  const std::int64_t h = command.rect.h;
+  if (w <= 0 || h <= 0) {
+    return {};
+  }
+  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
+  if (radius == 0 || w - 2 * radius <= 0) {
+    return _one(_within(x, y, w, h, bounds));
+  }
+  CommandReach reach;
+  _keep(reach, _within(x, y, radius, h, bounds));
+  _keep(reach, _within(x + radius, y, w - 2 * radius, h, bounds));
+  _keep(reach, _within(x + w - radius, y, radius, h, bounds));
   return reach;
 }
 
@@ -78,8 +111,9 @@ CommandReach command_reach(const DrawCommand& command, Rect bounds) {
       return _one(bounds);
     case DrawCommand::Kind::fill_rect:
     case DrawCommand::Kind::blend_rect:
-    case DrawCommand::Kind::fill_rounded_rect:
       return _one(_within(r.x, r.y, r.w, r.h, bounds));
+    case DrawCommand::Kind::fill_rounded_rect:
+      return _rounded_reach(command, bounds);
     case DrawCommand::Kind::outline_rounded_rect:
       return _outline_reach(command, bounds);
     case DrawCommand::Kind::blit_text:

@@ -8,10 +8,11 @@
 
 namespace seulgi {
 
-// Boxes that hold every pixel a drawing command can change, within the surface: one box, or an
-// outline's four sides around the part of its rectangle it leaves alone.
+// Boxes that hold every pixel a drawing command can change, within the surface: one box, an
+// outline's sides and corners around the part of its rectangle it leaves alone, or a rounded
+// rectangle's three columns.
 struct CommandReach {
-  std::array<Rect, 4> boxes;
+  std::array<Rect, 8> boxes;
   int count = 0;
 
   bool meets(Rect rect) const;

@@ -1,5 +1,8 @@
 #include "platform/frame_recorder.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace seulgi {
@@ -34,27 +37,58 @@ void draw_command(Surface& surface, const DrawCommand& command) {
 
 namespace {
 
-bool _covers(const Surface& surface, Rect rect) {
-  const Rect clip = surface.clip();
-  return rect.x <= clip.x && rect.y <= clip.y && rect.right() >= clip.right() &&
-         rect.bottom() >= clip.bottom();
+bool _covers(Rect clip, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  return x <= clip.x && y <= clip.y && x + w >= clip.right() && y + h >= clip.bottom();
 }
 
-}  // namespace
+// Whether the command paints every pixel of `clip` in one colour, hiding all drawn before.
+bool _hides(const DrawCommand& command, Rect clip) {
+  const Rect r = command.rect;
+  switch (command.kind) {
+    case DrawCommand::Kind::fill:
+      return true;
+    case DrawCommand::Kind::fill_rect:
+      return _covers(clip, r.x, r.y, r.w, r.h);
+    case DrawCommand::Kind::fill_rounded_rect: {
+      // Its corners are cut round; the cross between them is painted whole.
+      if (r.w <= 0 || r.h <= 0) {
+        return false;
+      }
+      const std::int64_t radius =
+          std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
+      return _covers(clip, std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius, r.h) ||
+             _covers(clip, r.x, std::int64_t{r.y} + radius, r.w, std::int64_t{r.h} - 2 * radius);
+    }
+    default:
+      return false;
+  }
+}
 
-void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
+// The commands that change anything within the surface's clip, from the last that hides all
+// before it, in order; a run of those that cover the whole clip with a plain colour or a layer
+// over it drawn as one fill.
+void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
+                       const std::vector<CommandReach>& reaches) {
+  const Rect clip = surface.clip();
+  std::size_t first = 0;
+  for (std::size_t i = commands.size(); i-- > 0;) {
+    if (reaches[i].meets(clip) && _hides(commands[i], clip)) {
+      first = i;
+      break;
+    }
+  }
   // The one colour that the commands so far leave on the whole clip, not drawn yet.
   std::optional<Color> plain;
-  const Rect bounds{0, 0, surface.width(), surface.height()};
-  for (const DrawCommand& command : commands) {
-    // One that changes nothing within the clip is passed over.
-    if (!command_reach(command, bounds).meets(surface.clip())) {
+  for (std::size_t i = first; i < commands.size(); ++i) {
+    const DrawCommand& command = commands[i];
+    if (!reaches[i].meets(clip)) {
       continue;
     }
     using Kind = DrawCommand::Kind;
-    const bool whole = command.kind == Kind::fill || command.kind == Kind::blend_layer ||
-                       ((command.kind == Kind::fill_rect || command.kind == Kind::blend_rect) &&
-                        _covers(surface, command.rect));
+    const bool whole =
+        command.kind == Kind::fill || command.kind == Kind::blend_layer ||
+        ((command.kind == Kind::fill_rect || command.kind == Kind::blend_rect) &&
+         _covers(clip, command.rect.x, command.rect.y, command.rect.w, command.rect.h));
     if (whole && (command.kind == Kind::fill || command.kind == Kind::fill_rect)) {
       plain = command.color;
       continue;
@@ -74,6 +108,23 @@ void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
   }
 }
 
+std::vector<CommandReach> _reaches(const Surface& surface,
+                                   const std::vector<DrawCommand>& commands) {
+  const Rect bounds{0, 0, surface.width(), surface.height()};
+  std::vector<CommandReach> reaches;
+  reaches.reserve(commands.size());
+  for (const DrawCommand& command : commands) {
+    reaches.push_back(command_reach(command, bounds));
+  }
+  return reaches;
+}
+
+}  // namespace
+
+void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
+  _draw_within_clip(surface, commands, _reaches(surface, commands));
+}
+
 FrameRecorder::FrameRecorder(Surface& surface) : surface_(surface) {
   surface_.record_into(&frame_);
 }
@@ -85,11 +136,14 @@ FrameRecorder::~FrameRecorder() {
 bool FrameRecorder::finish_frame() {
   surface_.record_into(nullptr);
   changed_ = changes_.take(frame_, surface_.width(), surface_.height());
-  for (const Rect& rect : changed_) {
-    surface_.clip_to(rect);
-    draw_commands(surface_, frame_);
+  if (!changed_.empty()) {
+    const std::vector<CommandReach> reaches = _reaches(surface_, frame_);
+    for (const Rect& rect : changed_) {
+      surface_.clip_to(rect);
+      _draw_within_clip(surface_, frame_, reaches);
+    }
+    surface_.unclip();
   }
-  surface_.unclip();
   frame_.clear();
   surface_.record_into(&frame_);
   return !changed_.empty();

@@ -10,9 +10,10 @@ namespace seulgi {
 // Draws one recorded command on the surface, exactly as the call it records would have.
 void draw_command(Surface& surface, const DrawCommand& command);
 // Draws a frame's commands in order within the surface's clip, giving exactly the pixels of
-// drawing each one there; those whose box misses the clip are passed over. A run of commands that
-// each cover the whole clip (the background fill and a summary's layer blended over it) is drawn as
-// one fill of the colour the run leaves.
+// drawing each one there. Those that miss the clip, and those before one that paints all of it
+// in one colour, are passed over; a run of commands that each cover the whole clip (the
+// background fill and a summary's layer blended over it) is drawn as one fill of the colour the
+// run leaves.
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands);
 
 // Records each frame's drawing on a surface and draws it at the end of the frame over only the

@@ -233,6 +233,33 @@ TEST(FrameRecorder, RandomFramesDrawnWhereTheyChangedLookAsDrawnInFull) {
   }
 }
 
+// A pixel that changes under a rounded rectangle drawn after it shows where the rectangle's
+// corners are cut, and only there: anywhere in its box and for any radius.
+TEST(FrameRecorder, AChangeUnderARoundedRectangleShowsThroughItsCorners) {
+  constexpr Rect SHAPE{8, 6, 40, 30};
+  for (const int radius : {0, 1, 5, 12, 40}) {
+    for (int y = SHAPE.y; y < SHAPE.bottom(); ++y) {
+      for (int x = SHAPE.x; x < SHAPE.right(); ++x) {
+        const auto frame = [&](Surface& s, Color under) {
+          fill(s, COLORS.BACKGROUND);
+          fill_rect(s, {x, y, 1, 1}, under);
+          fill_rounded_rect(s, SHAPE, radius, COLORS.WHITE);
+        };
+        Surface direct(56, 42);
+        Surface recorded(56, 42);
+        FrameRecorder recorder(recorded);
+        frame(recorded, COLORS.ERROR);
+        recorder.finish_frame();
+        frame(recorded, COLORS.ACCENT);
+        recorder.finish_frame();
+        frame(direct, COLORS.ACCENT);
+        ASSERT_TRUE(same_pixels(direct, recorded))
+            << "radius " << radius << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(FrameRecorder, TellsTextImagesApartByContent) {
   Surface recorded(64, 40, RGBA8888_BYTES);
   FrameRecorder recorder(recorded);

@@ -107,9 +107,11 @@ class RandomDrawing {
     }
   }
 
+  // Large ones, and small ones that often lie inside a large one.
+  int _extent(int surface) { return below(3) == 0 ? below(surface + 20) - 4 : below(14) - 2; }
+
   Rect _rect() {
-    return {_coordinate(width_), _coordinate(height_), below(width_ + 20) - 4,
-            below(height_ + 20) - 4};
+    return {_coordinate(width_), _coordinate(height_), _extent(width_), _extent(height_)};
   }
 
   std::shared_ptr<const TextImage> _image() {
