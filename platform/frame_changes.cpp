@@ -30,9 +30,18 @@ Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rec
 }
 
 void _keep(CommandReach& reach, Rect box) {
-  if (!_empty(box)) {
-    reach.boxes[reach.count++] = box;
+  if (_empty(box)) {
+    return;
   }
+  if (reach.count == 0) {
+    reach.bound = box;
+  } else {
+    const int left = std::min(reach.bound.x, box.x);
+    const int top = std::min(reach.bound.y, box.y);
+    reach.bound = {left, top, std::max(reach.bound.right(), box.right()) - left,
+                   std::max(reach.bound.bottom(), box.bottom()) - top};
+  }
+  reach.boxes[reach.count++] = box;
 }
 
 CommandReach _one(Rect box) {
@@ -41,8 +50,9 @@ CommandReach _one(Rect box) {
   return reach;
 }
 
-// An outline's band lies within its width of the rectangle's sides, but for the corners: there
-// the hole it leaves is cut round within its radius less the width.
+// An outline's band in eight boxes: its four corners, as far in as the larger of its width and
+// its radius (round them, the hole it leaves is cut round), and between them its four straight
+// stretches, which it paints whole (so that drawing there can start from it).
 CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
   const std::int64_t x = command.rect.x;
   const std::int64_t y = command.rect.y;
@@ -52,26 +62,22 @@ CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
     return {};
   }
   const std::int64_t band = command.width;
-  if (2 * band >= w || 2 * band >= h) {
+  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
+  const std::int64_t corner = std::max(band, radius);
+  if (2 * corner >= w || 2 * corner >= h) {
     return _one(_within(x, y, w, h, bounds));
   }
+  const std::int64_t right = x + w - corner;
+  const std::int64_t bottom = y + h - corner;
   CommandReach reach;
-  _keep(reach, _within(x, y, w, band, bounds));
-  _keep(reach, _within(x, y + h - band, w, band, bounds));
-  _keep(reach, _within(x, y + band, band, h - 2 * band, bounds));
-  _keep(reach, _within(x + w - band, y + band, band, h - 2 * band, bounds));
-  const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
-  const std::int64_t corner = radius - band;
-  if (corner > 0) {
-    const std::int64_t left = x + band;
-    const std::int64_t right = x + w - band - corner;
-    const std::int64_t top = y + band;
-    const std::int64_t bottom = y + h - band - corner;
-    _keep(reach, _within(left, top, corner, corner, bounds));
+  for (const std::int64_t top : {y, bottom}) {
+    _keep(reach, _within(x, top, corner, corner, bounds));
     _keep(reach, _within(right, top, corner, corner, bounds));
-    _keep(reach, _within(left, bottom, corner, corner, bounds));
-    _keep(reach, _within(right, bottom, corner, corner, bounds));
   }
+  _keep(reach, _within(x + corner, y, w - 2 * corner, band, bounds));
+  _keep(reach, _within(x + corner, y + h - band, w - 2 * corner, band, bounds));
+  _keep(reach, _within(x, y + corner, band, h - 2 * corner, bounds));
+  _keep(reach, _within(x + w - band, y + corner, band, h - 2 * corner, bounds));
   return reach;
 }
 
@@ -99,8 +105,11 @@ CommandReach _rounded_reach(const DrawCommand& command, Rect bounds) {
 }  // namespace
 
 bool CommandReach::meets(Rect rect) const {
-  return std::any_of(boxes.begin(), boxes.begin() + count,
-                     [rect](Rect box) { return _overlap(box, rect); });
+  if (count == 0 || !_overlap(bound, rect)) {
+    return false;
+  }
+  return count == 1 || std::any_of(boxes.begin(), boxes.begin() + count,
+                                   [rect](Rect box) { return _overlap(box, rect); });
 }
 
 CommandReach command_reach(const DrawCommand& command, Rect bounds) {

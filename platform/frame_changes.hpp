@@ -14,6 +14,7 @@ namespace seulgi {
 struct CommandReach {
   std::array<Rect, 8> boxes;
   int count = 0;
+  Rect bound;  // round all the boxes
 
   bool meets(Rect rect) const;
 };

@@ -59,40 +59,54 @@ bool _hides(const DrawCommand& command, Rect clip) {
       return _covers(clip, std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius, r.h) ||
              _covers(clip, r.x, std::int64_t{r.y} + radius, r.w, std::int64_t{r.h} - 2 * radius);
     }
+    case DrawCommand::Kind::outline_rounded_rect: {
+      // Between the corners it paints its band whole: along the top and bottom within its
+      // radius of the sides, and down the sides within its radius of the top and bottom.
+      if (r.w <= 0 || r.h <= 0 || command.width <= 0) {
+        return false;
+      }
+      const std::int64_t radius =
+          std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
+      const std::int64_t band = std::min<std::int64_t>(command.width, std::min(r.w, r.h));
+      const std::int64_t across = std::int64_t{r.w} - 2 * radius;
+      const std::int64_t down = std::int64_t{r.h} - 2 * radius;
+      return _covers(clip, std::int64_t{r.x} + radius, r.y, across, band) ||
+             _covers(clip, std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across,
+                     band) ||
+             _covers(clip, r.x, std::int64_t{r.y} + radius, band, down) ||
+             _covers(clip, std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band, down);
+    }
     default:
       return false;
   }
 }
 
-// The commands that change anything within the surface's clip, from the last that hides all
-// before it, in order; a run of those that cover the whole clip with a plain colour or a layer
-// over it drawn as one fill.
+// The commands that change anything within the surface's clip, from the last that paints all
+// of it in one colour (drawn as a fill of that colour), in order; a run of those that cover the
+// whole clip with a plain colour or a layer over it drawn as one fill.
 void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
                        const std::vector<CommandReach>& reaches) {
   const Rect clip = surface.clip();
-  std::size_t first = 0;
+  // The one colour that the commands so far leave on the whole clip, not drawn yet.
+  std::optional<Color> plain;
+  std::size_t next = 0;
   for (std::size_t i = commands.size(); i-- > 0;) {
-    if (reaches[i].meets(clip) && _hides(commands[i], clip)) {
-      first = i;
+    if (_hides(commands[i], clip)) {
+      plain = commands[i].color;
+      next = i + 1;
       break;
     }
   }
-  // The one colour that the commands so far leave on the whole clip, not drawn yet.
-  std::optional<Color> plain;
-  for (std::size_t i = first; i < commands.size(); ++i) {
+  for (std::size_t i = next; i < commands.size(); ++i) {
     const DrawCommand& command = commands[i];
     if (!reaches[i].meets(clip)) {
       continue;
     }
     using Kind = DrawCommand::Kind;
     const bool whole =
-        command.kind == Kind::fill || command.kind == Kind::blend_layer ||
-        ((command.kind == Kind::fill_rect || command.kind == Kind::blend_rect) &&
+        command.kind == Kind::blend_layer ||
+        (command.kind == Kind::blend_rect &&
          _covers(clip, command.rect.x, command.rect.y, command.rect.w, command.rect.h));
-    if (whole && (command.kind == Kind::fill || command.kind == Kind::fill_rect)) {
-      plain = command.color;
-      continue;
-    }
     if (whole && plain) {
       plain = blend_color(command.color, *plain, command.alpha);
       continue;

@@ -233,17 +233,29 @@ TEST(FrameRecorder, RandomFramesDrawnWhereTheyChangedLookAsDrawnInFull) {
   }
 }
 
-// A pixel that changes under a rounded rectangle drawn after it shows where the rectangle's
-// corners are cut, and only there: anywhere in its box and for any radius.
-TEST(FrameRecorder, AChangeUnderARoundedRectangleShowsThroughItsCorners) {
+// A pixel that changes under a rounded rectangle or an outline drawn after it shows where the
+// shape leaves it uncovered, and only there: anywhere in its box, for any radius and width.
+TEST(FrameRecorder, AChangeUnderAShapeShowsWhereTheShapeLeavesItUncovered) {
   constexpr Rect SHAPE{8, 6, 40, 30};
-  for (const int radius : {0, 1, 5, 12, 40}) {
+  struct Shape {
+    bool outline;
+    int radius;
+    int width;
+  };
+  const Shape shapes[] = {{false, 0, 0},  {false, 1, 0}, {false, 5, 0},  {false, 12, 0},
+                          {false, 40, 0}, {true, 0, 1},  {true, 12, 4},  {true, 3, 6},
+                          {true, 12, 12}, {true, 40, 2}, {true, 18, 16}, {true, 7, 30}};
+  for (const Shape& shape : shapes) {
     for (int y = SHAPE.y; y < SHAPE.bottom(); ++y) {
       for (int x = SHAPE.x; x < SHAPE.right(); ++x) {
         const auto frame = [&](Surface& s, Color under) {
           fill(s, COLORS.BACKGROUND);
           fill_rect(s, {x, y, 1, 1}, under);
-          fill_rounded_rect(s, SHAPE, radius, COLORS.WHITE);
+          if (shape.outline) {
+            outline_rounded_rect(s, SHAPE, shape.radius, shape.width, COLORS.WHITE);
+          } else {
+            fill_rounded_rect(s, SHAPE, shape.radius, COLORS.WHITE);
+          }
         };
         Surface direct(56, 42);
         Surface recorded(56, 42);
@@ -254,7 +266,8 @@ TEST(FrameRecorder, AChangeUnderARoundedRectangleShowsThroughItsCorners) {
         recorder.finish_frame();
         frame(direct, COLORS.ACCENT);
         ASSERT_TRUE(same_pixels(direct, recorded))
-            << "radius " << radius << " at " << x << "," << y;
+            << (shape.outline ? "outline" : "filled") << ", radius " << shape.radius << ", width "
+            << shape.width << ", at " << x << "," << y;
       }
     }
   }
