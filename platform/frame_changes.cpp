@@ -177,31 +177,6 @@ void _add(std::vector<Rect>& rects, Rect box) {
   rects.insert(rects.end(), pieces.begin(), pieces.end());
 }
 
-// Joins rectangles that side by side make one: a box split round another, the sides of a ring.
-void _join_neighbours(std::vector<Rect>& rects) {
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
-      for (std::size_t j = 0; j < rects.size() && !joined; ++j) {
-        const Rect a = rects[i];
-        const Rect b = rects[j];
-        if (i == j) {
-          continue;
-        }
-        if (a.x == b.x && a.w == b.w && a.bottom() == b.y) {
-          rects[i] = {a.x, a.y, a.w, a.h + b.h};
-        } else if (a.y == b.y && a.h == b.h && a.right() == b.x) {
-          rects[i] = {a.x, a.y, a.w + b.w, a.h};
-        } else {
-          continue;
-        }
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-        joined = true;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int width, int height) {
@@ -251,7 +226,6 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
       }
     }
   }
-  _join_neighbours(changed);
   shown_ = frame;
   if (changed.size() > MAX_PIECES) {
     return whole;

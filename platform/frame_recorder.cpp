@@ -81,25 +81,26 @@ bool _hides(const DrawCommand& command, Rect clip) {
   }
 }
 
-// The commands that change anything within the surface's clip, from the last that paints all
-// of it in one colour (drawn as a fill of that colour), in order; a run of those that cover the
-// whole clip with a plain colour or a layer over it drawn as one fill.
+// Of the commands at `indices` (in order), those that change anything within the surface's
+// clip, from the last that paints all of it in one colour (drawn as a fill of that colour); a
+// run of those that cover the whole clip with a plain colour or a layer over it drawn as one fill.
 void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
-                       const std::vector<CommandReach>& reaches) {
+                       const std::vector<CommandReach>& reaches,
+                       const std::vector<std::size_t>& indices) {
   const Rect clip = surface.clip();
   // The one colour that the commands so far leave on the whole clip, not drawn yet.
   std::optional<Color> plain;
   std::size_t next = 0;
-  for (std::size_t i = commands.size(); i-- > 0;) {
-    if (_hides(commands[i], clip)) {
-      plain = commands[i].color;
-      next = i + 1;
+  for (std::size_t k = indices.size(); k-- > 0;) {
+    if (_hides(commands[indices[k]], clip)) {
+      plain = commands[indices[k]].color;
+      next = k + 1;
       break;
     }
   }
-  for (std::size_t i = next; i < commands.size(); ++i) {
-    const DrawCommand& command = commands[i];
-    if (!reaches[i].meets(clip)) {
+  for (std::size_t k = next; k < indices.size(); ++k) {
+    const DrawCommand& command = commands[indices[k]];
+    if (!reaches[indices[k]].meets(clip)) {
       continue;
     }
     using Kind = DrawCommand::Kind;
@@ -122,21 +123,38 @@ void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& command
   }
 }
 
-std::vector<CommandReach> _reaches(const Surface& surface,
-                                   const std::vector<DrawCommand>& commands) {
+// The reach of each command, and the indices of those that meet `area`.
+void _reaches(const Surface& surface, const std::vector<DrawCommand>& commands, Rect area,
+              std::vector<CommandReach>& reaches, std::vector<std::size_t>& meeting) {
   const Rect bounds{0, 0, surface.width(), surface.height()};
-  std::vector<CommandReach> reaches;
-  reaches.reserve(commands.size());
-  for (const DrawCommand& command : commands) {
-    reaches.push_back(command_reach(command, bounds));
+  reaches.clear();
+  meeting.clear();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    reaches.push_back(command_reach(commands[i], bounds));
+    if (reaches.back().meets(area)) {
+      meeting.push_back(i);
+    }
   }
-  return reaches;
+}
+
+Rect _round(const std::vector<Rect>& rects) {
+  Rect all = rects.front();
+  for (const Rect& r : rects) {
+    const int left = std::min(all.x, r.x);
+    const int top = std::min(all.y, r.y);
+    all = {left, top, std::max(all.right(), r.right()) - left,
+           std::max(all.bottom(), r.bottom()) - top};
+  }
+  return all;
 }
 
 }  // namespace
 
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
-  _draw_within_clip(surface, commands, _reaches(surface, commands));
+  std::vector<CommandReach> reaches;
+  std::vector<std::size_t> meeting;
+  _reaches(surface, commands, surface.clip(), reaches, meeting);
+  _draw_within_clip(surface, commands, reaches, meeting);
 }
 
 FrameRecorder::FrameRecorder(Surface& surface) : surface_(surface) {
@@ -151,10 +169,10 @@ bool FrameRecorder::finish_frame() {
   surface_.record_into(nullptr);
   changed_ = changes_.take(frame_, surface_.width(), surface_.height());
   if (!changed_.empty()) {
-    const std::vector<CommandReach> reaches = _reaches(surface_, frame_);
+    _reaches(surface_, frame_, _round(changed_), reaches_, meeting_);
     for (const Rect& rect : changed_) {
       surface_.clip_to(rect);
-      _draw_within_clip(surface_, frame_, reaches);
+      _draw_within_clip(surface_, frame_, reaches_, meeting_);
     }
     surface_.unclip();
   }

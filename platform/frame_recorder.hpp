@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/frame_changes.hpp"
@@ -43,6 +44,9 @@ class FrameRecorder {
   std::vector<DrawCommand> frame_;
   FrameChanges changes_;
   std::vector<Rect> changed_;
+  // Kept from frame to frame, so that their memory is reused.
+  std::vector<CommandReach> reaches_;
+  std::vector<std::size_t> meeting_;
 };
 
 }  // namespace seulgi
