@@ -181,8 +181,9 @@ void _add(std::vector<Rect>& rects, Rect box) {
 
 std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int width, int height) {
   const Rect surface{0, 0, std::max(width, 0), std::max(height, 0)};
-  const std::vector<Rect> whole =
-      _empty(surface) ? std::vector<Rect>{} : std::vector<Rect>{surface};
+  const auto whole = [surface] {
+    return _empty(surface) ? std::vector<Rect>{} : std::vector<Rect>{surface};
+  };
   const bool comparable = shown_ && width == width_ && height == height_ && _fills_surface(frame);
   width_ = width;
   height_ = height;
@@ -191,7 +192,7 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
     if (_fills_surface(frame)) {
       shown_ = frame;
     }
-    return whole;
+    return whole();
   }
   const std::vector<DrawCommand>& shown = *shown_;
   const std::size_t shorter = std::min(shown.size(), frame.size());
@@ -220,16 +221,13 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
         area += std::int64_t{reach.boxes[k].w} * reach.boxes[k].h;
         _add(changed, reach.boxes[k]);
       }
-      if (changed.size() > 4 * MAX_PIECES || 2 * area > std::int64_t{surface.w} * surface.h) {
+      if (changed.size() > MAX_PIECES || 2 * area > std::int64_t{surface.w} * surface.h) {
         shown_ = frame;
-        return whole;
+        return whole();
       }
     }
   }
   shown_ = frame;
-  if (changed.size() > MAX_PIECES) {
-    return whole;
-  }
   std::sort(changed.begin(), changed.end(),
             [](Rect a, Rect b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   return changed;
