@@ -81,26 +81,25 @@ bool _hides(const DrawCommand& command, Rect clip) {
   }
 }
 
-// Of the commands at `indices` (in order), those that change anything within the surface's
-// clip, from the last that paints all of it in one colour (drawn as a fill of that colour); a
-// run of those that cover the whole clip with a plain colour or a layer over it drawn as one fill.
+// Of the commands met (in order), those that change anything within the surface's clip, from
+// the last that paints all of it in one colour (drawn as a fill of that colour); a run of those
+// that cover the whole clip with a plain colour or a layer over it drawn as one fill.
 void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
-                       const std::vector<CommandReach>& reaches,
-                       const std::vector<std::size_t>& indices) {
+                       const std::vector<MetCommand>& met) {
   const Rect clip = surface.clip();
   // The one colour that the commands so far leave on the whole clip, not drawn yet.
   std::optional<Color> plain;
   std::size_t next = 0;
-  for (std::size_t k = indices.size(); k-- > 0;) {
-    if (_hides(commands[indices[k]], clip)) {
-      plain = commands[indices[k]].color;
+  for (std::size_t k = met.size(); k-- > 0;) {
+    if (_hides(commands[met[k].index], clip)) {
+      plain = commands[met[k].index].color;
       next = k + 1;
       break;
     }
   }
-  for (std::size_t k = next; k < indices.size(); ++k) {
-    const DrawCommand& command = commands[indices[k]];
-    if (!reaches[indices[k]].meets(clip)) {
+  for (std::size_t k = next; k < met.size(); ++k) {
+    const DrawCommand& command = commands[met[k].index];
+    if (!met[k].reach.meets(clip)) {
       continue;
     }
     using Kind = DrawCommand::Kind;
@@ -123,16 +122,37 @@ void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& command
   }
 }
 
-// The reach of each command, and the indices of those that meet `area`.
-void _reaches(const Surface& surface, const std::vector<DrawCommand>& commands, Rect area,
-              std::vector<CommandReach>& reaches, std::vector<std::size_t>& meeting) {
+bool _overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Whether the command's rectangle, or its image's, meets `area`: none that does not can reach it.
+bool _may_meet(const DrawCommand& command, Rect area) {
+  switch (command.kind) {
+    case DrawCommand::Kind::fill:
+    case DrawCommand::Kind::blend_layer:
+      return true;
+    case DrawCommand::Kind::blit_text:
+      return command.image &&
+             _overlap({command.rect.x, command.rect.y, command.image->width, command.image->height},
+                      area);
+    default:
+      return _overlap(command.rect, area);
+  }
+}
+
+// The commands that meet `area`, in order, with their reach.
+void _met(const Surface& surface, const std::vector<DrawCommand>& commands, Rect area,
+          std::vector<MetCommand>& met) {
   const Rect bounds{0, 0, surface.width(), surface.height()};
-  reaches.clear();
-  meeting.clear();
+  met.clear();
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    reaches.push_back(command_reach(commands[i], bounds));
-    if (reaches.back().meets(area)) {
-      meeting.push_back(i);
+    if (!_may_meet(commands[i], area)) {
+      continue;
+    }
+    const CommandReach reach = command_reach(commands[i], bounds);
+    if (reach.meets(area)) {
+      met.push_back({i, reach});
     }
   }
 }
@@ -151,10 +171,9 @@ Rect _round(const std::vector<Rect>& rects) {
 }  // namespace
 
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
-  std::vector<CommandReach> reaches;
-  std::vector<std::size_t> meeting;
-  _reaches(surface, commands, surface.clip(), reaches, meeting);
-  _draw_within_clip(surface, commands, reaches, meeting);
+  std::vector<MetCommand> met;
+  _met(surface, commands, surface.clip(), met);
+  _draw_within_clip(surface, commands, met);
 }
 
 FrameRecorder::FrameRecorder(Surface& surface) : surface_(surface) {
@@ -169,10 +188,10 @@ bool FrameRecorder::finish_frame() {
   surface_.record_into(nullptr);
   changed_ = changes_.take(frame_, surface_.width(), surface_.height());
   if (!changed_.empty()) {
-    _reaches(surface_, frame_, _round(changed_), reaches_, meeting_);
+    _met(surface_, frame_, _round(changed_), met_);
     for (const Rect& rect : changed_) {
       surface_.clip_to(rect);
-      _draw_within_clip(surface_, frame_, reaches_, meeting_);
+      _draw_within_clip(surface_, frame_, met_);
     }
     surface_.unclip();
   }

@@ -17,6 +17,12 @@ void draw_command(Surface& surface, const DrawCommand& command);
 // run leaves.
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands);
 
+// A command of a frame that meets where it changed, by its place in the frame, with its reach.
+struct MetCommand {
+  std::size_t index = 0;
+  CommandReach reach;
+};
+
 // Records each frame's drawing on a surface and draws it at the end of the frame over only the
 // pixels that can differ from the frame the surface shows (FrameChanges): the commands that
 // meet each changed rectangle, clipped to it, so a focus move costs the two rings' area. The
@@ -44,9 +50,8 @@ class FrameRecorder {
   std::vector<DrawCommand> frame_;
   FrameChanges changes_;
   std::vector<Rect> changed_;
-  // Kept from frame to frame, so that their memory is reused.
-  std::vector<CommandReach> reaches_;
-  std::vector<std::size_t> meeting_;
+  // Kept from frame to frame, so that its memory is reused.
+  std::vector<MetCommand> met_;
 };
 
 }  // namespace seulgi
