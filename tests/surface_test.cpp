@@ -466,7 +466,7 @@ TEST(Drawing, AClipKeepsEachOperationToItsPixelsThere) {
       }
     }
   }
-  std::vector<std::uint32_t> pixels(4 * 3);
+  std::vector<std::uint32_t> pixels(std::size_t{4} * 3);
   Surface view(pixels.data(), 4, 3, 16, XRGB8888);
   view.clip_to({1, 1, 1, 1});
   view.rebind(pixels.data(), 4, 3, 16, XRGB8888);
