@@ -137,7 +137,7 @@ CommandReach command_reach(const DrawCommand& command, Rect bounds) {
 namespace {
 
 // Past this many pieces, or half the surface, a frame is drawn and put whole: each piece costs
-// a pass over the frame's commands and a put of its own.
+// a pass over the commands that meet the changes and a put of its own.
 constexpr std::size_t MAX_PIECES = 32;
 
 bool _fills_surface(const std::vector<DrawCommand>& frame) {
