@@ -36,8 +36,10 @@ const EMSCRIPTEN_LIBRARY = {
   FS: 'readonly',
   _malloc: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
+  _seulgigotgan_frame: 'readonly',
   SessionStorage: 'readonly',
   CanvasWatch: 'readonly',
+  FrameLoop: 'readonly',
   SeulgiSessionStore: 'readonly',
 };
 

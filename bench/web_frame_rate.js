@@ -1,10 +1,11 @@
 'use strict';
-// CPU of the browser build's loop in headless Chromium against an empty animation-frame page in
-// the same browser: idle on the menu and on a question, and while the focus ring moves ten times
-// a second, the empty page given the same keys. Shared machines are noisy, so each budget is a
-// ratio to the empty page, and the two pages take turns in short slices (the other one paused)
-// so that both see the same load; each pair of slices gives one ratio. Run after building the
-// web preset:
+// CPU of the browser build's loop in headless Chromium against reference pages in the same
+// browser: idle on the menu and on a question against an empty animation-frame page, and while
+// the focus ring moves ten times a second against a canvas page that moves a ring of the same
+// size at each of the same keys. Shared machines are noisy, so each budget is a ratio to its
+// reference, and the pages take turns in short slices (the empty page's frames paused while
+// another is measured) so that both see the same load; each pair of slices gives one ratio. Run
+// after building the web preset:
 //   node bench/web_frame_rate.js           eight pairs of two-second slices a phase after five
 //                                          seconds of warm-up, judged on the median ratio
 //   node bench/web_frame_rate.js --short   four pairs of one-second slices after three seconds,
@@ -14,10 +15,11 @@
 const fs = require('node:fs');
 const { GamePage, withServedBrowser } = require('../tests/web/harness');
 
+// Each phase's budget and the reference page it is measured against.
 const BUDGETS = {
-  'menu, idle': 1.1,
-  'question, idle': 1.1,
-  'question, focus moving': 1.3,
+  'menu, idle': { budget: 1.05, reference: 'empty' },
+  'question, idle': { budget: 1.05, reference: 'empty' },
+  'question, focus moving': { budget: 1.1, reference: 'ring' },
 };
 
 function options(argv) {
@@ -115,34 +117,75 @@ const EMPTY_PAGE = `<!doctype html>
   requestAnimationFrame(frame);
 </script>`;
 
-// The two pages, each with a way to stop its animation frames while the other one is measured.
+// A ring of the focus ring's size (4 pixels wide, 6 outside the answer's box) moved between the
+// first two answers' boxes at each key, drawn on the next animation frame as the game draws its
+// own: the least a visible focus move costs.
+const RING_PAGE = `<!doctype html>
+<canvas id="canvas" width="1440" height="900" style="width: 100%"></canvas>
+<script>
+  const context = document.getElementById('canvas').getContext('2d', {alpha: false});
+  context.fillStyle = '#f4efe6';
+  context.fillRect(0, 0, 1440, 900);
+  let boxes = [];
+  let at = 0;
+  let asked = false;
+  const ring = (box) => [box.x - 8, box.y - 8, box.w + 16, box.h + 16];
+  const draw = () => {
+    asked = false;
+    const [old, now] = [boxes[1 - at], boxes[at]];
+    context.fillStyle = '#f4efe6';
+    context.fillRect(...ring(old));
+    context.strokeStyle = '#2f5d8a';
+    context.lineWidth = 4;
+    context.strokeRect(...ring(now).map((v, i) => v + (i < 2 ? 2 : -4)));
+  };
+  window.setBoxes = (list) => {
+    boxes = list;
+    draw();
+  };
+  document.addEventListener('keydown', () => {
+    at = 1 - at;
+    if (!asked) {
+      asked = true;
+      requestAnimationFrame(draw);
+    }
+  });
+</script>`;
+
+// The game and the two references; the empty page has a way to stop its animation frames while
+// another page is measured (the game's and the ring's stop by themselves without input).
 async function openPages(browser, url) {
   const viewport = { width: 1280, height: 860 };
-  const emptyContext = await browser.newContext({ viewport });
-  const empty = await emptyContext.newPage();
+  const empty = await (await browser.newContext({ viewport })).newPage();
   await empty.setContent(EMPTY_PAGE);
+  const ring = await (await browser.newContext({ viewport })).newPage();
+  await ring.setContent(RING_PAGE);
   const game = await GamePage.open(await browser.newContext({ viewport }), url);
+  const none = async () => {};
   return {
     empty: {
       page: empty,
       pause: () => empty.evaluate(() => window.pauseFrames()),
       resume: () => empty.evaluate(() => window.resumeFrames()),
     },
+    ring: { page: ring, pause: none, resume: none },
     game: {
       page: game.page,
-      pause: () => game.page.evaluate(() => Module.pauseMainLoop()),
-      resume: () => game.page.evaluate(() => Module.resumeMainLoop()),
+      pause: none,
+      resume: none,
       stats: () => game.page.evaluate(() => ({ ...Module.frameStats, now: performance.now() })),
     },
     gamePage: game,
   };
 }
 
-// One slice on one page with the other paused: its share of a core, and the game's frame counts
-// over the slice when it is the game's.
+// One slice on one page with the others paused: its share of a core, and the game's frame
+// counts over the slice when it is the game's.
 async function slice(pages, name, during, seconds) {
   const measured = pages[name];
-  await pages[name === 'game' ? 'empty' : 'game'].pause();
+  for (const other of ['empty', 'ring', 'game'].filter((n) => n !== name)) {
+    await pages[other].pause();
+  }
   await measured.resume();
   await measured.page.waitForTimeout(200);
   const before = name === 'game' ? await pages.game.stats() : null;
@@ -161,19 +204,19 @@ async function slice(pages, name, during, seconds) {
 
 // Pairs of slices, the page that goes first taking turns: the ratio of each pair, the shares of
 // both pages and the game's frames and puts a second.
-async function phase(pages, { pairs, seconds, warmup }, during) {
+async function phase(pages, { pairs, seconds, warmup }, during, reference) {
   // V8 goes on compiling the module's functions that have just grown hot for some seconds after
   // a screen or an activity first runs; the budgets are about the frames after that.
   await slice(pages, 'game', during, warmup);
-  const figures = { ratios: [], game: [], empty: [], frames: [], puts: [] };
+  const figures = { ratios: [], game: [], reference: [], frames: [], puts: [] };
   for (let pair = 0; pair < pairs; pair++) {
     const taken = {};
-    for (const name of pair % 2 ? ['game', 'empty'] : ['empty', 'game']) {
+    for (const name of pair % 2 ? ['game', reference] : [reference, 'game']) {
       taken[name] = await slice(pages, name, during, seconds);
     }
-    figures.ratios.push(taken.game.share / taken.empty.share);
+    figures.ratios.push(taken.game.share / taken[reference].share);
     figures.game.push(taken.game.share);
-    figures.empty.push(taken.empty.share);
+    figures.reference.push(taken[reference].share);
     figures.frames.push(taken.game.frames);
     figures.puts.push(taken.game.puts);
   }
@@ -191,38 +234,41 @@ function spread(values) {
 
 const idle = (page, seconds) => page.waitForTimeout(seconds * 1000);
 
+const REFERENCE_NAMES = { empty: 'empty page', ring: 'ring page' };
+
 async function run(browser, url, settings) {
   const pages = await openPages(browser, url);
   // Past the start: the module's optimised compile and the page's fonts.
   await pages.game.page.waitForTimeout(3000);
   const results = {};
-  results['menu, idle'] = await phase(pages, settings, idle);
+  results['menu, idle'] = await phase(pages, settings, idle, 'empty');
   await pages.empty.pause();
-  await pages.game.resume();
   await pages.game.page.keyboard.press('Space');
-  await pages.gamePage.next((p) => p.hudVisible);
-  results['question, idle'] = await phase(pages, settings, idle);
-  results['question, focus moving'] = await phase(pages, settings, pressArrows);
+  const question = await pages.gamePage.next((p) => p.hudVisible);
+  await pages.ring.page.evaluate((boxes) => window.setBoxes(boxes), question.contentBlocks.slice(1, 3));
+  results['question, idle'] = await phase(pages, settings, idle, 'empty');
+  results['question, focus moving'] = await phase(pages, settings, pressArrows, 'ring');
   // Figures of a page that reported errors would not be the game's.
   if (pages.gamePage.errors.length > 0) {
     throw new Error(`the page reported errors: ${pages.gamePage.errors.join('; ')}`);
   }
 
   const { pairs, seconds, tolerance } = settings;
-  console.log(`CPU of one core, the game against an empty animation-frame page, ` +
+  console.log(`CPU of one core, the game against a reference page, ` +
     `${pairs} pairs of ${seconds} s slices a phase:`);
   let within = true;
-  for (const [name, budget] of Object.entries(BUDGETS)) {
+  for (const [name, { budget, reference }] of Object.entries(BUDGETS)) {
     const figures = results[name];
     const game = spread(figures.game);
-    const empty = spread(figures.empty);
+    const other = spread(figures.reference);
     const { min, median, max } = spread(figures.ratios);
     const limit = budget * tolerance;
     const ok = median <= limit;
     within &&= ok;
     console.log(`  ${name}: game ${percent(game.median)} (${percent(game.min)} to ` +
-      `${percent(game.max)}), empty page ${percent(empty.median)} (${percent(empty.min)} to ` +
-      `${percent(empty.max)}); ${spread(figures.frames).median.toFixed(1)} frames/s, ` +
+      `${percent(game.max)}), ${REFERENCE_NAMES[reference]} ${percent(other.median)} ` +
+      `(${percent(other.min)} to ${percent(other.max)}); ` +
+      `${spread(figures.frames).median.toFixed(1)} frames/s, ` +
       `${spread(figures.puts).median.toFixed(1)} put on the canvas/s`);
     console.log(`    ratio min ${min.toFixed(2)}x, median ${median.toFixed(2)}x, ` +
       `max ${max.toFixed(2)}x; budget ${budget}x` +

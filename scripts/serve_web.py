@@ -64,6 +64,9 @@ def accepts_gzip(header):
 class Handler(http.server.SimpleHTTPRequestHandler):
     # Chromium revalidates a `no-cache` response of HTTP/1.0 with no ETag, so in full each time.
     protocol_version = "HTTP/1.1"
+    # Headers and body go out as two writes; with Nagle's algorithm the body would wait for the
+    # browser's delayed acknowledgement of the headers, up to 40 ms a response.
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         self._serve(send_body=True)

@@ -1,10 +1,12 @@
-// The browser program. The page calls the loop once per animation frame (requestAnimationFrame,
-// paced to at most 60 game frames a second) and gets control back after each call, so
-// everything that lives for the run is kept here rather than on a stack.
+// The browser program. The page runs a frame on an animation frame (requestAnimationFrame, paced
+// to at most 60 game frames a second) only while the game may change, and gets control back
+// after each, so everything that lives for the run is kept here rather than on a stack.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "game/game.hpp"
 #include "platform/web/host_page_web.hpp"
@@ -19,10 +21,30 @@ extern "C" void seulgi_watch_page_exit();
 
 namespace {
 
+// The page as the game talks to it, noting whether they spoke in a frame: a page handed a new
+// state may answer with a word (the text size does), and a word may have another behind it, so
+// either asks for the next frame.
+class WatchedPage : public WebHostPage {
+ public:
+  void set_state(const std::string& json) override {
+    WebHostPage::set_state(json);
+    spoke_ = true;
+  }
+  PageValue consume_action() override {
+    PageValue value = WebHostPage::consume_action();
+    spoke_ = spoke_ || value.kind != PageValue::Kind::absent;
+    return value;
+  }
+  bool take_spoke() { return std::exchange(spoke_, false); }
+
+ private:
+  bool spoke_ = false;
+};
+
 struct WebRun {
   Platform platform{current_platform_identifier()};
   WebMedia media;
-  WebHostPage page;
+  WatchedPage page;
   std::unique_ptr<Game> game;
 };
 
@@ -43,7 +65,7 @@ std::unique_ptr<Game> _build_game(WebRun& run) {
 }
 
 void _stop(WebRun& run) {
-  emscripten_cancel_main_loop();
+  stop_frame_loop();
   if (run.game) {
     try {
       run.game->_finish_session("stopped");
@@ -54,22 +76,27 @@ void _stop(WebRun& run) {
   run.media.quit();
 }
 
-void _frame(void* data) {
-  WebRun& run = *static_cast<WebRun*>(data);
+// One animation frame; whether the next one is wanted even with no input: while the stored rows
+// load, until the frame is due, while the answer's message counts down, and after the page and
+// the game spoke.
+bool _frame(WebRun& run) {
   try {
     if (!run.game) {
       // The game starts once the session folder has been read back from IndexedDB.
       if (!session_storage_ready()) {
-        return;
+        return true;
       }
       run.game = _build_game(run);
     }
     if (!run.media.frame_due(emscripten_get_now())) {
-      return;
+      return true;
     }
     if (!run.game->run_frame()) {
       _stop(run);
+      return false;
     }
+    const bool spoke = run.page.take_spoke();
+    return spoke || run.game->feedback_timer > 0;
   } catch (...) {
     _stop(run);
     throw;
@@ -88,7 +115,7 @@ void run_web() {
   std::fflush(stdout);
   mount_session_storage(_session_log_dir());
   seulgi_watch_page_exit();
-  emscripten_set_main_loop_arg(_frame, &run, 0, 1);
+  start_frame_loop();
 }
 
 // The open session ends as a window close ends it, and the game goes back to the menu, so that a
@@ -104,11 +131,17 @@ void leave_page() {
     // The page is going away: nothing is left to tell.
   }
   keep_unsaved_session_rows();
+  // A page kept in the back/forward cache shows the menu when it comes back.
+  wake_frame_loop();
 }
 
 }  // namespace
 
 }  // namespace seulgi
+
+extern "C" EMSCRIPTEN_KEEPALIVE int seulgigotgan_frame() {
+  return seulgi::_frame(seulgi::_web_run()) ? 1 : 0;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_leave_page() {
   seulgi::leave_page();

@@ -17,6 +17,9 @@ void seulgi_page_set_title(const char* caption);
 int seulgi_canvas_present(const unsigned char* pixels, int width, int height, const int* rects,
                           int count);
 int seulgi_focus_on_page_control();
+void seulgi_frame_loop_start();
+void seulgi_frame_loop_wake();
+void seulgi_frame_loop_stop();
 }
 
 namespace {
@@ -137,6 +140,18 @@ void WebWindow::present() {
   }
 }
 
+void start_frame_loop() {
+  seulgi_frame_loop_start();
+}
+
+void wake_frame_loop() {
+  seulgi_frame_loop_wake();
+}
+
+void stop_frame_loop() {
+  seulgi_frame_loop_stop();
+}
+
 void WebClock::tick(int fps) {
   pacer_.tick(emscripten_get_now(), fps);
 }
@@ -171,6 +186,11 @@ std::unique_ptr<FrameClock> WebMedia::make_clock() {
   auto clock = std::make_unique<WebClock>();
   clock_ = clock.get();
   return clock;
+}
+
+void WebMedia::push_event(const InputEvent& event) {
+  events_.push_back(event);
+  wake_frame_loop();
 }
 
 std::optional<InputEvent> WebMedia::poll_event() {

@@ -40,6 +40,13 @@ class WebClock : public FrameClock {
   FramePacer pacer_;
 };
 
+// The game's frames on the page's animation frames (media_web.js): each runs
+// `seulgigotgan_frame`, which the entry defines, and the next is asked for only while a frame
+// returns true, or when an input or a change of the page wakes the loop.
+void start_frame_loop();
+void wake_frame_loop();
+void stop_frame_loop();
+
 class WebMedia : public Media {
  public:
   WebMedia() = default;
@@ -58,8 +65,8 @@ class WebMedia : public Media {
   // Whether the loop should run a frame now (at most 60 a second, whatever the display's rate).
   bool frame_due(double now_ms) const;
 
-  // Called by the page's event handlers.
-  void push_event(const InputEvent& event) { events_.push_back(event); }
+  // Called by the page's event handlers; wakes the frame loop.
+  void push_event(const InputEvent& event);
   int surface_width() const { return width_; }
   int surface_height() const { return height_; }
   // The page as the touch handler reads its viewport: through the same call as the pointer

@@ -6,10 +6,63 @@
 // emscripten copies each function into the module by its source text, renaming it by its leading
 // `function`, so each is a function expression that sees no other name of this file.
 mergeInto(LibraryManager.library, {
+  // The game's frames, each on an animation frame asked for only while the game may change: after
+  // an input, while a frame asks for the next (a countdown runs, the page was handed a state or
+  // handed a word), and after a change of the page: a click or key anywhere on it (the page's
+  // buttons queue their words from these), a resize, and anything that may have cleared the
+  // canvas. A page with nothing to change costs no call into the module at all.
+  $FrameLoop: {
+    running: false,
+    asked: 0,
+
+    wake: () => {
+      if (FrameLoop.running && FrameLoop.asked === 0) {
+        FrameLoop.asked = requestAnimationFrame(FrameLoop.frame);
+      }
+    },
+
+    frame: () => {
+      FrameLoop.asked = 0;
+      if (!FrameLoop.running) {
+        return;
+      }
+      // A failure escaping the frame stops the loop there and passes on to the page.
+      if (_seulgigotgan_frame()) {
+        FrameLoop.wake();
+      }
+    },
+  },
+
+  seulgi_frame_loop_start__deps: ['$FrameLoop'],
+  seulgi_frame_loop_start: function () {
+    FrameLoop.running = true;
+    const options = { capture: true, passive: true };
+    for (const type of ['keydown', 'click']) {
+      document.addEventListener(type, FrameLoop.wake, options);
+    }
+    window.addEventListener('resize', FrameLoop.wake, options);
+    FrameLoop.wake();
+  },
+
+  seulgi_frame_loop_wake__deps: ['$FrameLoop'],
+  seulgi_frame_loop_wake: function () {
+    FrameLoop.wake();
+  },
+
+  seulgi_frame_loop_stop__deps: ['$FrameLoop'],
+  seulgi_frame_loop_stop: function () {
+    FrameLoop.running = false;
+    if (FrameLoop.asked !== 0) {
+      cancelAnimationFrame(FrameLoop.asked);
+      FrameLoop.asked = 0;
+    }
+  },
+
   // Whether the canvas may have lost its pixels since its last whole put, so that the next frame
   // is put whole: its context was lost or given back, its width or height was set (which clears
   // it even at the same size), or the page came back into view (a hidden page's canvas may be
-  // dropped to save memory).
+  // dropped to save memory). Each of these also wakes the loop, which puts the frame again.
+  $CanvasWatch__deps: ['$FrameLoop'],
   $CanvasWatch: {
     canvas: null,
     lost: true,
@@ -22,6 +75,7 @@ mergeInto(LibraryManager.library, {
       CanvasWatch.lost = true;
       const mark = () => {
         CanvasWatch.lost = true;
+        FrameLoop.wake();
       };
       canvas.addEventListener('contextlost', mark);
       canvas.addEventListener('contextrestored', mark);

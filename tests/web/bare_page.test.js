@@ -24,7 +24,7 @@ async function openBare(initScript) {
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${site.server.url}bare.html`);
-  await page.waitForFunction(() => window.Module && Module.frameStats && Module.frameStats.frames > 5);
+  await page.waitForFunction(() => window.Module && Module.frameStats && Module.frameStats.presented > 0);
   return { context, page, errors };
 }
 
@@ -84,7 +84,11 @@ test('a page whose objects throw or hand back odd values does not stop the game'
       get() { throw new Error('metrics'); },
     });
   });
-  // The last value, "start", starts the game although nothing else the page gave was usable.
+  // The last value, "start", starts the game although nothing else the page gave was usable. The
+  // page's words are taken on the frames after an input: a key the game does not use runs one.
+  for (let i = 0; i < 20 && await page.evaluate(() => Module.frameStats.presented) < 2; i++) {
+    await page.keyboard.press('Shift');
+  }
   await page.waitForFunction(() => Module.frameStats.presented >= 2);
   assert.deepEqual(await pixel(page, 720, 200), WHITE);
   const frames = await page.evaluate(() => Module.frameStats.frames);

@@ -178,6 +178,26 @@ class GamePage {
     }
   }
 
+  // Resolves once the game's frames have stopped: ten animation frames in a row without one (a
+  // running loop misses at most one, when the display runs faster than the game).
+  async framesStopped() {
+    await this.page.evaluate(() => new Promise((resolve) => {
+      let last = Module.frameStats.frames;
+      let still = 0;
+      const look = () => {
+        const now = Module.frameStats.frames;
+        still = now === last ? still + 1 : 0;
+        last = now;
+        if (still >= 10) {
+          resolve();
+        } else {
+          requestAnimationFrame(look);
+        }
+      };
+      requestAnimationFrame(look);
+    }));
+  }
+
   async payloadCount() {
     return this.page.evaluate(() => window.__payloads.length);
   }

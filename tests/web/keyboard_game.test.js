@@ -37,11 +37,12 @@ test('a whole game by keyboard reaches the game summary', async () => {
   await game.screenshot('menu');
   await assertAccessible(page, 'the menu');
 
-  // Idle on the menu the loop runs, but the unchanged frame is not put on the canvas again.
+  // Idle on the menu no frame runs, and nothing is put on the canvas again.
+  await game.framesStopped();
   const idleBefore = await page.evaluate(() => ({ ...Module.frameStats }));
   await page.waitForTimeout(1000);
   const idleAfter = await page.evaluate(() => ({ ...Module.frameStats }));
-  assert.ok(idleAfter.frames - idleBefore.frames >= 40, 'the loop runs');
+  assert.equal(idleAfter.frames, idleBefore.frames, 'no frame while idle');
   assert.equal(idleAfter.presented, idleBefore.presented, 'nothing put while idle');
 
   assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');

@@ -1,0 +1,123 @@
+'use strict';
+// A cold first visit (a fresh browser context: no cache, no service worker, nothing stored) as
+// `./play --web` serves the browser build on 127.0.0.1: the time from asking the browser for the
+// page to the frame that first shows the menu, against the time from asking for an empty page
+// from the same server to the first frame after its load, the two taking turns. Each pair gives
+// one ratio.
+//
+// Usage: node bench/web_first_visit.js [--short] [FOLDER]
+// FOLDER is a browser build's folder, build/web/dist unless given. Seven pairs judged on the median ratio; --short (as ./test runs it) takes three and fails only
+// past twice the budget. Exits with 1 past the budget, and with 2 when it cannot take the figures.
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { launchBrowser, ROOT, startServer } = require('../tests/web/harness');
+
+const BUDGET = 3;
+const SHORT = process.argv.includes('--short');
+const DIST = process.argv.slice(2).find((arg) => arg !== '--short') ||
+  path.join(ROOT, 'build', 'web', 'dist');
+const PAIRS = SHORT ? 3 : 7;
+const TOLERANCE = SHORT ? 2 : 1;
+const EMPTY_PAGE = '<!doctype html><html lang="ko"><title>empty</title><link rel="icon" href="data:,">';
+
+// Notes in window.__shown the time of the first frame after `ready`: the menu shown on the
+// game's page, the load event on any other.
+function watchFirstFrame() {
+  const frameAfter = () => requestAnimationFrame(() => {
+    window.__shown = window.__shown ?? performance.now();
+  });
+  document.addEventListener('DOMContentLoaded', () => {
+    const menu = document.getElementById('menu');
+    if (!menu) {
+      window.addEventListener('load', frameAfter);
+      return;
+    }
+    const seen = new MutationObserver(() => {
+      if (!menu.hidden) {
+        seen.disconnect();
+        frameAfter();
+      }
+    });
+    seen.observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  });
+}
+
+async function visit(browser, url) {
+  // No service worker: its caching of every file follows the menu.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 },
+    serviceWorkers: 'block' });
+  try {
+    await context.addInitScript(watchFirstFrame);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    // From the moment the browser is asked to go to the address, as a link's click asks it;
+    // both clocks count from the same epoch.
+    const asked = Date.now();
+    await page.goto(url);
+    await page.waitForFunction(() => window.__shown !== undefined, null, { timeout: 30000 });
+    if (errors.length > 0) {
+      throw new Error(`${url} reported errors: ${errors.join('; ')}`);
+    }
+    return await page.evaluate(() => performance.timeOrigin + window.__shown) - asked;
+  } finally {
+    await context.close();
+  }
+}
+
+function spread(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return { min: sorted[0], median, max: sorted[sorted.length - 1] };
+}
+
+async function run() {
+  // The build's folder and the empty page beside it, served by one server.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-first-visit-'));
+  fs.cpSync(DIST, folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, 'empty.html'), EMPTY_PAGE);
+  const server = await startServer(folder);
+  const browser = await launchBrowser();
+  try {
+    // One visit of each first, so that neither pays for the browser's own start.
+    await visit(browser, `${server.url}empty.html`);
+    await visit(browser, server.url);
+    const figures = { game: [], empty: [], ratios: [] };
+    for (let pair = 0; pair < PAIRS; pair++) {
+      const taken = {};
+      for (const name of pair % 2 ? ['game', 'empty'] : ['empty', 'game']) {
+        taken[name] = await visit(browser, name === 'game' ? server.url : `${server.url}empty.html`);
+      }
+      figures.game.push(taken.game);
+      figures.empty.push(taken.empty);
+      figures.ratios.push(taken.game / taken.empty);
+    }
+    const ms = (values) => {
+      const { min, median, max } = spread(values);
+      return `${median.toFixed(0)} ms (${min.toFixed(0)} to ${max.toFixed(0)})`;
+    };
+    const { min, median, max } = spread(figures.ratios);
+    const limit = BUDGET * TOLERANCE;
+    const within = median <= limit;
+    console.log(`cold first visit, ${PAIRS} pairs: to the menu ${ms(figures.game)}, ` +
+      `empty page ${ms(figures.empty)}`);
+    console.log(`  ratio min ${min.toFixed(2)}x, median ${median.toFixed(2)}x, max ${max.toFixed(2)}x; ` +
+      `budget ${BUDGET}x` + (TOLERANCE === 1 ? '' : `, failing at ${limit}x`) +
+      (within ? '' : ' - OVER'));
+    return within;
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+run().then((within) => {
+  process.exitCode = within ? 0 : 1;
+}).catch((error) => {
+  console.error(error);
+  process.exitCode = 2;
+});

@@ -1,0 +1,51 @@
+'use strict';
+// A first visit asks for the module's script and its .wasm as soon as the page's HTML is read, not
+// one after the other behind the page's scripts, and fetches each once: the page's preloads are
+// the requests the module uses.
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { GamePage, serveGameInBrowser } = require('./harness');
+
+const site = serveGameInBrowser();
+const MODULE_FILES = ['seulgigotgan.js', 'seulgigotgan.wasm'];
+
+test('the module\'s files are asked for before any script runs, once each', async () => {
+  // Without the worker, whose own requests would keep a copy of every file.
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const asked = new Map();
+  let bothAsked;
+  const both = new Promise((resolve) => {
+    bothAsked = resolve;
+  });
+  context.on('request', (request) => {
+    const name = new URL(request.url()).pathname.slice(1);
+    asked.set(name, (asked.get(name) || 0) + 1);
+    if (MODULE_FILES.every((file) => asked.has(file))) {
+      bothAsked();
+    }
+  });
+  // The first of the page's scripts is held until both files have been asked for; without the
+  // preloads nothing would ask for them meanwhile.
+  let whileHeld;
+  await context.route('**/content.js', async (route) => {
+    const timeout = new Promise((resolve) => setTimeout(() => resolve('timeout'), 5000));
+    await Promise.race([both, timeout]);
+    whileHeld = [...asked.keys()];
+    await route.continue();
+  });
+  const warnings = [];
+  context.on('console', (message) => warnings.push(message.text()));
+  const game = await GamePage.open(context, site.server.url);
+  for (const file of MODULE_FILES) {
+    assert.ok(whileHeld.includes(file), `${file} asked for while the scripts wait: ${whileHeld}`);
+  }
+  // Chromium warns of a preload it did not use a few seconds after the page's load.
+  await game.page.waitForTimeout(4000);
+  for (const file of MODULE_FILES) {
+    assert.equal(asked.get(file), 1, `${file} asked for once`);
+  }
+  assert.deepEqual(warnings.filter((text) => /preload/i.test(text)), []);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
