@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace seulgi {
 
@@ -93,6 +94,40 @@ std::int64_t _isqrt(std::int64_t n) {
   return root;
 }
 
+// Pixels cut from each side of the row `from_edge` rows in from the top or bottom of a shape of
+// corner radius `radius`.
+std::int64_t _corner_inset(std::int64_t radius, std::int64_t from_edge) {
+  // Doubled distance from the row's centre to the corner centres' row; a row whose centre is not
+  // above it is full width.
+  const std::int64_t dy2 = 2 * radius - (2 * from_edge + 1);
+  if (dy2 <= 0) {
+    return 0;
+  }
+  // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
+  // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
+  const std::int64_t r2 = 2 * radius;
+  const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
+  const std::int64_t need = r2 - 1 - s;
+  return need <= 0 ? 0 : (need + 1) / 2;
+}
+
+// Radii up to this keep their rows' insets in a table, made on first use: the game's corners
+// are a few radii drawn every frame, and a square root per row costs more than the row's pixels
+// in a corner drawn under a small clip.
+constexpr std::int64_t MAX_TABLED_RADIUS = 256;
+
+// The insets of the rows 0 .. radius - 1 from the edge (the rows past them are full width).
+const std::vector<std::int32_t>& _corner_insets(std::int64_t radius) {
+  thread_local std::array<std::vector<std::int32_t>, MAX_TABLED_RADIUS + 1> tables;
+  std::vector<std::int32_t>& table = tables[static_cast<std::size_t>(radius)];
+  if (table.empty()) {
+    for (std::int64_t from_edge = 0; from_edge < radius; ++from_edge) {
+      table.push_back(static_cast<std::int32_t>(_corner_inset(radius, from_edge)));
+    }
+  }
+  return table;
+}
+
 // A rect with its corner radius already clamped to half the shorter side. Held in 64 bits, so
 // that insetting a rect near the int limits cannot overflow.
 struct RoundedShape {
@@ -101,6 +136,8 @@ struct RoundedShape {
   std::int64_t w = 0;
   std::int64_t h = 0;
   std::int64_t radius = 0;
+  // The rows' insets, when the radius has a table.
+  const std::vector<std::int32_t>* insets = nullptr;
 
   RoundedShape(std::int64_t x0, std::int64_t y0, std::int64_t width, std::int64_t height,
                std::int64_t requested)
@@ -108,8 +145,9 @@ struct RoundedShape {
         y(y0),
         w(width),
         h(height),
-        radius(std::clamp<std::int64_t>(requested, 0,
-                                        std::max<std::int64_t>(0, std::min(w, h) / 2))) {}
+        radius(
+            std::clamp<std::int64_t>(requested, 0, std::max<std::int64_t>(0, std::min(w, h) / 2))),
+        insets(radius <= MAX_TABLED_RADIUS ? &_corner_insets(radius) : nullptr) {}
   RoundedShape(Rect r, int requested) : RoundedShape(r.x, r.y, r.w, r.h, requested) {}
 
   bool empty() const { return w <= 0 || h <= 0; }
@@ -125,20 +163,12 @@ struct RoundedShape {
   }
 
  private:
-  // Pixels cut from each side of the row `from_edge` rows in from the top or bottom.
   std::int64_t _row_inset(std::int64_t from_edge) const {
-    // Doubled distance from the row's centre to the corner centres' row; a row whose centre is
-    // not above it is full width.
-    const std::int64_t dy2 = 2 * radius - (2 * from_edge + 1);
-    if (dy2 <= 0) {
+    if (from_edge >= radius) {
       return 0;
     }
-    // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
-    // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
-    const std::int64_t r2 = 2 * radius;
-    const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
-    const std::int64_t need = r2 - 1 - s;
-    return need <= 0 ? 0 : (need + 1) / 2;
+    return insets != nullptr ? (*insets)[static_cast<std::size_t>(from_edge)]
+                             : _corner_inset(radius, from_edge);
   }
 };
 

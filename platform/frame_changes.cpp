@@ -163,26 +163,35 @@ void _subtract(Rect piece, Rect kept, std::vector<Rect>& out) {
   }
 }
 
-// Adds the part of `box` that no rectangle so far covers, so that none overlaps another.
-void _add(std::vector<Rect>& rects, Rect box) {
-  std::vector<Rect> pieces{box};
-  std::vector<Rect> left;
-  for (const Rect& kept : rects) {
-    left.clear();
-    for (const Rect& piece : pieces) {
-      _subtract(piece, kept, left);
-    }
-    pieces.swap(left);
-  }
-  rects.insert(rects.end(), pieces.begin(), pieces.end());
-}
-
 }  // namespace
 
-std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int width, int height) {
+void FrameChanges::_add(Rect box) {
+  // An outline's boxes never overlap one another, nor do most changes: such a box goes in whole.
+  if (std::none_of(changed_.begin(), changed_.end(),
+                   [box](Rect kept) { return _overlap(box, kept); })) {
+    changed_.push_back(box);
+    return;
+  }
+  pieces_.assign(1, box);
+  for (const Rect& kept : changed_) {
+    left_.clear();
+    for (const Rect& piece : pieces_) {
+      _subtract(piece, kept, left_);
+    }
+    pieces_.swap(left_);
+  }
+  changed_.insert(changed_.end(), pieces_.begin(), pieces_.end());
+}
+
+const std::vector<Rect>& FrameChanges::take(const std::vector<DrawCommand>& frame, int width,
+                                            int height) {
   const Rect surface{0, 0, std::max(width, 0), std::max(height, 0)};
-  const auto whole = [surface] {
-    return _empty(surface) ? std::vector<Rect>{} : std::vector<Rect>{surface};
+  changed_.clear();
+  const auto whole = [this, surface]() -> const std::vector<Rect>& {
+    if (!_empty(surface)) {
+      changed_.push_back(surface);
+    }
+    return changed_;
   };
   const bool comparable = shown_ && width == width_ && height == height_ && _fills_surface(frame);
   width_ = width;
@@ -201,7 +210,7 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
     ++same_start;
   }
   if (same_start == shown.size() && same_start == frame.size()) {
-    return {};
+    return changed_;
   }
   std::size_t same_end = 0;
   while (same_end < shorter - same_start &&
@@ -209,7 +218,6 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
     ++same_end;
   }
   const bool paired = shown.size() == frame.size();
-  std::vector<Rect> changed;
   std::int64_t area = 0;
   for (const std::vector<DrawCommand>* commands : {&shown, &frame}) {
     for (std::size_t i = same_start; i < commands->size() - same_end; ++i) {
@@ -219,18 +227,19 @@ std::vector<Rect> FrameChanges::take(const std::vector<DrawCommand>& frame, int 
       const CommandReach reach = command_reach((*commands)[i], surface);
       for (int k = 0; k < reach.count; ++k) {
         area += std::int64_t{reach.boxes[k].w} * reach.boxes[k].h;
-        _add(changed, reach.boxes[k]);
+        _add(reach.boxes[k]);
       }
-      if (changed.size() > MAX_PIECES || 2 * area > std::int64_t{surface.w} * surface.h) {
+      if (changed_.size() > MAX_PIECES || 2 * area > std::int64_t{surface.w} * surface.h) {
         shown_ = frame;
+        changed_.clear();
         return whole();
       }
     }
   }
   shown_ = frame;
-  std::sort(changed.begin(), changed.end(),
+  std::sort(changed_.begin(), changed_.end(),
             [](Rect a, Rect b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  return changed;
+  return changed_;
 }
 
 void FrameChanges::forget() {

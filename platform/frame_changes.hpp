@@ -37,8 +37,9 @@ class FrameChanges {
   // differently from the frame given last, none overlapping another; then `frame` is the frame
   // given last. The first frame, one of another size, and any frame that does not fill the whole
   // surface or follows one that did not, may differ everywhere; so may one whose changes cover
-  // much of the surface or lie in many pieces, which costs less drawn and put whole.
-  std::vector<Rect> take(const std::vector<DrawCommand>& frame, int width, int height);
+  // much of the surface or lie in many pieces, which costs less drawn and put whole. The list
+  // is kept until the next call.
+  const std::vector<Rect>& take(const std::vector<DrawCommand>& frame, int width, int height);
 
   // The pixels no longer hold the frame given last (lost, or a put failed): the next frame
   // differs everywhere.
@@ -48,6 +49,13 @@ class FrameChanges {
   int width_ = 0;
   int height_ = 0;
   std::optional<std::vector<DrawCommand>> shown_;
+  // Kept from frame to frame, so that their memory is reused.
+  std::vector<Rect> changed_;
+  std::vector<Rect> pieces_;
+  std::vector<Rect> left_;
+
+  // Adds the part of `box` that no rectangle so far covers, so that none overlaps another.
+  void _add(Rect box);
 };
 
 }  // namespace seulgi

@@ -95,8 +95,20 @@ struct ShapeCase {
 
 TEST(RoundedRect, ShapesMatchThePixelRuleAndMirrorInBothAxes) {
   const ShapeCase cases[] = {
-      {10, 10, 5, 1}, {11, 7, 3, 2},  {40, 30, 18, 4}, {25, 17, 8, 1},  {9, 9, 100, 3},
-      {7, 20, 0, 2},  {30, 12, 6, 6}, {33, 21, 10, 3}, {64, 48, 18, 7}, {5, 3, 2, 1},
+      {10, 10, 5, 1},
+      {11, 7, 3, 2},
+      {40, 30, 18, 4},
+      {25, 17, 8, 1},
+      {9, 9, 100, 3},
+      {7, 20, 0, 2},
+      {30, 12, 6, 6},
+      {33, 21, 10, 3},
+      {64, 48, 18, 7},
+      {5, 3, 2, 1},
+      // Corners of the largest radii kept in a table of insets, and just past them.
+      {512, 530, 256, 6},
+      {514, 520, 257, 4},
+      {700, 600, 300, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r" << c.radius << " w" << c.width);
