@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace seulgi {
 
@@ -22,7 +23,8 @@ Surface::Surface(int width, int height, PixelLayout layout)
       width_(std::max(0, width)),
       height_(std::max(0, height)),
       pitch_pixels_(std::max(0, width)),
-      layout_(layout) {}
+      layout_(layout),
+      clip_{0, 0, width_, height_} {}
 
 Surface::Surface(std::uint32_t* pixels, int width, int height, int pitch_bytes,
                  PixelLayout layout) {
@@ -37,6 +39,15 @@ void Surface::rebind(std::uint32_t* pixels, int width, int height, int pitch_byt
   height_ = pixels != nullptr ? std::max(0, height) : 0;
   pitch_pixels_ = pitch_bytes / static_cast<int>(sizeof(std::uint32_t));
   layout_ = layout;
+  unclip();
+}
+
+void Surface::clip_to(Rect clip) {
+  const int left = std::clamp(clip.x, 0, width_);
+  const int top = std::clamp(clip.y, 0, height_);
+  const int right = std::clamp(clip.right(), left, width_);
+  const int bottom = std::clamp(clip.bottom(), top, height_);
+  clip_ = {left, top, right - left, bottom - top};
 }
 
 std::uint32_t Surface::map(Color c) const {
@@ -64,8 +75,9 @@ struct Span {
 };
 
 void _fill_span(Surface& surface, int y, Span span, std::uint32_t pixel) {
-  const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, 0, surface.width()));
-  const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, 0, surface.width()));
+  const Rect clip = surface.clip();
+  const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, clip.x, clip.right()));
+  const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, clip.x, clip.right()));
   if (begin < end) {
     std::fill_n(surface.row(y) + begin, end - begin, pixel);
   }
@@ -82,6 +94,40 @@ std::int64_t _isqrt(std::int64_t n) {
   return root;
 }
 
+// Pixels cut from each side of the row `from_edge` rows in from the top or bottom of a shape of
+// corner radius `radius`.
+std::int64_t _corner_inset(std::int64_t radius, std::int64_t from_edge) {
+  // Doubled distance from the row's centre to the corner centres' row; a row whose centre is not
+  // above it is full width.
+  const std::int64_t dy2 = 2 * radius - (2 * from_edge + 1);
+  if (dy2 <= 0) {
+    return 0;
+  }
+  // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
+  // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
+  const std::int64_t r2 = 2 * radius;
+  const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
+  const std::int64_t need = r2 - 1 - s;
+  return need <= 0 ? 0 : (need + 1) / 2;
+}
+
+// Radii up to this keep their rows' insets in a table, made on first use: the game's corners
+// are a few radii drawn every frame, and a square root per row costs more than the row's pixels
+// in a corner drawn under a small clip.
+constexpr std::int64_t MAX_TABLED_RADIUS = 256;
+
+// The insets of the rows 0 .. radius - 1 from the edge (the rows past them are full width).
+const std::vector<std::int32_t>& _corner_insets(std::int64_t radius) {
+  thread_local std::array<std::vector<std::int32_t>, MAX_TABLED_RADIUS + 1> tables;
+  std::vector<std::int32_t>& table = tables[static_cast<std::size_t>(radius)];
+  if (table.empty()) {
+    for (std::int64_t from_edge = 0; from_edge < radius; ++from_edge) {
+      table.push_back(static_cast<std::int32_t>(_corner_inset(radius, from_edge)));
+    }
+  }
+  return table;
+}
+
 // A rect with its corner radius already clamped to half the shorter side. Held in 64 bits, so
 // that insetting a rect near the int limits cannot overflow.
 struct RoundedShape {
@@ -90,6 +136,8 @@ struct RoundedShape {
   std::int64_t w = 0;
   std::int64_t h = 0;
   std::int64_t radius = 0;
+  // The rows' insets, when the radius has a table.
+  const std::vector<std::int32_t>* insets = nullptr;
 
   RoundedShape(std::int64_t x0, std::int64_t y0, std::int64_t width, std::int64_t height,
                std::int64_t requested)
@@ -97,8 +145,9 @@ struct RoundedShape {
         y(y0),
         w(width),
         h(height),
-        radius(std::clamp<std::int64_t>(requested, 0,
-                                        std::max<std::int64_t>(0, std::min(w, h) / 2))) {}
+        radius(
+            std::clamp<std::int64_t>(requested, 0, std::max<std::int64_t>(0, std::min(w, h) / 2))),
+        insets(radius <= MAX_TABLED_RADIUS ? &_corner_insets(radius) : nullptr) {}
   RoundedShape(Rect r, int requested) : RoundedShape(r.x, r.y, r.w, r.h, requested) {}
 
   bool empty() const { return w <= 0 || h <= 0; }
@@ -114,20 +163,12 @@ struct RoundedShape {
   }
 
  private:
-  // Pixels cut from each side of the row `from_edge` rows in from the top or bottom.
   std::int64_t _row_inset(std::int64_t from_edge) const {
-    // Doubled distance from the row's centre to the corner centres' row; a row whose centre is
-    // not above it is full width.
-    const std::int64_t dy2 = 2 * radius - (2 * from_edge + 1);
-    if (dy2 <= 0) {
+    if (from_edge >= radius) {
       return 0;
     }
-    // Pixel i from the side is inside when (2r - 2i - 1)^2 + dy2^2 <= (2r)^2, that is when
-    // 2i >= 2r - 1 - s with s = floor(sqrt((2r)^2 - dy2^2)).
-    const std::int64_t r2 = 2 * radius;
-    const std::int64_t s = _isqrt(r2 * r2 - dy2 * dy2);
-    const std::int64_t need = r2 - 1 - s;
-    return need <= 0 ? 0 : (need + 1) / 2;
+    return insets != nullptr ? (*insets)[static_cast<std::size_t>(from_edge)]
+                             : _corner_inset(radius, from_edge);
   }
 };
 
@@ -171,8 +212,8 @@ void fill_rect(Surface& surface, Rect rect, Color color) {
     return;
   }
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     _fill_span(surface, y, {rect.x, rect.right()}, pixel);
   }
@@ -191,10 +232,10 @@ void blend_rect(Surface& surface, Rect rect, Color color, int alpha) {
   const int bs = surface.layout().b_shift;
   const int as = surface.layout().a_shift;
   const std::uint32_t alpha_bits = as >= 0 ? std::uint32_t{255} << as : 0;
-  const int left = std::max(0, rect.x);
-  const int right = std::min(surface.width(), rect.right());
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int left = std::max(surface.clip().x, rect.x);
+  const int right = std::min(surface.clip().right(), rect.right());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   if (left >= right || top >= bottom) {
     return;
   }
@@ -233,8 +274,8 @@ void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
   }
   const RoundedShape shape(rect, radius);
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     if (const auto span = shape.span(y)) {
       _fill_span(surface, y, *span, pixel);
@@ -254,8 +295,8 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
   const RoundedShape inner(outer.x + inset, outer.y + inset, outer.w - 2 * inset,
                            outer.h - 2 * inset, std::max<std::int64_t>(0, outer.radius - inset));
   const std::uint32_t pixel = surface.map(color);
-  const int top = std::max(0, rect.y);
-  const int bottom = std::min(surface.height(), rect.bottom());
+  const int top = std::max(surface.clip().y, rect.y);
+  const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     const auto band = outer.span(y);
     if (!band) {
@@ -378,12 +419,13 @@ void blit_text(Surface& surface, const TextImage& image, int x, int y) {
   if (!_complete(image)) {
     return;
   }
-  const int left = std::max(0, x);
+  const Rect clip = surface.clip();
+  const int left = std::max(clip.x, x);
   const int right =
-      static_cast<int>(std::min<std::int64_t>(surface.width(), std::int64_t{x} + image.width));
-  const int top = std::max(0, y);
+      static_cast<int>(std::min<std::int64_t>(clip.right(), std::int64_t{x} + image.width));
+  const int top = std::max(clip.y, y);
   const int bottom =
-      static_cast<int>(std::min<std::int64_t>(surface.height(), std::int64_t{y} + image.height));
+      static_cast<int>(std::min<std::int64_t>(clip.bottom(), std::int64_t{y} + image.height));
   if (left >= right || top >= bottom) {
     return;
   }

@@ -157,6 +157,12 @@ class Surface {
   Color get_pixel(int x, int y) const { return unmap(row(y)[x]); }
   void set_pixel(int x, int y, Color c) { row(y)[x] = map(c); }
 
+  // Drawing reaches only the pixels inside the clip: the whole surface until clipped, and again
+  // after a rebind. A frame drawn again over only the part that changed is drawn under a clip.
+  void clip_to(Rect clip);
+  void unclip() { clip_ = {0, 0, width_, height_}; }
+  Rect clip() const { return clip_; }
+
   // While a list is set, the drawing operations append their commands to it instead of drawing.
   void record_into(std::vector<DrawCommand>* commands) { recording_ = commands; }
   std::vector<DrawCommand>* recording() const { return recording_; }
@@ -168,10 +174,11 @@ class Surface {
   int height_ = 0;
   int pitch_pixels_ = 0;
   PixelLayout layout_;
+  Rect clip_;
   std::vector<DrawCommand>* recording_ = nullptr;
 };
 
-// Drawing operations; every one clips to the surface.
+// Drawing operations; every one clips to the surface's clip.
 void fill(Surface& surface, Color color);
 void fill_rect(Surface& surface, Rect rect, Color color);
 // A layer of `color` at `alpha` (0..255) over `rect`: out = (c * a + d * (255 - a) + 127) / 255.

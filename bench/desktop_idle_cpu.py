@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """The desktop game's CPU while it waits on a screen, against a minimal SDL2 loop that presents
-its window every tick, both started side by side on one Xvfb with openbox.
+its window every tick, started side by side, each on an Xvfb of its own with openbox: the
+reference's window is never covered, so its X server draws every present it is sent.
 
 Usage: desktop_idle_cpu.py [--short] [--budget=strict|gross|report] [--runs N] [--seconds S]
                            PROGRAM REFERENCE
 
 Each run starts the reference loop and the game (from a folder of its own), brings the game to
 each screen in turn (menu, guide, question waiting, level summary) with real X input, and takes
-the CPU time of both processes over the same window of S seconds. The figure of a screen is the
-game's CPU over the reference's; the budget holds for the worst screen's median. --short (for
-./test) is one run of 3 s windows, checked grossly unless --budget says otherwise; strict fails
-past the budget, gross only past twice the budget, report never (an instrumented build).
+the CPU time of both processes and of their X servers over the same window of S seconds. The
+figure of a screen is the game's CPU over the reference's (printed also with their X servers');
+the budget holds for the worst screen's median. --short (for ./test) is one run of 3 s windows,
+checked grossly unless --budget says otherwise; strict fails past the budget, gross only past
+twice the budget, report never (an instrumented build).
 """
 import argparse
 import os
@@ -28,6 +30,7 @@ from display import Display, die_with_parent, read_output, stop_process  # noqa:
 from desktop_play_test import CAPTION, Frame, Screen  # noqa: E402
 
 BUDGET = 1.0
+REFERENCE_CAPTION = "sdl_reference_loop"
 SCREENS = ["menu", "guide", "question", "summary"]
 START_SECONDS = 30
 SETTLE_SECONDS = 1.0
@@ -49,12 +52,13 @@ def cpu_seconds(pid):
 
 
 class Run:
-    """Xvfb with openbox, the reference loop and the game on it."""
+    """The game on one Xvfb with openbox, the reference loop on another."""
 
     def __init__(self, program, reference):
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="seulgigotgan_idle_")
         self.display = None
+        self.reference_display = None
         try:
             home = os.path.join(self.root, "home")
             os.mkdir(home)
@@ -64,10 +68,13 @@ class Run:
             env.pop("SDL_VIDEODRIVER", None)
             env.pop("WAYLAND_DISPLAY", None)
             self.display = Display(env, window_manager=True)
+            self.reference_display = Display(env, window_manager=True)
             self.env = dict(env, DISPLAY=self.display.name)
-            self.reference = self._spawn([reference])
-            self.game = self._spawn([self._copy(program)])
-            self.window = self._window()
+            self.reference_env = dict(env, DISPLAY=self.reference_display.name)
+            self.reference = self._spawn([reference], self.reference_env)
+            self.game = self._spawn([self._copy(program)], self.env)
+            self.window = self._window(self.game, self.env, CAPTION)
+            self._window(self.reference, self.reference_env, REFERENCE_CAPTION)
             self._x(["xdotool", "windowactivate", "--sync", str(self.window)])
             self.wait_for("menu")
         except BaseException:
@@ -83,9 +90,9 @@ class Run:
             shutil.copytree(assets, os.path.join(app, "assets"))
         return copied
 
-    def _spawn(self, args):
+    def _spawn(self, args, env):
         output = open(os.path.join(self.root, os.path.basename(args[0]) + ".log"), "w+b")
-        process = subprocess.Popen(args, env=self.env, cwd=self.root, stdin=subprocess.DEVNULL,
+        process = subprocess.Popen(args, env=env, cwd=self.root, stdin=subprocess.DEVNULL,
                                    stdout=output, stderr=subprocess.STDOUT,
                                    preexec_fn=die_with_parent)
         process.output = output
@@ -96,24 +103,25 @@ class Run:
         """For the message of a failed wait: what the programs said and what the display shows."""
         said = "".join(f"\n{process.args[0]} said:\n{read_output(process.output)}"
                        for process in self.processes)
-        return f"{said}\n{self.display.describe()}"
+        return (f"{said}\n{self.display.describe()}\nThe reference's display:\n"
+                f"{self.reference_display.describe()}")
 
     def _x(self, args):
         return subprocess.run(args, env=self.env, check=True, timeout=10,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
 
-    def _window(self):
+    def _window(self, process, env, caption):
         deadline = time.monotonic() + START_SECONDS
         while True:
             self._check_running()
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                    str(self.game.pid), "--name", f"^{CAPTION}$"], env=self.env,
+                                    str(process.pid), "--name", f"^{caption}$"], env=env,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
             if found.stdout.split():
                 return int(found.stdout.split()[0])
             if time.monotonic() > deadline:
-                raise RuntimeError(f"the game's window did not appear within {START_SECONDS} s"
-                                   f"{self._diagnosis()}")
+                raise RuntimeError(f"the window of {process.args[0]} did not appear within "
+                                   f"{START_SECONDS} s{self._diagnosis()}")
             time.sleep(0.05)
 
     def _check_running(self):
@@ -157,8 +165,9 @@ class Run:
                 self.wait_for("play" if question + 1 < QUESTIONS else "summary")
 
     def measure(self, seconds):
-        """CPU of one core, in per cent, of the game, the reference and the X server."""
-        processes = [self.game, self.reference, self.display.processes[0]]
+        """CPU of one core, in per cent, of the game, the reference and their X servers."""
+        processes = [self.game, self.reference, self.display.processes[0],
+                     self.reference_display.processes[0]]
         time.sleep(SETTLE_SECONDS)
         before = [cpu_seconds(p.pid) for p in processes]
         start = time.monotonic()
@@ -172,8 +181,9 @@ class Run:
         for process in self.processes:
             stop_process(process)
             process.output.close()
-        if self.display:
-            self.display.stop()
+        for display in (self.display, self.reference_display):
+            if display:
+                display.stop()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -202,24 +212,26 @@ def main():
         try:
             for screen in SCREENS:
                 run.go_to(screen)
-                game, reference, server = run.measure(seconds)
-                figures[screen].append((game, reference, server))
+                game, reference, server, reference_server = run.measure(seconds)
+                figures[screen].append((game, reference, server, reference_server))
                 print(f"run {number + 1}, {screen}: game {game:.2f} %, reference "
-                      f"{reference:.2f} %, X server {server:.2f} %, ratio "
-                      f"{game / reference:.2f}x", flush=True)
+                      f"{reference:.2f} %, X servers {server:.2f} % and {reference_server:.2f} %,"
+                      f" ratio {game / reference:.2f}x, with the X servers "
+                      f"{(game + server) / (reference + reference_server):.2f}x", flush=True)
         finally:
             run.close()
 
     print(f"\nIdle CPU of one core at 1440 x 900, {seconds:g} s windows, min / median / max of "
           f"{runs} run{'s' if runs > 1 else ''}")
-    print(f"  {'screen':10} {'game %':>22} {'reference %':>22} {'X server %':>22} "
-          f"{'ratio':>22}")
+    print(f"  {'screen':10} {'game %':>22} {'reference %':>22} {'game X server %':>22} "
+          f"{'reference X server %':>22} {'ratio':>22} {'with the X servers':>22}")
     worst = None
     for screen in SCREENS:
-        columns = [[row[i] for row in figures[screen]] for i in range(3)]
-        ratios = [game / reference for game, reference, _ in figures[screen]]
+        columns = [[row[i] for row in figures[screen]] for i in range(4)]
+        ratios = [row[0] / row[1] for row in figures[screen]]
+        with_servers = [(row[0] + row[2]) / (row[1] + row[3]) for row in figures[screen]]
         text = "".join(f" {'%.2f / %.2f / %.2f' % spread(values):>22}"
-                       for values in columns + [ratios])
+                       for values in columns + [ratios, with_servers])
         print(f"  {screen:10}{text}")
         median = statistics.median(ratios)
         if worst is None or median > worst[1]:

@@ -1,17 +1,23 @@
 // The desktop game's frames at 1440 x 900 under SDL's dummy video driver with the real fonts,
-// against a fill of the whole frame measured in the same run, with the budget for the worst
-// screen. Usage: frame_bench [--budget=strict|gross|report] [Google Benchmark flags]
+// against fills measured in the same run, each warmed in a loop of its own as the frames are:
+// every screen's frame drawn in full against a fill of the whole frame (the budget holds for the
+// worst screen), and a frame that moves the focus ring or the pointer's shade between two
+// buttons against a fill of the rectangles it was drawn over. Usage: frame_bench
+// [--budget=strict|gross|report] [Google Benchmark flags]
 //   strict (the default) fails past the budget, gross only past twice the budget (for shared,
 //   noisy machines), report never (for instrumented builds, whose ratios say nothing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,8 +35,12 @@ constexpr int W = 1440;
 constexpr int H = 900;
 // The worst screen's changed frame against a full-frame fill.
 constexpr double FRAME_BUDGET = 3.0;
+// A frame that moves the focus against a fill of what it drew over.
+constexpr double MOVE_BUDGET = 3.0;
 constexpr std::string_view CHANGED = "changed/";
-constexpr const char* FILL_COUNTER = "fill_us";
+constexpr std::string_view FILL = "fill/";
+constexpr std::string_view MOVED = "moved/";
+constexpr std::string_view MOVED_FILL = "moved_fill/";
 
 struct Setup {
   Setup() : platform(current_platform_identifier()), media(platform) {}
@@ -98,31 +108,91 @@ void prepare(Game& game, GameState state) {
   }
 }
 
-// A frame that differs from the one on screen: drawn in full and presented. Each is timed right
-// after a full-frame fill, so that both meet the same load on a shared machine; the ratio of the
-// two is the figure held against the budget.
+// A fill of the whole frame, in a loop of its own as the frames are drawn in theirs.
+void full_fill(benchmark::State& bench_state) {
+  Surface reference(W, H);
+  for (auto _ : bench_state) {
+    fill(reference, COLORS.BACKGROUND);
+    benchmark::ClobberMemory();
+  }
+}
+
+// A frame that differs from the one on screen everywhere: drawn in full and presented.
 void changed_frame(benchmark::State& bench_state, GameState game_state) {
-  using Clock = std::chrono::steady_clock;
   Setup setup;
   auto game = setup.game();
   prepare(*game, game_state);
-  Surface reference(W, H);
-  Clock::duration fills{};
   for (auto _ : bench_state) {
-    const auto start = Clock::now();
-    fill(reference, COLORS.BACKGROUND);
-    benchmark::ClobberMemory();
-    const auto filled = Clock::now();
     setup.media.window->repaint();
     game->frame_draw();
     benchmark::ClobberMemory();
-    const auto drawn = Clock::now();
-    fills += filled - start;
-    bench_state.SetIterationTime(std::chrono::duration<double>(drawn - filled).count());
   }
-  bench_state.counters[FILL_COUNTER] = benchmark::Counter(
-      std::chrono::duration<double, std::micro>(fills).count(), benchmark::Counter::kAvgIterations);
   game->_close_session();
+}
+
+// A question's frame after an input that moves something between its first two buttons, back
+// and forth: only the input's frame is timed.
+struct Move {
+  const char* name;
+  InputEvent (*to)(const Game& game, bool second);
+};
+
+constexpr Move MOVES[] = {
+    {"focus",
+     [](const Game&, bool second) -> InputEvent {
+       return KeyDownEvent{second ? Key::Down : Key::Up, false};
+     }},
+    {"hover",
+     [](const Game& game, bool second) -> InputEvent {
+       const Rect& button = game.option_rects.at(second ? 1 : 0);
+       return PointerMoveEvent{button.centerx(), button.centery()};
+     }},
+};
+
+// The rectangles each move's frames were drawn over, for the fill it is held against.
+std::map<std::string, std::vector<Rect>>& moved_rects() {
+  static std::map<std::string, std::vector<Rect>> rects;
+  return rects;
+}
+
+void moved_frame(benchmark::State& bench_state, const Move& move) {
+  using Clock = std::chrono::steady_clock;
+  Setup setup;
+  auto game = setup.game();
+  prepare(*game, GameState::PLAYING);
+  bool second = true;
+  for (int i = 0; i < 2; ++i, second = !second) {
+    game->handle_event(move.to(*game, second));
+    game->frame_draw();
+  }
+  for (auto _ : bench_state) {
+    game->handle_event(move.to(*game, second));
+    second = !second;
+    const auto start = Clock::now();
+    game->frame_draw();
+    benchmark::ClobberMemory();
+    bench_state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::int64_t area = 0;
+  for (const Rect& r : setup.media.window->drawn_rects()) {
+    area += std::int64_t{r.w} * r.h;
+  }
+  bench_state.counters["pixels"] = static_cast<double>(area);
+  bench_state.counters["rects"] = static_cast<double>(setup.media.window->drawn_rects().size());
+  moved_rects()[move.name] = setup.media.window->drawn_rects();
+  game->_close_session();
+}
+
+// A fill of the rectangles the move's last frame was drawn over.
+void moved_fill(benchmark::State& bench_state, const Move& move) {
+  Surface reference(W, H);
+  const std::vector<Rect> rects = moved_rects()[move.name];
+  for (auto _ : bench_state) {
+    for (const Rect& r : rects) {
+      fill_rect(reference, r, COLORS.BACKGROUND);
+    }
+    benchmark::ClobberMemory();
+  }
 }
 
 // A frame the same as the one on screen, as almost every frame of a waiting game is.
@@ -147,9 +217,17 @@ void start_up(benchmark::State& bench_state) {
 
 void register_cases() {
   for (const Screen& screen : SCREENS) {
+    benchmark::RegisterBenchmark((std::string(FILL) + screen.name).c_str(), full_fill)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string(CHANGED) + screen.name).c_str(), changed_frame,
                                  screen.state)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const Move& move : MOVES) {
+    benchmark::RegisterBenchmark((std::string(MOVED) + move.name).c_str(), moved_frame, move)
         ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(MOVED_FILL) + move.name).c_str(), moved_fill, move)
         ->Unit(benchmark::kMicrosecond);
   }
   for (const Screen& screen : SCREENS) {
@@ -158,6 +236,41 @@ void register_cases() {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("start_up", start_up)->Unit(benchmark::kMillisecond);
+}
+
+// Each case's times (us) against its reference's, printed; the median ratio, or absent when
+// either did not run.
+std::optional<double> compare(const TimeCollector& collector, const std::string& label,
+                              const std::string& name, const std::string& reference) {
+  std::vector<double> times;
+  for (const Timing& run : collector.timings(name)) {
+    times.push_back(run.us);
+  }
+  std::vector<double> references;
+  for (const Timing& run : collector.timings(reference)) {
+    references.push_back(run.us);
+  }
+  if (times.empty() || references.empty() || spread(references).median <= 0) {
+    return std::nullopt;
+  }
+  const double ratio = spread(times).median / spread(references).median;
+  std::cout << "  " << label << ": frame " << spread(times) << " us, fill " << spread(references)
+            << " us, ratio " << std::fixed << std::setprecision(2) << ratio << "x\n";
+  return ratio;
+}
+
+using Ratios = std::vector<std::pair<std::string, double>>;
+
+// The worst of the ratios against the budget; a failure when none ran, unless only reported.
+int judge_worst(const Ratios& ratios, const std::string& what, double budget, BudgetMode mode) {
+  if (ratios.empty()) {
+    std::cerr << "frame_bench: no " << what << " ran; no budget to check\n";
+    return mode == BudgetMode::report ? 0 : 1;
+  }
+  const auto worst = *std::max_element(ratios.begin(), ratios.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
+  return judge(std::cout, "worst " + what + " (" + worst.first + "), median ratio", worst.second,
+               budget, mode);
 }
 
 }  // namespace
@@ -180,36 +293,34 @@ int run_frame_bench(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  std::cout << "\nChanged frames at " << W << " x " << H << " against a full-frame fill timed"
-            << " just before each (min / median / max of the runs)\n";
-  std::vector<std::pair<std::string, double>> ratios;
+  std::cout << "\nFrames at " << W << " x " << H << " drawn in full against a full-frame fill"
+            << " (min / median / max of the runs)\n";
+  Ratios screens;
   for (const Screen& screen : SCREENS) {
-    std::vector<double> frames;
-    std::vector<double> fills;
-    std::vector<double> each;
-    for (const Timing& run : collector.timings(std::string(CHANGED) + screen.name)) {
-      const auto fill_us = run.counters.find(FILL_COUNTER);
-      if (fill_us != run.counters.end() && fill_us->second > 0) {
-        frames.push_back(run.us);
-        fills.push_back(fill_us->second);
-        each.push_back(run.us / fill_us->second);
-      }
+    if (const auto ratio = compare(collector, screen.name, std::string(CHANGED) + screen.name,
+                                   std::string(FILL) + screen.name)) {
+      screens.emplace_back(screen.name, *ratio);
     }
-    if (each.empty()) {
-      continue;
+  }
+  std::cout << "Frames that move something on a question against a fill of the rectangles they"
+            << " were drawn over\n";
+  Ratios moves;
+  for (const Move& move : MOVES) {
+    const auto& rects = moved_rects()[move.name];
+    std::int64_t area = 0;
+    for (const Rect& r : rects) {
+      area += std::int64_t{r.w} * r.h;
     }
-    std::cout << "  " << screen.name << ": frame " << spread(frames) << " us, fill "
-              << spread(fills) << " us, ratio " << spread(each, 2) << "x\n";
-    ratios.emplace_back(screen.name, spread(each).median);
+    const std::string label = std::string(move.name) + " (" + std::to_string(rects.size()) +
+                              " rectangles, " + std::to_string(area) + " pixels)";
+    if (const auto ratio = compare(collector, label, std::string(MOVED) + move.name,
+                                   std::string(MOVED_FILL) + move.name)) {
+      moves.emplace_back(move.name, *ratio);
+    }
   }
-  if (ratios.empty()) {
-    std::cerr << "frame_bench: no screen's frame ran; no budget to check\n";
-    return *mode == BudgetMode::report ? 0 : 1;
-  }
-  const auto worst = *std::max_element(ratios.begin(), ratios.end(),
-                                       [](auto& a, auto& b) { return a.second < b.second; });
-  return judge(std::cout, "worst screen (" + worst.first + "), median ratio", worst.second,
-               FRAME_BUDGET, *mode);
+  const int screens_status = judge_worst(screens, "screen", FRAME_BUDGET, *mode);
+  const int moves_status = judge_worst(moves, "move", MOVE_BUDGET, *mode);
+  return screens_status != 0 ? screens_status : moves_status;
 }
 
 }  // namespace seulgi

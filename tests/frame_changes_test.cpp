@@ -1,4 +1,4 @@
-#include "platform/web/frame_changes.hpp"
+#include "platform/frame_changes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frame_recorder.hpp"
+#include "tests/random_drawing.hpp"
 
 namespace seulgi {
 
@@ -87,6 +88,10 @@ bool overlap(Rect a, Rect b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
+bool inside(Rect a, Rect b) {
+  return b.x <= a.x && b.y <= a.y && a.right() <= b.right() && a.bottom() <= b.bottom();
+}
+
 const Rect WHOLE{0, 0, WIDTH, HEIGHT};
 
 TEST(FrameChanges, TheFirstFrameIsWholeAndTheSameFrameAgainIsNothing) {
@@ -95,12 +100,33 @@ TEST(FrameChanges, TheFirstFrameIsWholeAndTheSameFrameAgainIsNothing) {
   EXPECT_EQ(changes.take(commands_of(options(0)), WIDTH, HEIGHT), std::vector<Rect>{});
 }
 
-TEST(FrameChanges, AFocusMoveChangesTheTwoRingsOnly) {
+// The rings' sides, not their boxes: the buttons inside them stay as they are.
+TEST(FrameChanges, AFocusMoveChangesTheSidesOfTheTwoRingsOnly) {
   FrameChanges changes;
   changes.take(commands_of(options(0)), WIDTH, HEIGHT);
-  const Rect from = Rect{40, 20, 200, 36}.inflate(8, 8);
-  const Rect to = Rect{40, 140, 200, 36}.inflate(8, 8);
-  EXPECT_EQ(changes.take(commands_of(options(2)), WIDTH, HEIGHT), (std::vector<Rect>{from, to}));
+  const std::vector<Rect> rects = changes.take(commands_of(options(2)), WIDTH, HEIGHT);
+  const Rect rings[] = {Rect{40, 20, 200, 36}.inflate(8, 8), Rect{40, 140, 200, 36}.inflate(8, 8)};
+  for (const Rect& r : rects) {
+    EXPECT_TRUE(inside(r, rings[0]) || inside(r, rings[1]))
+        << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    for (const Rect& ring : rings) {
+      EXPECT_FALSE(r.contains(ring.centerx(), ring.centery())) << "the button inside a ring";
+    }
+  }
+
+  Surface before(WIDTH, HEIGHT, RGBA8888_BYTES);
+  Surface after(WIDTH, HEIGHT, RGBA8888_BYTES);
+  options(0)(before);
+  options(2)(after);
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      if (before.get_pixel(x, y) != after.get_pixel(x, y)) {
+        EXPECT_TRUE(
+            std::any_of(rects.begin(), rects.end(), [&](Rect r) { return r.contains(x, y); }))
+            << "changed at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(FrameChanges, PutsOnlyWhatItGivesAndTheCanvasShowsEveryFrame) {
@@ -180,6 +206,34 @@ TEST(FrameChanges, AFrameOfAnotherSizeIsWhole) {
   changes.take(commands_of(options(0)), WIDTH, HEIGHT);
   EXPECT_EQ(changes.take(commands_of(options(0)), 100, 50), (std::vector<Rect>{{0, 0, 100, 50}}));
   EXPECT_EQ(changes.take(commands_of(options(0)), 0, 0), std::vector<Rect>{});
+}
+
+// Whatever its arguments, a command changes no pixel outside the boxes of its reach.
+TEST(FrameChanges, ACommandDrawsOnlyWithinItsReach) {
+  constexpr Color UNUSED{1, 2, 3};
+  RandomDrawing random(11, WIDTH / 4, HEIGHT / 4);
+  Surface surface(WIDTH / 4, HEIGHT / 4, RGBA8888_BYTES);
+  const Rect bounds{0, 0, surface.width(), surface.height()};
+  for (int i = 0; i < 3000; ++i) {
+    const DrawCommand command = random.command();
+    fill(surface, UNUSED);
+    draw_command(surface, command);
+    const CommandReach reach = command_reach(command, bounds);
+    for (int k = 0; k < reach.count; ++k) {
+      ASSERT_TRUE(inside(reach.boxes[k], bounds));
+      ASSERT_FALSE(reach.boxes[k].w <= 0 || reach.boxes[k].h <= 0);
+    }
+    for (int y = 0; y < surface.height(); ++y) {
+      for (int x = 0; x < surface.width(); ++x) {
+        if (surface.get_pixel(x, y) != UNUSED) {
+          ASSERT_TRUE(std::any_of(reach.boxes.begin(), reach.boxes.begin() + reach.count,
+                                  [&](Rect box) { return box.contains(x, y); }))
+              << "command " << i << " of kind " << static_cast<int>(command.kind) << " at " << x
+              << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "tests/game_fixture.hpp"
+#include "tests/random_drawing.hpp"
 
 namespace seulgi {
 
@@ -54,23 +56,31 @@ TEST(FrameRecorder, ShowsExactlyWhatDrawingDirectlyGives) {
   }
 }
 
-TEST(FrameRecorder, DrawsNothingWhileRecordingAndNothingForARepeatedFrame) {
+TEST(FrameRecorder, DrawsNothingWhileRecordingAndOnlyWhatChangedAfter) {
   Surface recorded(640, 400, RGBA8888_BYTES);
   FrameRecorder recorder(recorded);
   play_screen(0)(recorded);
   EXPECT_EQ(recorded.get_pixel(5, 5), Color{}) << "drawn before the frame ended";
   EXPECT_TRUE(recorder.finish_frame());
   EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+  EXPECT_EQ(recorder.changed(), (std::vector<Rect>{{0, 0, 640, 400}}));
 
-  // A mark the repeated frame would paint over if it were drawn again.
-  recorded.set_pixel(5, 5, COLORS.ERROR);
+  // Marks a frame would paint over where it is drawn: one on the first ring's left side, one
+  // where no frame here draws anything else than the background.
+  constexpr Point ON_RING{75, 200};
+  constexpr Point ASIDE{5, 5};
+  for (const Point p : {ON_RING, ASIDE}) {
+    recorded.set_pixel(p.x, p.y, COLORS.ERROR);
+  }
   play_screen(0)(recorded);
   EXPECT_FALSE(recorder.finish_frame());
-  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.ERROR);
+  EXPECT_TRUE(recorder.changed().empty());
+  EXPECT_EQ(recorded.get_pixel(ON_RING.x, ON_RING.y), COLORS.ERROR);
 
   play_screen(1)(recorded);
   EXPECT_TRUE(recorder.finish_frame());
-  EXPECT_EQ(recorded.get_pixel(5, 5), COLORS.BACKGROUND);
+  EXPECT_EQ(recorded.get_pixel(ON_RING.x, ON_RING.y), COLORS.BACKGROUND);
+  EXPECT_EQ(recorded.get_pixel(ASIDE.x, ASIDE.y), COLORS.ERROR) << "drawn where nothing changed";
 }
 
 TEST(FrameRecorder, AFrameWithoutAFullFillIsDrawnEveryTime) {
@@ -165,6 +175,100 @@ TEST(FrameRecorder, ReplayedCommandsGiveThePixelsOfDrawingEach) {
       replayed.record_into(nullptr);
       draw_commands(replayed, commands);
       EXPECT_TRUE(same_pixels(direct, replayed));
+    }
+  }
+}
+
+bool overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Random frames, each a small change from the one before (now and then one without a fill, or a
+// surface that lost a pixel): drawn through the recorder only where they changed, they give the
+// pixels of drawing each frame in full, and a canvas given only the changed rectangles shows them.
+TEST(FrameRecorder, RandomFramesDrawnWhereTheyChangedLookAsDrawnInFull) {
+  constexpr int W = 53;
+  constexpr int H = 37;
+  for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+      RandomDrawing random(seed, W, H);
+      Surface direct(W, H, layout);
+      Surface recorded(W, H, layout);
+      Surface canvas(W, H, layout);
+      FrameRecorder recorder(recorded);
+      std::vector<DrawCommand> frame = random.frame(10);
+      for (int step = 0; step < 250; ++step) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", frame " + std::to_string(step));
+        for (const DrawCommand& command : frame) {
+          draw_command(direct, command);
+          draw_command(recorded, command);
+        }
+        recorder.finish_frame();
+        ASSERT_TRUE(same_pixels(direct, recorded));
+        const std::vector<Rect>& rects = recorder.changed();
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+          ASSERT_TRUE(rects[i].x >= 0 && rects[i].y >= 0 && rects[i].right() <= W &&
+                      rects[i].bottom() <= H && rects[i].w > 0 && rects[i].h > 0);
+          for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            ASSERT_FALSE(overlap(rects[i], rects[j]));
+          }
+          for (int y = rects[i].y; y < rects[i].bottom(); ++y) {
+            std::copy(recorded.row(y) + rects[i].x, recorded.row(y) + rects[i].right(),
+                      canvas.row(y) + rects[i].x);
+          }
+        }
+        ASSERT_TRUE(same_pixels(direct, canvas));
+        if (random.below(40) == 0) {
+          const int x = random.below(W);
+          const int y = random.below(H);
+          const Color lost = random.color();
+          for (Surface* s : {&direct, &recorded, &canvas}) {
+            s->set_pixel(x, y, lost);
+          }
+          recorder.forget_shown();
+        }
+        random.change(frame);
+      }
+    }
+  }
+}
+
+// A pixel that changes under a rounded rectangle or an outline drawn after it shows where the
+// shape leaves it uncovered, and only there: anywhere in its box, for any radius and width.
+TEST(FrameRecorder, AChangeUnderAShapeShowsWhereTheShapeLeavesItUncovered) {
+  constexpr Rect SHAPE{8, 6, 40, 30};
+  struct Shape {
+    bool outline;
+    int radius;
+    int width;
+  };
+  const Shape shapes[] = {{false, 0, 0},  {false, 1, 0}, {false, 5, 0},  {false, 12, 0},
+                          {false, 40, 0}, {true, 0, 1},  {true, 12, 4},  {true, 3, 6},
+                          {true, 12, 12}, {true, 40, 2}, {true, 18, 16}, {true, 7, 30}};
+  for (const Shape& shape : shapes) {
+    for (int y = SHAPE.y; y < SHAPE.bottom(); ++y) {
+      for (int x = SHAPE.x; x < SHAPE.right(); ++x) {
+        const auto frame = [&](Surface& s, Color under) {
+          fill(s, COLORS.BACKGROUND);
+          fill_rect(s, {x, y, 1, 1}, under);
+          if (shape.outline) {
+            outline_rounded_rect(s, SHAPE, shape.radius, shape.width, COLORS.WHITE);
+          } else {
+            fill_rounded_rect(s, SHAPE, shape.radius, COLORS.WHITE);
+          }
+        };
+        Surface direct(56, 42);
+        Surface recorded(56, 42);
+        FrameRecorder recorder(recorded);
+        frame(recorded, COLORS.ERROR);
+        recorder.finish_frame();
+        frame(recorded, COLORS.ACCENT);
+        recorder.finish_frame();
+        frame(direct, COLORS.ACCENT);
+        ASSERT_TRUE(same_pixels(direct, recorded))
+            << (shape.outline ? "outline" : "filled") << ", radius " << shape.radius << ", width "
+            << shape.width << ", at " << x << "," << y;
+      }
     }
   }
 }

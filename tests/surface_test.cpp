@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/frame_recorder.hpp"
 #include "tests/pixel_probe.hpp"
+#include "tests/random_drawing.hpp"
 
 namespace seulgi {
 
@@ -92,8 +95,20 @@ struct ShapeCase {
 
 TEST(RoundedRect, ShapesMatchThePixelRuleAndMirrorInBothAxes) {
   const ShapeCase cases[] = {
-      {10, 10, 5, 1}, {11, 7, 3, 2},  {40, 30, 18, 4}, {25, 17, 8, 1},  {9, 9, 100, 3},
-      {7, 20, 0, 2},  {30, 12, 6, 6}, {33, 21, 10, 3}, {64, 48, 18, 7}, {5, 3, 2, 1},
+      {10, 10, 5, 1},
+      {11, 7, 3, 2},
+      {40, 30, 18, 4},
+      {25, 17, 8, 1},
+      {9, 9, 100, 3},
+      {7, 20, 0, 2},
+      {30, 12, 6, 6},
+      {33, 21, 10, 3},
+      {64, 48, 18, 7},
+      {5, 3, 2, 1},
+      // Corners of the largest radii kept in a table of insets, and just past them.
+      {512, 530, 256, 6},
+      {514, 520, 257, 4},
+      {700, 600, 300, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " r" << c.radius << " w" << c.width);
@@ -419,6 +434,55 @@ TEST(Drawing, RectanglesNearTheIntLimitsAreClippedWithoutOverflow) {
       }
     }
   }
+}
+
+// Under a clip every operation gives, inside it, the pixels it gives without one, and leaves
+// every pixel outside it as it was; a clip is kept within the surface, and a rebind lifts it.
+TEST(Drawing, AClipKeepsEachOperationToItsPixelsThere) {
+  constexpr int W = 45;
+  constexpr int H = 33;
+  RandomDrawing random(5, W, H);
+  for (int i = 0; i < 2000; ++i) {
+    const DrawCommand command = random.command();
+    const Rect clip{random.below(W + 10) - 5, random.below(H + 10) - 5, random.below(W),
+                    random.below(H)};
+    Surface whole(W, H);
+    Surface clipped(W, H);
+    for (Surface* s : {&whole, &clipped}) {
+      for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+          s->set_pixel(x, y,
+                       {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 7),
+                        static_cast<std::uint8_t>((x + y) % 3 * 100)});
+        }
+      }
+    }
+    const Surface before_pixels = [&] {
+      Surface copy(W, H);
+      for (int y = 0; y < H; ++y) {
+        std::copy(clipped.row(y), clipped.row(y) + W, copy.row(y));
+      }
+      return copy;
+    }();
+    draw_command(whole, command);
+    clipped.clip_to(clip);
+    const Rect kept = clipped.clip();
+    ASSERT_TRUE(kept.x >= 0 && kept.y >= 0 && kept.right() <= W && kept.bottom() <= H);
+    draw_command(clipped, command);
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Surface& expected = clip.contains(x, y) ? whole : before_pixels;
+        ASSERT_EQ(clipped.get_pixel(x, y), expected.get_pixel(x, y))
+            << "command " << i << " of kind " << static_cast<int>(command.kind) << " at " << x
+            << "," << y;
+      }
+    }
+  }
+  std::vector<std::uint32_t> pixels(std::size_t{4} * 3);
+  Surface view(pixels.data(), 4, 3, 16, XRGB8888);
+  view.clip_to({1, 1, 1, 1});
+  view.rebind(pixels.data(), 4, 3, 16, XRGB8888);
+  EXPECT_EQ(view.clip(), (Rect{0, 0, 4, 3}));
 }
 
 TEST(Rect, EdgesAndCentresSaturateAtTheIntLimits) {

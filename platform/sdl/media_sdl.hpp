@@ -41,6 +41,8 @@ class SdlWindow : public Window {
   // the next frame is drawn and presented whatever it holds.
   void repaint();
   SDL_Window* sdl_window() const { return window_.get(); }
+  // The rectangles the last present drew the frame over (FrameRecorder::changed).
+  const std::vector<Rect>& drawn_rects() const { return recorder_.changed(); }
   // The window was fitted to the usable area before its frame was known: the first present
   // after the window manager framed it fits it again, once.
   void await_frame(bool awaiting) { awaiting_frame_ = awaiting; }

@@ -127,19 +127,16 @@ WebWindow::WebWindow(int width, int height)
     : surface_(width, height, RGBA8888_BYTES), recorder_(surface_) {}
 
 void WebWindow::present() {
-  // Read before the recorder finishes the frame, which empties the list.
-  const std::vector<DrawCommand>* frame = surface_.recording();
+  recorder_.finish_frame();
   std::vector<int> rects;
-  for (const Rect& rect : changes_.take(frame != nullptr ? *frame : std::vector<DrawCommand>{},
-                                        surface_.width(), surface_.height())) {
+  for (const Rect& rect : recorder_.changed()) {
     rects.insert(rects.end(), {rect.x, rect.y, rect.w, rect.h});
   }
-  recorder_.finish_frame();
   const int put = seulgi_canvas_present(reinterpret_cast<const unsigned char*>(surface_.row(0)),
                                         surface_.width(), surface_.height(), rects.data(),
                                         static_cast<int>(rects.size() / 4));
   if (put == 0) {
-    changes_.forget();
+    recorder_.forget_shown();
   }
 }
 

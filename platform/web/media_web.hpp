@@ -10,7 +10,6 @@
 #include "game/platform_utils.hpp"
 #include "platform/frame_pacer.hpp"
 #include "platform/frame_recorder.hpp"
-#include "platform/web/frame_changes.hpp"
 #include "platform/web/host_page_web.hpp"
 
 namespace seulgi {
@@ -19,8 +18,8 @@ namespace seulgi {
 // input events through html5.h, and a frame clock that the page's animation frames drive.
 
 // An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
-// one on the canvas is neither drawn nor put again (FrameRecorder); any other puts only the
-// rectangles its changed drawing commands reach (FrameChanges).
+// one on the canvas is neither drawn nor put again; any other is drawn and put only over the
+// rectangles its changed drawing commands reach (FrameRecorder).
 class WebWindow : public Window {
  public:
   WebWindow(int width, int height);
@@ -30,7 +29,6 @@ class WebWindow : public Window {
  private:
   Surface surface_;
   FrameRecorder recorder_;
-  FrameChanges changes_;
 };
 
 class WebClock : public FrameClock {
