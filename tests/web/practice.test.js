@@ -13,7 +13,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { assertAccessible, CONTENT, GamePage, ROOT, serveGameInBrowser } = require('./harness');
+const { assertAccessible, GamePage, ROOT, serveGameInBrowser } = require('./harness');
 
 const site = serveGameInBrowser();
 
@@ -33,8 +33,9 @@ const RIGHT_WAY = '알맞은 방법';
 const SUCCESS = [98, 156, 92];
 const ERROR = [206, 100, 84];
 
-// Every bank item by its question.
-const BANK = new Map(CONTENT.bank.map((item) => [item.q, item]));
+// Every bank item by its question, as the build makes them; the module has its own compiled copy.
+const BANK = new Map(require(path.join(ROOT, 'build', 'web', 'generated', 'bank.js'))
+  .map((item) => [item.q, item]));
 
 const isPractice = (p) => p.hudVisible && Array.isArray(p.leftLines) &&
   p.leftLines[0] === '오늘의 연습';

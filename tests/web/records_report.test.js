@@ -556,6 +556,11 @@ describe('the records of both places the game writes, as one', () => {
     fs.mkdirSync(userLogs, { recursive: true });
     fs.writeFileSync(path.join(besideProgram, SESSION_FILE), programText);
     fs.writeFileSync(path.join(userLogs, SESSION_FILE), userText);
+    // Equal times keep the program's folder; written one after the other, the two could differ
+    // by a clock tick on a busy machine.
+    const written = new Date('2026-12-18T09:00:00');
+    fs.utimesSync(path.join(besideProgram, SESSION_FILE), written, written);
+    fs.utimesSync(path.join(userLogs, SESSION_FILE), written, written);
     const env = { HOME: home, XDG_DATA_HOME: path.join(home, 'data') };
     return { program, env, besideProgram, userLogs };
   }
