@@ -12,7 +12,7 @@ bool _empty(Rect r) {
   return r.w <= 0 || r.h <= 0;
 }
 
-bool _overlap(Rect a, Rect b) {
+inline bool _overlap(Rect a, Rect b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
@@ -108,8 +108,15 @@ bool CommandReach::meets(Rect rect) const {
   if (count == 0 || !_overlap(bound, rect)) {
     return false;
   }
-  return count == 1 || std::any_of(boxes.begin(), boxes.begin() + count,
-                                   [rect](Rect box) { return _overlap(box, rect); });
+  if (count == 1) {
+    return true;
+  }
+  for (int k = 0; k < count; ++k) {
+    if (_overlap(boxes[k], rect)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 CommandReach command_reach(const DrawCommand& command, Rect bounds) {

@@ -414,6 +414,47 @@ TEST_F(SdlPresentTest, ShowsWhatDrawingEveryFrameGivesAndPresentsOnlyChanges) {
   }
 }
 
+TEST_F(SdlPresentTest, PresentsOnlyWhereAChangedFrameWasDrawn) {
+  enum class Put { nothing, changes, whole };
+  struct Step {
+    std::uint64_t at;
+    Frame frame;
+    Put put;
+  };
+  const Step steps[] = {
+      {0, play_frame(0), Put::whole},
+      {16, play_frame(1), Put::changes},
+      {32, play_frame(1), Put::nothing},
+      {48, play_frame(0), Put::changes},
+      {64, summary_frame(), Put::whole},
+      {80, play_frame(0), Put::whole},
+      {96, play_frame(1), Put::changes},
+      // The second's presenting again puts the whole window, changed or not.
+      {1096, play_frame(0), Put::whole},
+      {1112, play_frame(1), Put::changes},
+  };
+  const std::vector<Rect> whole{{0, 0, 64, 40}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.at);
+    now = step.at;
+    EXPECT_EQ(show(step.frame), step.put != Put::nothing);
+    EXPECT_TRUE(shows(drawn(step.frame)));
+    switch (step.put) {
+      case Put::nothing:
+        EXPECT_TRUE(window->presented_rects().empty());
+        break;
+      case Put::changes:
+        EXPECT_EQ(window->presented_rects(), window->drawn_rects());
+        EXPECT_FALSE(window->presented_rects().empty());
+        EXPECT_NE(window->presented_rects(), whole);
+        break;
+      case Put::whole:
+        EXPECT_EQ(window->presented_rects(), whole);
+        break;
+    }
+  }
+}
+
 TEST_F(SdlPresentTest, WindowEventsThatMayLosePixelsPresentTheFrameAgain) {
   const std::pair<Uint8, bool> cases[] = {
       {SDL_WINDOWEVENT_SHOWN, true},           {SDL_WINDOWEVENT_EXPOSED, true},
@@ -434,6 +475,13 @@ TEST_F(SdlPresentTest, WindowEventsThatMayLosePixelsPresentTheFrameAgain) {
     EXPECT_EQ(show(play_frame(0)), presents);
     EXPECT_TRUE(shows(drawn(play_frame(0))));
     EXPECT_FALSE(show(play_frame(0)));
+    // With a move of the focus after the event, the window is put whole all the same.
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    EXPECT_FALSE(media.poll_event());
+    EXPECT_TRUE(show(play_frame(1)));
+    EXPECT_TRUE(shows(drawn(play_frame(1))));
+    EXPECT_EQ(window->presented_rects() == (std::vector<Rect>{{0, 0, 64, 40}}), presents);
+    show(play_frame(0));
   }
 }
 

@@ -218,6 +218,22 @@ void SdlWindow::refresh() {
         XRGB8888);
 }
 
+void SdlWindow::_put(const std::vector<Rect>& rects) {
+  sdl_rects_.clear();
+  for (const Rect& r : rects) {
+    const SDL_Rect from{r.x, r.y, r.w, r.h};
+    if (staging_) {
+      SDL_Rect to = from;
+      SDL_BlitSurface(staging_.get(), &from, window_surface_, &to);
+    }
+    sdl_rects_.push_back(from);
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_.get(), sdl_rects_.data(),
+                                   static_cast<int>(sdl_rects_.size())) == 0) {
+    presented_ = rects;
+  }
+}
+
 void SdlWindow::present() {
   // A busy window manager may frame the window only after it was first fitted.
   if (awaiting_frame_ && _window_frame(window_.get(), 0)) {
@@ -228,12 +244,12 @@ void SdlWindow::present() {
   refresh();
   const bool drawn = recorder_.finish_frame();
   const std::uint64_t now = now_ms_();
-  if (drawn || repaint_ || now - presented_ms_ >= REPRESENT_MS) {
+  presented_.clear();
+  const bool again = repaint_ || now - presented_ms_ >= REPRESENT_MS;
+  if (drawn || again) {
     if (window_surface_ != nullptr) {
-      if (staging_) {
-        SDL_BlitSurface(staging_.get(), nullptr, window_surface_, nullptr);
-      }
-      SDL_UpdateWindowSurface(window_.get());
+      _put(again ? std::vector<Rect>{{0, 0, surface_.width(), surface_.height()}}
+                 : recorder_.changed());
     }
     repaint_ = false;
     presented_ms_ = now;

@@ -43,6 +43,10 @@ class SdlWindow : public Window {
   SDL_Window* sdl_window() const { return window_.get(); }
   // The rectangles the last present drew the frame over (FrameRecorder::changed).
   const std::vector<Rect>& drawn_rects() const { return recorder_.changed(); }
+  // The rectangles the last present put on screen: the frame's changed rectangles, the whole
+  // window when it may have lost its pixels or an unchanged frame was put again, none when
+  // nothing was presented.
+  const std::vector<Rect>& presented_rects() const { return presented_; }
   // The window was fitted to the usable area before its frame was known: the first present
   // after the window manager framed it fits it again, once.
   void await_frame(bool awaiting) { awaiting_frame_ = awaiting; }
@@ -59,6 +63,8 @@ class SdlWindow : public Window {
   };
   void _bind_scratch(int width, int height);
   void _bind(std::uint32_t* pixels, int width, int height, int pitch, PixelLayout layout);
+  // Blits the rectangles from the staging surface, if any, and presents only them.
+  void _put(const std::vector<Rect>& rects);
 
   std::unique_ptr<SDL_Window, WindowDestroyer> window_;
   Clock now_ms_;
@@ -72,6 +78,9 @@ class SdlWindow : public Window {
   FrameRecorder recorder_{surface_};
   bool repaint_ = true;
   std::uint64_t presented_ms_ = 0;
+  std::vector<Rect> presented_;
+  // Kept from frame to frame, so that its memory is reused.
+  std::vector<SDL_Rect> sdl_rects_;
 };
 
 // Sleeps until the pacer's next frame is due.
