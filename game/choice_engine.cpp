@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <ostream>
 #include <utility>
 
 #include "game/answer_mark.hpp"
@@ -38,8 +39,14 @@ constexpr int MIN_BUTTON = 64;
 constexpr int MIN_GAP = 8;
 
 // The practice's session file and the answers go in the folder the game's session file went to.
+// Without a folder the game's log has said once that no record can be kept; the others, whose
+// records share that fate, say nothing more.
 SessionLoggerOptions _beside(SessionLoggerOptions options, const std::filesystem::path& folder) {
   options.log_dir = folder;
+  if (folder.empty()) {
+    static std::ostream silent(nullptr);
+    options.errors = &silent;
+  }
   return options;
 }
 

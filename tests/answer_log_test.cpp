@@ -225,8 +225,14 @@ TEST_F(AnswerLogFiles, CopiesOfTheProgramAppendingAtOnceNeitherInterleaveNorLose
   const auto letters = [](int writer) {
     return std::string(static_cast<std::size_t>(200 + 37 * writer), "abcdef"[writer]);
   };
+  // Built step by step: GCC 12 warns wrongly of overlapping copies in "\"" + text.
   const auto chosen = [&](int writer, int n) {
-    return "\"" + letters(writer) + "\r\n" + std::to_string(n) + "\"";
+    std::string field = "\"";
+    field += letters(writer);
+    field += "\r\n";
+    field += std::to_string(n);
+    field += '"';
+    return field;
   };
   for (int round = 0; round < ROUNDS; ++round) {
     const fs::path round_dir = root / ("round" + std::to_string(round));
