@@ -159,7 +159,8 @@ constexpr int next_practice_length(int length) {
 }
 
 constexpr bool is_practice_length(int length) {
-  return std::ranges::find(PRACTICE_LENGTHS, length) != PRACTICE_LENGTHS.end();
+  return std::find(PRACTICE_LENGTHS.begin(), PRACTICE_LENGTHS.end(), length) !=
+         PRACTICE_LENGTHS.end();
 }
 
 struct LevelConfig {
