@@ -11,7 +11,17 @@ namespace seulgi {
 
 namespace {
 
-constexpr const char* WORDS[] = {"start", "next", "menu", "Start", "start ", ""};
+constexpr const char* WORDS[] = {"start",
+                                 "next",
+                                 "menu",
+                                 "practice",
+                                 "practice_resume",
+                                 "practice_length_6",
+                                 "practice_length_20",
+                                 "practice_length_7",
+                                 "Start",
+                                 "start ",
+                                 ""};
 constexpr Key KEYS[] = {Key::Space, Key::Return, Key::Escape, Key::I, Key::Down};
 
 PageValue _page_value(FuzzInput& input) {
@@ -39,10 +49,20 @@ PageValue _page_value(FuzzInput& input) {
   return value;
 }
 
-// The state after a frame that carried out `word` and nothing else.
-GameState _expected(GameState before, const std::string& word) {
+// The state after a frame that carried out `word` and nothing else, on a menu that offers
+// "이어서 하기" when `resumable`; a resumed run shows its question, answered or not.
+GameState _expected(GameState before, const std::string& word, bool resumable) {
   if (word == "start" && before == GameState::MENU) {
     return GameState::PLAYING;
+  }
+  if (word == "practice" && before == GameState::MENU) {
+    return GameState::PRACTICE_QUESTION;
+  }
+  if (word == "practice_resume" && before == GameState::MENU && resumable) {
+    return GameState::PRACTICE_QUESTION;
+  }
+  if (word == "menu" && before == GameState::PRACTICE_SUMMARY) {
+    return GameState::MENU;
   }
   if (word == "next" && before == GameState::LEVEL_COMPLETE) {
     return GameState::PLAYING;
@@ -52,6 +72,11 @@ GameState _expected(GameState before, const std::string& word) {
     return GameState::MENU;
   }
   return before;
+}
+
+// A length word on the menu acts without leaving it.
+bool _acts_in_place(GameState before, const std::string& word) {
+  return before == GameState::MENU && (word == "practice_length_6" || word == "practice_length_20");
 }
 
 std::string _word(const PageValue& value) {
@@ -83,15 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: {
         const PageValue value = _page_value(input);
         const GameState before = game.state;
+        const bool resumable = practice_can_resume(game);
         const int focus_calls = fixture.page.focus_calls;
         fixture.page.actions.push_back(value);
         fixture.frame();
         FUZZ_CHECK(fixture.page.actions.empty());
         if (before != GameState::FEEDBACK) {
-          const GameState expected = _expected(before, _word(value));
-          FUZZ_CHECK(game.state == expected);
+          const std::string word = _word(value);
+          const GameState expected = _expected(before, word, resumable);
+          // A run left after an answer comes back with that answer's feedback.
+          FUZZ_CHECK(game.state == expected ||
+                     (word == "practice_resume" && game.state == GameState::PRACTICE_ANSWERED));
           // Focus goes back to the canvas exactly when a word was carried out.
-          FUZZ_CHECK((fixture.page.focus_calls > focus_calls) == (expected != before));
+          FUZZ_CHECK((fixture.page.focus_calls > focus_calls) ==
+                     (expected != before || _acts_in_place(before, word)));
         }
         break;
       }
