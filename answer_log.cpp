@@ -13,6 +13,7 @@ AnswerLog::AnswerLog(std::string file_name, std::string_view header, SessionLogg
           .fallback_dir = std::move(options.fallback_dir),
           .after_write = std::move(options.after_write),
           .errors = options.errors,
+          .quiet = options.quiet,
       }) {}
 
 void AnswerLog::append(std::string row) {

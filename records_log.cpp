@@ -31,7 +31,8 @@ RecordsLog::RecordsLog(Setup setup)
       dir_(std::move(setup.dir)),
       fallback_dir_(std::move(setup.fallback_dir)),
       after_write_(std::move(setup.after_write)),
-      errors_(setup.errors) {
+      errors_(setup.errors),
+      quiet_(setup.quiet) {
   if (dir_.empty()) {
     notice_ = RecordsNotice::no_folder;
     say("this account has no folder to keep the records in (no usable HOME or XDG_DATA_HOME), so "
@@ -140,6 +141,9 @@ std::optional<std::string> RecordsLog::_append_into(const fs::path& dir) {
 }
 
 void RecordsLog::say(const std::string& line) const {
+  if (quiet_) {
+    return;
+  }
   const std::string text = label_ + ": " + line + "\n";
   // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
   // module.

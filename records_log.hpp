@@ -41,6 +41,7 @@ class RecordsLog {
     std::filesystem::path fallback_dir;  // may be empty
     std::function<void(const WrittenRecords&)> after_write;
     std::ostream* errors = nullptr;  // standard error when null
+    bool quiet = false;              // says nothing, where another log says it for both
   };
 
   explicit RecordsLog(Setup setup);
@@ -78,6 +79,7 @@ class RecordsLog {
   std::filesystem::path fallback_dir_;
   std::function<void(const WrittenRecords&)> after_write_;
   std::ostream* errors_;
+  bool quiet_;
   std::deque<std::string> pending_;
   std::optional<RecordsNotice> notice_;
 };

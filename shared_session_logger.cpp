@@ -61,6 +61,7 @@ SessionLogger::SessionLogger(std::string game_key, SessionLoggerOptions options)
           .fallback_dir = std::move(options.fallback_dir),
           .after_write = std::move(options.after_write),
           .errors = options.errors,
+          .quiet = options.quiet,
       }) {}
 
 std::optional<RecordsNotice> SessionLogger::take_notice() {

@@ -31,6 +31,8 @@ struct SessionLoggerOptions {
   std::function<void(const WrittenRecords&)> after_write;
   // Where the one-line failure notices go; standard error when null.
   std::ostream* errors = nullptr;
+  // Nothing said at all: another log says it for both.
+  bool quiet = false;
 };
 
 // One game's session file, `<game key>_sessions.csv`: a row per session. Its end writes every

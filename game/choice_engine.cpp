@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
-#include <ostream>
 #include <utility>
 
 #include "game/answer_mark.hpp"
@@ -43,10 +42,7 @@ constexpr int MIN_GAP = 8;
 // records share that fate, say nothing more.
 SessionLoggerOptions _beside(SessionLoggerOptions options, const std::filesystem::path& folder) {
   options.log_dir = folder;
-  if (folder.empty()) {
-    static std::ostream silent(nullptr);
-    options.errors = &silent;
-  }
+  options.quiet = folder.empty();
   return options;
 }
 

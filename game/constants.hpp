@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -158,12 +159,8 @@ constexpr int next_practice_length(int length) {
 }
 
 constexpr bool is_practice_length(int length) {
-  for (const int known : PRACTICE_LENGTHS) {
-    if (known == length) {
-      return true;
-    }
-  }
-  return false;
+  return std::find(PRACTICE_LENGTHS.begin(), PRACTICE_LENGTHS.end(), length) !=
+         PRACTICE_LENGTHS.end();
 }
 
 struct LevelConfig {
