@@ -12,6 +12,8 @@
 #include <random>
 #include <system_error>
 
+#include "file_descriptor.hpp"
+
 namespace seulgi {
 
 namespace fs = std::filesystem;
@@ -22,22 +24,6 @@ namespace {
 constexpr std::string_view NAME_CHARACTERS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t NAME_SUFFIX_LENGTH = 6;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Built step by step: GCC 12 warns wrongly of overlapping copies in "." + name + ".".
 std::string _temporary_prefix(const fs::path& path) {

@@ -9,27 +9,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "file_descriptor.hpp"
+
 namespace seulgi {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool _write_all(int fd, std::string_view data) {
   while (!data.empty()) {
