@@ -38,6 +38,10 @@ struct GameSetup {
   int practice_length = DEFAULT_PRACTICE_LENGTH;  // the player's, kept from the last session
   std::function<void(int)> keep_practice_length;  // keeps a new choice for the next session
   std::shared_ptr<PracticeStore> practice_store;  // null: the practice's state in memory only
+  // The players of a shared device (null: none) and where each one's records go; the records
+  // without players are `logger` and `practice_store`.
+  std::shared_ptr<PlayerStore> players;
+  PlayerRecordsFor player_records;
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);
