@@ -112,10 +112,14 @@ TEST(PlayerPick, TheKeysAndPressesOfThePicker) {
     };
   };
   const Case cases[] = {
-      {"Enter: the first tile, the one who played last", {key(Key::Return)}, GameState::PLAYING,
+      {"Enter: the first tile, the one who played last",
+       {key(Key::Return)},
+       GameState::PLAYING,
        "p3"},
       {"Space", {key(Key::Space)}, GameState::PLAYING, "p3"},
-      {"Tab then Enter: the second tile", {key(Key::Tab), key(Key::Return)}, GameState::PLAYING,
+      {"Tab then Enter: the second tile",
+       {key(Key::Tab), key(Key::Return)},
+       GameState::PLAYING,
        "p1"},
       {"digit 3", {key(Key::Digit3)}, GameState::PLAYING, "p2"},
       {"digit 4: no such tile", {key(Key::Digit4)}, GameState::PLAYER_PICK, ""},
@@ -286,7 +290,8 @@ TEST(Players, WithoutAListOrWithADamagedOneTheRecordsStayWhereTheyWere) {
       {"no players.txt", std::nullopt},
       {"an empty list", "seulgi-players 1\nnext 1\nend\n"},
       {"cut short", "seulgi-players 1\nnext 3\nplayer p1 2 김영희\nplayer p2 0 박철수\n"},
-      {"a repeated name", "seulgi-players 1\nnext 3\nplayer p1 2 김영희\nplayer p2 0 김영희\nend\n"},
+      {"a repeated name",
+       "seulgi-players 1\nnext 3\nplayer p1 2 김영희\nplayer p2 0 김영희\nend\n"},
       {"not a list at all", std::string("\0\xff garbage", 10)},
   };
   for (const Case& c : cases) {
@@ -346,22 +351,23 @@ TEST(Players, TheRecordsChangeOnlyWhileNoSessionIsOpen) {
 
 TEST(PlayerPick, PagesWhenTheScreenHoldsFewerTilesThanPlayers) {
   DisplaySettings display = DisplaySettings::for_screen({1100, 740}, TextSize::LARGE);
-  const PlayerPickLayout first = lay_out_player_pick(display, 150, 15, 0);
+  const PlayerPickLayout first = lay_out_player_pick(display, {300, 150}, 15, 0);
   ASSERT_GT(first.pages, 1);
   EXPECT_FALSE(first.previous.has_value());
   ASSERT_TRUE(first.next.has_value());
   int seen = 0;
   for (int page = 0; page < first.pages; ++page) {
-    const PlayerPickLayout layout = lay_out_player_pick(display, 150, 15, page);
+    const PlayerPickLayout layout = lay_out_player_pick(display, {300, 150}, 15, page);
     EXPECT_EQ(layout.first, seen);
     seen += static_cast<int>(layout.tiles.size());
     EXPECT_EQ(layout.previous.has_value(), page > 0);
     EXPECT_EQ(layout.next.has_value(), page < first.pages - 1);
   }
   EXPECT_EQ(seen, 15) << "every player on some page, once";
-  EXPECT_EQ(lay_out_player_pick(display, 150, 15, 99).first, lay_out_player_pick(display, 150, 15, first.pages - 1).first);
+  EXPECT_EQ(lay_out_player_pick(display, {300, 150}, 15, 99).first,
+            lay_out_player_pick(display, {300, 150}, 15, first.pages - 1).first);
   // On the logical screen 15 fit on one page.
-  const PlayerPickLayout all = lay_out_player_pick(DisplaySettings{}, 130, 15, 0);
+  const PlayerPickLayout all = lay_out_player_pick(DisplaySettings{}, {300, 130}, 15, 0);
   EXPECT_EQ(all.pages, 1);
   EXPECT_EQ(all.tiles.size(), 15u);
 
@@ -402,8 +408,8 @@ TEST(PlayerPick, TheBrowserGetsTheNamesAsTextsAndThePressesThroughTheCanvas) {
   fixture.act("start");
   ASSERT_EQ(fixture.game->state, GameState::PLAYER_PICK);
   const std::string payload = fixture.last_state();
-  for (const char* text : {"누가 하시나요?", "이순자", "김영희", "박철수", "주황", "파랑",
-                           "초록", "처음 화면으로"}) {
+  for (const char* text :
+       {"누가 하시나요?", "이순자", "김영희", "박철수", "주황", "파랑", "초록", "처음 화면으로"}) {
     EXPECT_NE(payload.find("\"text\": " + json_dumps(std::string(text))), std::string::npos)
         << text;
   }
