@@ -112,9 +112,13 @@ seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
 add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
 
 # The content's script (the facts and texts the page and the records view read), the records view
-# for the page's dialog, and the note on what the game trains, which the guide dialog links.
+# for the page's dialog with the questions and the players' list it names, and the note on what
+# the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
+  ${SEULGI_ITEMS_SCRIPT}
+  ${CMAKE_SOURCE_DIR}/web/players_text.js
+  ${CMAKE_SOURCE_DIR}/web/records_zip.js
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
@@ -132,7 +136,8 @@ set(SEULGI_WEB_OFFLINE_FILES
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
-  records_view.js records.css RESEARCH_BASIS.md RESEARCH_BASIS.html)
+  records_view.js records.css record_items.js records_zip.js players_text.js
+  RESEARCH_BASIS.md RESEARCH_BASIS.html)
 add_custom_target(seulgigotgan_service_worker ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_service_worker.py
           ${SEULGI_WEB_DIST} ${CMAKE_SOURCE_DIR}/web/service_worker.js ${SEULGI_WEB_OFFLINE_FILES}
