@@ -91,9 +91,9 @@ const Player* player_named(const std::vector<Player>& players, std::string_view 
   if (!wanted) {
     return nullptr;
   }
-  const auto found = std::find_if(players.begin(), players.end(), [&wanted](const Player& p) {
-    return clean_player_name(p.name) == wanted;
-  });
+  // A list keeps its names cleaned: it reads no other.
+  const auto found = std::find_if(players.begin(), players.end(),
+                                  [&wanted](const Player& p) { return p.name == *wanted; });
   return found == players.end() ? nullptr : &*found;
 }
 

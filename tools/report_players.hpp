@@ -35,7 +35,7 @@ struct PlayerRecords {
 // then adds the files of each player whose folder, named by the id alone, is a real folder.
 PlayerRecords find_player_records(const std::vector<std::filesystem::path>& candidates);
 
-// The listed player whose name is `name` once both are cleaned as names are kept, or null.
+// The listed player whose name is `name` once cleaned as names are kept, or null.
 const Player* player_named(const std::vector<Player>& players, std::string_view name);
 
 }  // namespace seulgi
