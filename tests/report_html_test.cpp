@@ -38,11 +38,14 @@ TEST(ReportHtml, TheDataHoldsNoCharacterThatCouldEndItsElement) {
   }
 }
 
-// The content script is inlined as it is: nothing in it may close its element or open a comment.
+// The content and items scripts are inlined as they are: nothing in them may close their element or
+// open a comment.
 TEST(ReportHtml, TheContentScriptCanStandInAScriptElement) {
   ASSERT_FALSE(records_content_script().empty());
   EXPECT_EQ(records_content_script().find('<'), std::string_view::npos);
   EXPECT_TRUE(records_content_script().find("SeulgiContent") != std::string_view::npos);
+  EXPECT_EQ(records_items_script().find('<'), std::string_view::npos);
+  EXPECT_TRUE(records_items_script().find("SeulgiRecordItems") != std::string_view::npos);
 }
 
 TEST(ReportHtml, TheDataReadsBackAsTheFileWithIllFormedBytesReplaced) {
@@ -79,10 +82,12 @@ TEST(ReportHtml, InlinesTheViewOnceAndStartsIt) {
   EXPECT_EQ(count(html, records_view_script()), 1U);
   EXPECT_EQ(count(html, records_view_styles()), 1U);
   EXPECT_EQ(count(html, records_content_script()), 1U);
+  EXPECT_EQ(count(html, records_items_script()), 1U);
   EXPECT_EQ(count(html, "default-src 'none'"), 1U);
   EXPECT_LT(html.find("id=\"records-data\""), html.find(records_view_script()));
   // The view reads the content's facts as it loads.
   EXPECT_LT(html.find(records_content_script()), html.find(records_view_script()));
+  EXPECT_LT(html.find(records_items_script()), html.find(records_view_script()));
   EXPECT_LT(html.find(records_view_script()), html.find("SeulgiRecords.renderEmbedded(document)"));
 }
 

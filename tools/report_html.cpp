@@ -70,6 +70,10 @@ std::string report_html(std::span<const RecordsFile> files, std::span<const Play
   html +=
       "</script>\n"
       "<script>\n";
+  html += records_items_script();
+  html +=
+      "</script>\n"
+      "<script>\n";
   html += records_view_script();
   html +=
       "</script>\n"

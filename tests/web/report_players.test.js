@@ -12,6 +12,8 @@ const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('./harness');
 
 const ROOT = path.resolve(__dirname, '..', '..');
+// The game's content as the build made it, which the report's questions come from.
+const CONTENT = require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
 const FILE_TREE = path.join(ROOT, 'tests', 'tools', 'file_tree.py');
 const READ_CSV = path.join(ROOT, 'tests', 'tools', 'read_csv.py');
 const GAME = 'tollen_50_everyday_problem_solving';
@@ -233,6 +235,9 @@ describe('hostile names', () => {
     await page.goto(pathToFileURL(report).href);
     await page.waitForSelector('.seulgi-records');
     assert.equal(await page.evaluate(() => window.__injected), undefined);
+    // The questions the answers name come with the report, for the items missed most.
+    assert.deepEqual(await page.evaluate(() => window.SeulgiRecordItems.game['1']),
+      { q: CONTENT.situations[0].question, answer: CONTENT.situations[0].answer });
     assert.equal(await page.locator('img').count(), 0);
     // No name ended the data's element early.
     assert.deepEqual(await page.evaluate(() => JSON.parse(
