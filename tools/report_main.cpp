@@ -115,7 +115,7 @@ std::optional<Options> _parse_arguments(const std::vector<std::string_view>& arg
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg.starts_with("-")) {
-      std::cerr << "알 수 없는 선택입니다 (unknown option): " << arg << "\n\n" << USAGE;
+      std::cerr << "알 수 없는 선택입니다 (unknown option): " << shown_text(arg) << "\n\n" << USAGE;
       return std::nullopt;
     } else if (options.session_file) {
       std::cerr << "기록 파일은 하나만 줄 수 있습니다 (one session file only)\n\n" << USAGE;

@@ -139,6 +139,17 @@ describe('a device with two players', () => {
       assert.equal(data.files[2].csv, TWO_PLAYERS[`p1/${SESSION_FILE}`]);
     });
 
+  test('with players\' files alone the report still lies beside the game\'s, in no player\'s',
+    () => {
+      const place = device(Object.fromEntries(Object.entries(TWO_PLAYERS)
+        .filter(([name]) => name !== SESSION_FILE)));
+      for (const args of [['--no-open'], ['--no-open', '--player', '박철수']]) {
+        const result = place.run(args);
+        assert.equal(result.status, 0, result.stderr);
+        assert.equal(result.stdout, `${path.join(place.logs, REPORT)}\n`, args.join(' '));
+      }
+    });
+
   test('--player picks one player\'s files apart, the name as the game keeps it', async (t) => {
     for (const [typed, id] of [['김영희', 'p1'], [' 박철수\u3000', 'p2'], ['\u202e김영희\u200f', 'p1']]) {
       await t.test(JSON.stringify(typed), () => {
