@@ -273,6 +273,7 @@ std::optional<Gathered> _gather(const Options& options) {
 int _export(const fs::path& folder, const Gathered& gathered,
             const std::vector<ReadRecords>& records) {
   std::vector<ExportedFile> files;
+  files.reserve(records.size());
   for (const ReadRecords& read : records) {
     files.push_back({.player = read.player, .name = read.path.filename(), .bytes = read.text});
   }
@@ -346,6 +347,7 @@ int _run(const Options& options) {
     return _export(*options.export_folder, *gathered, records);
   }
   std::vector<RecordsFile> files;
+  files.reserve(records.size());
   for (const ReadRecords& record : records) {
     files.push_back({.csv = record.text, .source = record.source, .player = record.player});
   }
