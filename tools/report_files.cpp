@@ -64,10 +64,10 @@ int _write_all(int fd, std::string_view text) {
 // `text` written in full to the open new file `fd`, on disk before it is closed.
 WriteResult _fill(Descriptor& fd, std::string_view text) {
   if (const int error = _write_all(fd.get(), text); error != 0) {
-    return {.problem = "보고서를 끝까지 쓰지 못했습니다 (write error): " + _error_text(error)};
+    return {.problem = "끝까지 쓰지 못했습니다 (write error): " + _error_text(error)};
   }
   if (::fsync(fd.get()) != 0 || !fd.close()) {
-    return {.problem = "보고서를 끝까지 쓰지 못했습니다 (write error): " + _error_text(errno)};
+    return {.problem = "끝까지 쓰지 못했습니다 (write error): " + _error_text(errno)};
   }
   return {.written = true};
 }
@@ -129,7 +129,7 @@ std::vector<fs::path> present_session_files(const std::vector<fs::path>& candida
   return present;
 }
 
-FileText read_session_file(const fs::path& path) {
+FileText read_session_file(const fs::path& path, std::size_t max_bytes) {
   // Not blocking, so that opening a FIFO returns at once; fstat then refuses it.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
@@ -145,8 +145,11 @@ FileText read_session_file(const fs::path& path) {
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return {.problem = "파일이 아닙니다 (not a file)"};
   }
-  const std::string too_large = "기록 파일로 보기에는 너무 큽니다 (larger than 16 MiB)";
-  if (static_cast<std::size_t>(status.st_size) > MAX_SESSION_FILE_BYTES) {
+  const std::string too_large =
+      "기록 파일로 보기에는 너무 큽니다 (larger than " +
+      (max_bytes % (1 << 20) == 0 ? std::to_string(max_bytes >> 20) + " MiB)"
+                                  : std::to_string(max_bytes >> 10) + " KiB)");
+  if (static_cast<std::size_t>(status.st_size) > max_bytes) {
     return {.problem = too_large};
   }
   std::string text;
@@ -164,7 +167,7 @@ FileText read_session_file(const fs::path& path) {
     }
     text.append(buffer, static_cast<std::size_t>(got));
     // The file may grow while it is read.
-    if (text.size() > MAX_SESSION_FILE_BYTES) {
+    if (text.size() > max_bytes) {
       return {.problem = too_large};
     }
   }
@@ -201,6 +204,15 @@ WriteResult replace_file(const fs::path& target, std::string_view text) {
     ::unlink(temporary.c_str());
   }
   return result;
+}
+
+WriteResult write_new_file_at(int dir_fd, const std::string& name, std::string_view text) {
+  Descriptor fd(
+      ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    return {.problem = "파일을 만들 수 없습니다 (cannot create the file): " + _error_text(errno)};
+  }
+  return _fill(fd, text);
 }
 
 bool is_private_folder(const fs::path& dir) {

@@ -42,9 +42,10 @@ struct FileText {
   ino_t inode = 0;
 };
 
-// The file's bytes as they are, up to MAX_SESSION_FILE_BYTES. Only a regular file is read: a
-// symbolic link at `path` is not followed, and a FIFO or a device is not read from.
-FileText read_session_file(const std::filesystem::path& path);
+// The file's bytes as they are, up to `max_bytes`. Only a regular file is read: a symbolic link
+// at `path` is not followed, and a FIFO or a device is not read from.
+FileText read_session_file(const std::filesystem::path& path,
+                           std::size_t max_bytes = MAX_SESSION_FILE_BYTES);
 
 struct WriteResult {
   bool written = false;
@@ -55,6 +56,10 @@ struct WriteResult {
 // then renamed over it, so that a reader sees the old file or the new one whole. A link at
 // `target` is replaced, never followed; a folder, FIFO, device or socket there is refused.
 WriteResult replace_file(const std::filesystem::path& target, std::string_view text);
+
+// Creates `name` in the open folder `dir_fd`, exclusively (nothing already there, no link
+// followed) and with mode 0600, and writes `text` to it in full.
+WriteResult write_new_file_at(int dir_fd, const std::string& name, std::string_view text);
 
 // `dir` when it is a folder only this user can reach: a real folder (no link), owned by the
 // effective user, with no access for group or others. What $XDG_RUNTIME_DIR must be to be used.

@@ -4,13 +4,21 @@
 
 namespace seulgi {
 
-std::string embedded_report_data(std::span<const RecordsFile> files) {
+std::string embedded_report_data(std::span<const RecordsFile> files,
+                                 std::span<const Player> players) {
   JsonArray list;
   for (const RecordsFile& file : files) {
-    list.emplace_back(JsonObject{{"source", file.source}, {"csv", file.csv}});
+    list.emplace_back(
+        JsonObject{{"source", file.source}, {"csv", file.csv}, {"player", file.player}});
+  }
+  JsonArray people;
+  for (const Player& player : players) {
+    people.emplace_back(
+        JsonObject{{"id", player.id}, {"name", player.name}, {"colour", player.colour}});
   }
   // ASCII only, so U+2028, U+2029 and any ill-formed byte are escapes as well.
-  const std::string json = json_dumps(JsonObject{{"files", std::move(list)}});
+  const std::string json =
+      json_dumps(JsonObject{{"files", std::move(list)}, {"players", std::move(people)}});
   std::string safe;
   safe.reserve(json.size());
   for (const char c : json) {
@@ -31,7 +39,7 @@ std::string embedded_report_data(std::span<const RecordsFile> files) {
   return safe;
 }
 
-std::string report_html(std::span<const RecordsFile> files) {
+std::string report_html(std::span<const RecordsFile> files, std::span<const Player> players) {
   std::string html =
       "<!DOCTYPE html>\n"
       "<html lang=\"ko\">\n"
@@ -54,11 +62,15 @@ std::string report_html(std::span<const RecordsFile> files) {
       "<noscript><p>이 보고서는 자바스크립트를 켜야 보입니다.</p></noscript>\n"
       "</main>\n"
       "<script type=\"application/json\" id=\"records-data\">";
-  html += embedded_report_data(files);
+  html += embedded_report_data(files, players);
   html +=
       "</script>\n"
       "<script>\n";
   html += records_content_script();
+  html +=
+      "</script>\n"
+      "<script>\n";
+  html += records_items_script();
   html +=
       "</script>\n"
       "<script>\n";

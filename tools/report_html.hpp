@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/players.hpp"
+
 namespace seulgi {
 
 // The records view's script and styles (web/records_view.js, web/records.css), the content
@@ -14,18 +16,22 @@ std::string_view records_view_styles();
 std::string_view records_content_script();
 std::string_view records_items_script();
 
-// One session file's text as read, and where it was read (its path).
+// One session file's text as read, where it was read (its path) and whose it is (a player's
+// id, empty for a file written before there were players).
 struct RecordsFile {
   std::string_view csv;
   std::string_view source;
+  std::string_view player;
 };
 
-// One self-contained HTML file showing the session files `files` as one record: the view's
-// scripts and styles and the data inlined, and a policy that lets the page fetch nothing.
-std::string report_html(std::span<const RecordsFile> files);
+// One self-contained HTML file showing the session files `files` of `players` as one record:
+// the view's scripts and styles and the data inlined, and a policy that lets the page fetch
+// nothing.
+std::string report_html(std::span<const RecordsFile> files, std::span<const Player> players = {});
 
-// The files as JSON that may stand inside an HTML script element: besides JSON's own escapes,
-// every '<', '>' and '&' is written as a \u escape, so no text can end the element.
-std::string embedded_report_data(std::span<const RecordsFile> files);
+// The files and players as JSON that may stand inside an HTML script element: besides JSON's
+// own escapes, every '<', '>' and '&' is written as a \u escape, so no text can end the element.
+std::string embedded_report_data(std::span<const RecordsFile> files,
+                                 std::span<const Player> players = {});
 
 }  // namespace seulgi

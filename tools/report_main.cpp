@@ -18,9 +18,13 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/players.hpp"
 #include "game/practice_records.hpp"
+#include "tools/report_export.hpp"
 #include "tools/report_files.hpp"
 #include "tools/report_html.hpp"
+#include "tools/report_players.hpp"
+#include "tools/shown_text.hpp"
 
 namespace seulgi {
 
@@ -36,28 +40,52 @@ constexpr std::string_view REPORT_NAME = "seulgigotgan_records.html";
 constexpr std::string_view ANSWERS_FILE_NAME = "answers.csv";
 
 constexpr std::string_view USAGE =
-    "사용법: seulgigotgan-report [--no-open] [--output 보고서.html] [기록파일.csv]\n"
-    "usage: seulgigotgan-report [--no-open] [--output REPORT.html] [SESSION_FILE.csv]\n"
+    "사용법: seulgigotgan-report [--no-open] [--output 보고서.html] [--player 이름] "
+    "[기록파일.csv]\n"
+    "       seulgigotgan-report --export 새폴더\n"
+    "usage: seulgigotgan-report [--no-open] [--output REPORT.html] [--player NAME]\n"
+    "                           [SESSION_FILE.csv]\n"
+    "       seulgigotgan-report --export NEW_FOLDER\n"
     "\n"
     "게임의 기록 파일을 읽어 보고서(HTML 파일 하나)를 만들고, 그 경로를 알린 뒤\n"
     "브라우저로 엽니다. 기록 파일을 주지 않으면 게임이 기록을 쓰는 두 곳(프로그램 폴더의\n"
     "session_logs와 사용자 데이터 폴더)을 모두 읽어 한 보고서로 보여 줍니다. 오늘의 연습의\n"
-    "기록 파일과 그 옆의 답 기록(answers.csv)도 함께 읽습니다. 보고서는 기록\n"
+    "기록 파일과 그 옆의 답 기록(answers.csv)도 함께 읽습니다. 사람을 등록해 두었으면\n"
+    "(players.txt) 사람마다의 폴더에 있는 기록도 모두 읽어, 사람마다 나누어 보여 줍니다.\n"
+    "사람을 등록하기 전의 기록은 \"이전 기록\"으로 보입니다. 보고서는 기록\n"
     "파일 옆에, 거기에 쓸 수 없으면 이 보고서만 쓰는 새 폴더(XDG_RUNTIME_DIR이나 임시\n"
     "폴더 안, 나만 열 수 있음)에 씁니다. 기록 파일이 없으면 아직 기록이 없다는 보고서를\n"
     "그런 새 폴더에 써서 엽니다 (--no-open이면 쓰지 않습니다). 기호 링크이거나 파일이\n"
     "아닌 기록 파일은 읽지 않습니다.\n"
     "  --no-open       보고서를 열지 않고 경로만 알립니다 (do not start the browser)\n"
     "  --output 파일   보고서를 이 파일에 씁니다 (write the report here)\n"
+    "  --player 이름   이 사람의 기록만 보여 줍니다 (only this player's records)\n"
+    "  --export 폴더   보고서 대신, 모든 사람의 기록 파일을 새로 만드는 이 폴더에\n"
+    "                  사람마다(번호 폴더) 나누어 복사하고, 쓴 파일을 알립니다\n"
+    "                  (copy every player's files into this new folder instead)\n"
     "끝 상태 (exit status): 0 보고서를 만듦, 1 기록 파일이 없거나 읽을 수 없음,\n"
-    "2 잘못된 사용, 3 보고서를 쓸 수 없음\n";
+    "2 잘못된 사용 (없는 이름 포함), 3 보고서를 쓸 수 없음\n";
 
 struct Options {
   bool help = false;
   bool open = true;
   std::optional<fs::path> output;
   std::optional<fs::path> session_file;
+  std::optional<std::string> player;
+  std::optional<fs::path> export_folder;
 };
+
+// The options that cannot go together; empty when these can.
+std::string_view _conflict(const Options& options) {
+  if (options.export_folder && (options.output || options.player || options.session_file)) {
+    return "--export는 --output, --player, 기록 파일과 함께 쓸 수 없습니다 "
+           "(--export goes alone)";
+  }
+  if (options.player && options.session_file) {
+    return "--player는 기록 파일과 함께 쓸 수 없습니다 (--player reads the game's own files)";
+  }
+  return {};
+}
 
 // The options, or absent after a usage error (already reported).
 std::optional<Options> _parse_arguments(const std::vector<std::string_view>& args) {
@@ -72,10 +100,22 @@ std::optional<Options> _parse_arguments(const std::vector<std::string_view>& arg
         return std::nullopt;
       }
       options.output = fs::path(args[++i]);
+    } else if (arg == "--player") {
+      if (i + 1 == args.size()) {
+        std::cerr << "--player 뒤에 사람의 이름이 있어야 합니다 (--player needs a name)\n";
+        return std::nullopt;
+      }
+      options.player = std::string(args[++i]);
+    } else if (arg == "--export") {
+      if (i + 1 == args.size()) {
+        std::cerr << "--export 뒤에 새 폴더 이름이 있어야 합니다 (--export needs a folder)\n";
+        return std::nullopt;
+      }
+      options.export_folder = fs::path(args[++i]);
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg.starts_with("-")) {
-      std::cerr << "알 수 없는 선택입니다 (unknown option): " << arg << "\n\n" << USAGE;
+      std::cerr << "알 수 없는 선택입니다 (unknown option): " << shown_text(arg) << "\n\n" << USAGE;
       return std::nullopt;
     } else if (options.session_file) {
       std::cerr << "기록 파일은 하나만 줄 수 있습니다 (one session file only)\n\n" << USAGE;
@@ -83,6 +123,10 @@ std::optional<Options> _parse_arguments(const std::vector<std::string_view>& arg
     } else {
       options.session_file = fs::path(arg);
     }
+  }
+  if (const std::string_view conflict = _conflict(options); !conflict.empty()) {
+    std::cerr << conflict << "\n\n" << USAGE;
+    return std::nullopt;
   }
   return options;
 }
@@ -123,6 +167,14 @@ void _announce(const fs::path& report, bool open) {
                  "Could not start xdg-open; open the file above in a browser.\n";
   }
 }
+
+// A file read for the report.
+struct ReadRecords {
+  fs::path path;
+  std::string source;  // its absolute path, as the report names it
+  std::string player;
+  std::string text;
+};
 
 void _tell_not_written(const fs::path& target, std::string_view problem) {
   std::cerr << "보고서를 쓰지 못했습니다 (cannot write the report): " << target.string() << ": "
@@ -177,43 +229,104 @@ bool _write_report(const std::string& html, const Options& options,
   return true;
 }
 
-int _run(const Options& options) {
-  std::vector<fs::path> session_files;
+// The files the report reads, with the players they belong to.
+struct Gathered {
+  std::vector<RecordsCandidate> candidates;
+  std::vector<Player> players;
+  std::string players_text;
+};
+
+// Every file the game may have written, the players' among them, or only `player`'s; absent
+// after a usage error (already reported).
+std::optional<Gathered> _gather(const Options& options) {
   if (options.session_file) {
-    session_files.push_back(*options.session_file);
-  } else {
-    // The sessions of the game and of its practice, and the answers of both beside them.
-    const std::string practice_key = practice_game_key();
-    const std::array<std::string_view, 2> keys{Game::SETTINGS.SESSION_NAME, practice_key};
-    const std::vector<fs::path> candidates = records_file_candidates(
-        resource_base_directory(), _user_log_dir(), keys, ANSWERS_FILE_NAME);
-    session_files = present_session_files(candidates);
-    if (session_files.empty()) {
-      std::cerr << "아직 기록 파일이 없습니다. 게임을 한 번 하고 나면 생깁니다.\n"
-                   "No session file yet; one is written when a game has been played.\n"
-                   "찾아본 곳 (looked in):\n";
-      for (const fs::path& candidate : candidates) {
-        std::cerr << "  " << candidate.string() << "\n";
-      }
-      // Started from the desktop's menu, a message on standard error reaches nobody: the
-      // browser shows the empty records view instead, which says how records come about.
-      if (options.open) {
-        _write_report(report_html({}), options, std::nullopt);
-      }
-      return EXIT_NO_SESSION_FILE;
+    return Gathered{.candidates = {{.path = *options.session_file}}};
+  }
+  // The sessions of the game and of its practice, and the answers of both beside them.
+  const std::string practice_key = practice_game_key();
+  const std::array<std::string_view, 2> keys{Game::SETTINGS.SESSION_NAME, practice_key};
+  PlayerRecords found = find_player_records(
+      records_file_candidates(resource_base_directory(), _user_log_dir(), keys, ANSWERS_FILE_NAME));
+  for (const std::string& problem : found.problems) {
+    std::cerr << problem << "\n";
+  }
+  Gathered gathered{.candidates = std::move(found.candidates),
+                    .players = std::move(found.players),
+                    .players_text = std::move(found.players_text)};
+  if (!options.player) {
+    return gathered;
+  }
+  const Player* chosen = player_named(gathered.players, *options.player);
+  if (chosen == nullptr) {
+    std::cerr << "그런 이름의 사람이 없습니다 (no player of that name): \""
+              << shown_text(*options.player) << "\"\n";
+    return std::nullopt;
+  }
+  const Player player = *chosen;
+  std::erase_if(gathered.candidates,
+                [&player](const RecordsCandidate& c) { return c.player != player.id; });
+  gathered.players = {player};
+  return gathered;
+}
+
+// Copies the files read into a new folder, saying each one written; the exit status.
+int _export(const fs::path& folder, const Gathered& gathered,
+            const std::vector<ReadRecords>& records) {
+  std::vector<ExportedFile> files;
+  files.reserve(records.size());
+  for (const ReadRecords& read : records) {
+    files.push_back({.player = read.player, .name = read.path.filename(), .bytes = read.text});
+  }
+  const ExportResult result = export_records(folder, gathered.players_text, files);
+  for (const fs::path& written : result.files) {
+    std::cout << _absolute(written).string() << "\n";
+  }
+  std::cout << std::flush;
+  if (!result.written) {
+    std::cerr << "기록을 내보내지 못했습니다 (cannot export the records): " << folder.string()
+              << ": " << result.problem << "\n";
+    return EXIT_NOT_WRITTEN;
+  }
+  return 0;
+}
+
+int _run(const Options& options) {
+  const std::optional<Gathered> gathered = _gather(options);
+  if (!gathered) {
+    return EXIT_USAGE;
+  }
+  std::vector<fs::path> paths;
+  for (const RecordsCandidate& candidate : gathered->candidates) {
+    paths.push_back(candidate.path);
+  }
+  const std::vector<fs::path> present = options.session_file ? paths : present_session_files(paths);
+  if (present.empty()) {
+    std::cerr << "아직 기록 파일이 없습니다. 게임을 한 번 하고 나면 생깁니다.\n"
+                 "No session file yet; one is written when a game has been played.\n"
+                 "찾아본 곳 (looked in):\n";
+    for (const fs::path& candidate : paths) {
+      std::cerr << "  " << candidate.string() << "\n";
     }
+    // Started from the desktop's menu, a message on standard error reaches nobody: the
+    // browser shows the empty records view instead, which says how records come about.
+    if (options.open && !options.export_folder) {
+      _write_report(report_html({}, gathered->players), options, std::nullopt);
+    }
+    return EXIT_NO_SESSION_FILE;
   }
 
   // Every file the game may have written is one record; one that cannot be read is named and
   // left out, so that the others are still shown.
-  std::vector<std::string> texts;
-  std::vector<std::string> sources;
+  std::vector<ReadRecords> records;
   std::vector<std::pair<dev_t, ino_t>> read;
-  for (const fs::path& session_file : session_files) {
-    FileText file = read_session_file(session_file);
+  for (const RecordsCandidate& candidate : gathered->candidates) {
+    if (std::find(present.begin(), present.end(), candidate.path) == present.end()) {
+      continue;
+    }
+    FileText file = read_session_file(candidate.path);
     if (!file.text) {
       std::cerr << "기록 파일을 읽지 못했습니다 (cannot read the session file): "
-                << session_file.string() << ": " << file.problem << "\n";
+                << candidate.path.string() << ": " << file.problem << "\n";
       continue;
     }
     // Both folders may be one, reached by a link: its sessions count once.
@@ -222,19 +335,28 @@ int _run(const Options& options) {
       continue;
     }
     read.push_back(identity);
-    texts.push_back(std::move(*file.text));
-    sources.push_back(_absolute(session_file).string());
+    records.push_back({.path = candidate.path,
+                       .source = _absolute(candidate.path).string(),
+                       .player = candidate.player,
+                       .text = std::move(*file.text)});
   }
-  if (texts.empty()) {
+  if (records.empty()) {
     return EXIT_NO_SESSION_FILE;
   }
-  std::vector<RecordsFile> files;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    files.push_back({.csv = texts[i], .source = sources[i]});
+  if (options.export_folder) {
+    return _export(*options.export_folder, *gathered, records);
   }
-  // Beside the file the game writes to now, which comes first.
-  const fs::path beside = fs::path(sources.front()).parent_path() / REPORT_NAME;
-  return _write_report(report_html(files), options, beside) ? 0 : EXIT_NOT_WRITTEN;
+  std::vector<RecordsFile> files;
+  files.reserve(records.size());
+  for (const ReadRecords& record : records) {
+    files.push_back({.csv = record.text, .source = record.source, .player = record.player});
+  }
+  // In the game's folder of the file it writes to now, which comes first; never in a player's.
+  const fs::path first = fs::path(records.front().source).parent_path();
+  const fs::path beside =
+      (records.front().player.empty() ? first : first.parent_path()) / REPORT_NAME;
+  return _write_report(report_html(files, gathered->players), options, beside) ? 0
+                                                                               : EXIT_NOT_WRITTEN;
 }
 
 }  // namespace

@@ -1078,14 +1078,16 @@
     return slash > 0 ? source.slice(0, slash) : source;
   }
 
-  // The report file's start: its files, each with its path and its player's id, and the
-  // players' list, lie in a JSON data block.
+  // The report file's start: its files, each with its path and its player, and the players lie
+  // in a JSON data block; the item catalogue, when inlined, beside it.
   function renderEmbedded(doc) {
     const data = JSON.parse(doc.getElementById('records-data').textContent);
     doc.getElementById('records-source').textContent = data.files.map((f) => f.source).join(', ');
+    // A player's files lie in a folder of the id below the game's: the place is the game's.
     return render(doc.getElementById('records'), data.files.map((f) => ({ text: f.csv,
-      place: folderOf(f.source), kind: kindOfFile(f.source), player: f.player || '' })),
-    { printButton: true, players: data.players || [] });
+      place: f.player ? folderOf(folderOf(f.source)) : folderOf(f.source),
+      kind: kindOfFile(f.source), player: f.player || '' })),
+    { printButton: true, players: data.players || [], items: root.SeulgiRecordItems });
   }
 
   const api = { FILE_NAMES, parseCsv, readSessions, readFiles, chartPoints, weekFigures,
