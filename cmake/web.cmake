@@ -65,9 +65,9 @@ target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 # at its start.
 set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/local_storage_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
-  ${CMAKE_SOURCE_DIR}/platform/web/practice_store_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 
