@@ -10,6 +10,8 @@ const PAGE_NAMESPACES = {
   SeulgiCanvas: 'readonly',
   SeulgiInput: 'readonly',
   SeulgiLoading: 'readonly',
+  SeulgiPeople: 'readonly',
+  SeulgiPlayers: 'readonly',
   SeulgiPractice: 'readonly',
   SeulgiReadAloud: 'readonly',
   SeulgiRecords: 'readonly',
@@ -67,8 +69,8 @@ export default [
     },
   },
   {
-    // Node's tests read the records view as a module of their own.
-    files: ['web/records_view.js'],
+    // Node's tests read the records view and the players' text as modules of their own.
+    files: ['web/records_view.js', 'web/players_text.js'],
     languageOptions: { globals: { module: 'writable' } },
   },
   {

@@ -16,6 +16,8 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_practice.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
+  ${CMAKE_SOURCE_DIR}/web/players_text.js
+  ${CMAKE_SOURCE_DIR}/web/page_people.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
@@ -128,7 +130,7 @@ set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
   page_practice.js
-  page_records.js page_loading.js page.js
+  page_records.js players_text.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
