@@ -16,7 +16,6 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_practice.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
-  ${CMAKE_SOURCE_DIR}/web/players_text.js
   ${CMAKE_SOURCE_DIR}/web/page_people.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
@@ -114,9 +113,12 @@ seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
 add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
 
 # The content's script (the facts and texts the page and the records view read), the records view
-# for the page's dialog, and the note on what the game trains, which the guide dialog links.
+# for the page's dialog with the questions and the players' list it names, and the note on what
+# the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
+  ${SEULGI_ITEMS_SCRIPT}
+  ${CMAKE_SOURCE_DIR}/web/players_text.js
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
@@ -130,11 +132,12 @@ set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
   page_practice.js
-  page_records.js players_text.js page_people.js page_loading.js page.js
+  page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
-  records_view.js records.css RESEARCH_BASIS.md RESEARCH_BASIS.html)
+  records_view.js records.css record_items.js players_text.js
+  RESEARCH_BASIS.md RESEARCH_BASIS.html)
 add_custom_target(seulgigotgan_service_worker ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_service_worker.py
           ${SEULGI_WEB_DIST} ${CMAKE_SOURCE_DIR}/web/service_worker.js ${SEULGI_WEB_OFFLINE_FILES}

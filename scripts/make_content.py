@@ -3,13 +3,15 @@
 (game/content/bank/*.json) into what the builds read.
 
 Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--bank-script FILE]
-                       [--review FILE] [--fill TEMPLATE OUTPUT]...
+                       [--items-script FILE] [--review FILE] [--fill TEMPLATE OUTPUT]...
 
   --header       a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
   --script       content.js, a classic script setting the frozen globalThis.SeulgiContent (and
                  module.exports under node) for the page and the tests, without the bank's items
   --bank-script  bank.js, the bank's items the same way (globalThis.SeulgiBank), for the tests:
                  the module has its own compiled copy, and the page never reads them
+  --items-script record_items.js, each question's text and right answer by the id an answer row
+                 names it by (globalThis.SeulgiRecordItems), for the records view
   --review       the bank as Markdown for its readers, docs/content/questions.md in the repository
   --fill         TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
 
@@ -776,6 +778,18 @@ def bank_script(content):
     return _frozen_script("SeulgiBank", content["bank"], "The question bank's items")
 
 
+def items_script(content):
+    """record_items.js: what the records view says of a question an answer row names, the bank's
+    by its id and the game's by its 1-based number."""
+    items = {
+        "practice": {item["id"]: {"q": item["q"], "answer": item["answer"],
+                                  "domain": item["domain"]} for item in content["bank"]},
+        "game": {str(number): {"q": situation["question"], "answer": situation["answer"]}
+                 for number, situation in enumerate(content["situations"], 1)},
+    }
+    return _frozen_script("SeulgiRecordItems", items, "The questions the answers name")
+
+
 def _frozen_script(name, value, what):
     # ASCII, and with no "<" at all, so that the script can be inlined in an HTML <script> element
     # (the records report does) and read whatever charset a server names.
@@ -891,6 +905,7 @@ def main(argv):
     parser.add_argument("--header", type=Path)
     parser.add_argument("--script", type=Path)
     parser.add_argument("--bank-script", type=Path)
+    parser.add_argument("--items-script", type=Path)
     parser.add_argument("--review", type=Path)
     parser.add_argument("--fill", nargs=2, action="append", default=[], type=Path,
                         metavar=("TEMPLATE", "OUTPUT"))
@@ -909,6 +924,8 @@ def main(argv):
         _write(arguments.script, script(content))
     if arguments.bank_script:
         _write(arguments.bank_script, bank_script(content))
+    if arguments.items_script:
+        _write(arguments.items_script, items_script(content))
     if arguments.review:
         _write(arguments.review, review(content))
     for output, text in filled:

@@ -297,6 +297,7 @@ class MakeContentTest(unittest.TestCase):
         made = make(self.content, "--header", str(self.work / "content_data.hpp"),
                     "--script", str(self.work / "content.js"),
                     "--bank-script", str(self.work / "bank.js"),
+                    "--items-script", str(self.work / "record_items.js"),
                     "--review", str(self.work / "questions.md"))
         self.assertEqual((made.returncode, made.stderr), (0, ""))
         header = (self.work / "content_data.hpp").read_text(encoding="utf-8")
@@ -315,13 +316,24 @@ class MakeContentTest(unittest.TestCase):
         shown = {name: json.loads(subprocess.run(
             ["node", "-e", "process.stdout.write(JSON.stringify(require(process.argv[1])))",
              str(self.work / name)], capture_output=True, text=True, check=True).stdout)
-            for name in ("bank.js", "content.js")}
+            for name in ("bank.js", "content.js", "record_items.js")}
         self.assertEqual([item["id"] for item in shown["bank.js"]],
                          ["health-007", "kitchen-002", "kitchen-001"])
         # The page's script holds the domains the records view names, not the items.
         self.assertNotIn("bank", shown["content.js"])
         facts = json.loads((self.content / "facts.json").read_text(encoding="utf-8"))
         self.assertEqual(shown["content.js"]["bankDomains"], facts["bankDomains"])
+        # The records view's questions: the bank's by id, the game's by their 1-based number.
+        items = shown["record_items.js"]
+        self.assertEqual(items["practice"]["kitchen-002"], {
+            "q": '"따옴표"와 \\ 기호는 어떻게 할까요?', "answer": "바른 답 2을 고른다",
+            "domain": "식사와 부엌"})
+        self.assertEqual(sorted(items["practice"]), ["health-007", "kitchen-001", "kitchen-002"])
+        situations = shown["content.js"]["situations"]
+        self.assertEqual(sorted(items["game"], key=int),
+                         [str(n) for n in range(1, len(situations) + 1)])
+        self.assertEqual(items["game"]["2"], {"q": situations[1]["question"],
+                                              "answer": situations[1]["answer"]})
         review = (self.work / "questions.md").read_text(encoding="utf-8")
         self.assertIn("| 약과 건강 | 1 | 0 | 0 | 1 |", review)
         self.assertIn("| 외출과 교통 | 0 | 0 | 0 | 0 |", review)

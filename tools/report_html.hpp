@@ -6,11 +6,13 @@
 
 namespace seulgi {
 
-// The records view's script and styles (web/records_view.js, web/records.css), and the content
-// script (content.js) that gives the view the session file's facts, compiled in.
+// The records view's script and styles (web/records_view.js, web/records.css), the content
+// script (content.js) that gives the view the session file's facts, and the items script
+// (record_items.js) that gives it each question's text and right answer, compiled in.
 std::string_view records_view_script();
 std::string_view records_view_styles();
 std::string_view records_content_script();
+std::string_view records_items_script();
 
 // One session file's text as read, and where it was read (its path).
 struct RecordsFile {

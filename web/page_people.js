@@ -67,15 +67,14 @@
   // A number past every player's id that was ever used here: those in the list's counter and
   // those of the stored folders (a damaged list must not hand out an id whose files are there).
   const nextNumber = async (list) => {
-    let names = [];
+    let folders = [];
     try {
-      names = (await SeulgiSessionStore.readEverywhere()).files.map((file) => file.name);
+      folders = (await SeulgiSessionStore.readEverywhere()).files.map((file) => file.folder);
     } catch {
       // Nothing stored can be read: the list's counter is all there is.
     }
-    const numbers = names.map((name) => name.split('/'))
-      .map((parts) => (parts[0] === 'removed' ? parts[1] : parts[0]))
-      .filter((folder) => folder !== undefined && PLAYER_ID.test(folder))
+    const numbers = folders.map((folder) => folder.replace(/^removed\//u, ''))
+      .filter((folder) => PLAYER_ID.test(folder))
       .map((folder) => Number(folder.slice(1)) + 1);
     return Math.max(list.next, 1, ...numbers);
   };

@@ -260,11 +260,12 @@
   const GAME_OPTIONS = new Set(CONTENT.optionsPerLevel.map((o) => o.options));
   const SITUATIONS = CONTENT.situations.length;
 
-  // The answer a record of answers.csv holds as { mode, domain, right }, or null when it is none.
+  // The answer a record of answers.csv holds as { mode, domain, item, chosen, right, seconds,
+  // day } (`day` the day number it was given on), or null when it is none.
   function readAnswer(fields) {
-    if (fields.length !== ANSWER_COLUMNS.length || readTimestamp(fields[0]) === null ||
-        readTimestamp(fields[1]) === null || (fields[8] !== 'right' && fields[8] !== 'wrong') ||
-        !SECONDS.test(fields[9])) {
+    const answered = fields.length === ANSWER_COLUMNS.length ? readTimestamp(fields[0]) : null;
+    if (answered === null || readTimestamp(fields[1]) === null ||
+        (fields[8] !== 'right' && fields[8] !== 'wrong') || !SECONDS.test(fields[9])) {
       return null;
     }
     const [, , mode, item, domain, grade] = fields;
@@ -279,7 +280,8 @@
         !['1', '2', '3'].includes(grade) || (options !== 3 && options !== 4)) {
       return null;
     }
-    return { mode, domain, right: fields[8] === 'right' };
+    return { mode, domain, item, chosen: fields[7], right: fields[8] === 'right',
+      seconds: Number(fields[9]), day: answered.dayIndex };
   }
 
   function sameFields(fields, expected) {
@@ -357,20 +359,26 @@
     return { sessions, badLines: bad[0].lines, badLineCount: bad[0].count };
   }
 
-  // Several files as one record ({ text, place, kind } each, `place` saying where it came from,
-  // `kind` 'game' when absent, 'practice' or 'answers'): the sessions of all, most recent first,
-  // each with its file's place and kind; each file's bad lines; the answers counted per domain.
+  // Several files as one record ({ text, place, kind, player } each, `place` saying where it came
+  // from, `kind` 'game' when absent, 'practice' or 'answers', `player` whose it is, '' when
+  // absent): the sessions of all, most recent first, each with its file's place, kind and player;
+  // each file's bad lines; the answers counted per domain, and each answer with its player
+  // (`answerRows`), in the order read.
   function readFiles(files) {
     const sessions = [];
     const answers = newAnswerCounts();
+    const answerRows = [];
     const bad = files.map((file) => {
       const kind = file.kind || 'game';
-      const take = kind === 'answers' ? (answer) => countAnswer(answers, answer) :
-        (session, line) => sessions.push(Object.assign(session,
-          { kind, place: file.place, line, order: sessions.length }));
-      return { place: file.place, kind, ...readRows(file.text, FORMATS[kind], take) };
+      const player = file.player || '';
+      const take = kind === 'answers' ? (answer) => {
+        countAnswer(answers, answer);
+        answerRows.push(Object.assign(answer, { player }));
+      } : (session, line) => sessions.push(Object.assign(session,
+        { kind, place: file.place, player, line, order: sessions.length }));
+      return { place: file.place, kind, player, ...readRows(file.text, FORMATS[kind], take) };
     });
-    return { sessions: byRecency(sessions), bad, answers };
+    return { sessions: byRecency(sessions), bad, answers, answerRows };
   }
 
   // Asked and right per domain of the bank, in its order, and of the game's questions.
@@ -393,13 +401,17 @@
     return day - (((day + 3) % 7) + 7) % 7;
   }
 
+  // A point of fewer answers than this says little: the chart draws it faint, off its line.
+  const FEW_ANSWERS = 8;
+
   // The sessions shown one by one in a chart; older ones are summed per week, and when those
   // weeks are more than CHART_WEEKS, several weeks make one point.
   const CHART_SESSIONS = 150;
   const CHART_WEEKS = 150;
 
   // A chart's points, oldest first, from one kind's sessions with answers (most recent first):
-  // { first, last, middle (seconds), sessions, correct, answers }, `first` and `last` the days.
+  // { first, last, middle (seconds), sessions, correct, answers, short }, `first` and `last` the
+  // days, `short` for fewer than FEW_ANSWERS answers.
   function chartPoints(sessions) {
     const single = [];
     const weeks = [];
@@ -429,7 +441,7 @@
       }
     });
     return [...single, ...grouped].reverse().map((p) =>
-      Object.assign(p, { middle: p.from + (p.to - p.from) / 2 }));
+      Object.assign(p, { middle: p.from + (p.to - p.from) / 2, short: p.answers < FEW_ANSWERS }));
   }
 
   // Adds an older point's figures to `point`.
@@ -443,16 +455,26 @@
   // In one pass over the sessions (most recent first): this week and last week (Monday to
   // Sunday) as seen on `today`, a Date read in local time, and each kind's sessions with answers.
   function figures(sessions, today) {
-    const thisMonday = mondayOf(dayNumber(today.getFullYear(), today.getMonth() + 1,
-      today.getDate()));
+    const todayDay = dayOfDate(today);
+    const thisMonday = mondayOf(todayDay);
     const week = (monday) => ({ first: monday, last: monday + 6, sessions: 0, game: 0, practice: 0,
       seconds: 0, correct: 0, answers: 0 });
     const thisWeek = week(thisMonday);
     const lastWeek = week(thisMonday - 7);
     const answered = { game: [], practice: [] };
     const kinds = { game: 0, practice: 0 };
+    // The share right of the last four weeks (today among them) and of the four before.
+    const recent = { correct: 0, answers: 0 };
+    const earlier = { correct: 0, answers: 0 };
     for (const s of sessions) {
       kinds[s.kind]++;
+      const age = todayDay - s.started.dayIndex;
+      const span = age >= 0 && age < TREND_DAYS ? recent :
+        age >= TREND_DAYS && age < 2 * TREND_DAYS ? earlier : null;
+      if (span !== null) {
+        span.correct += s.correct;
+        span.answers += s.answers;
+      }
       if (s.answers > 0) {
         answered[s.kind].push(s);
       }
@@ -470,8 +492,18 @@
     for (const w of [thisWeek, lastWeek]) {
       w.minutes = Math.round(w.seconds / 60);
     }
-    return { thisWeek, lastWeek, answered, kinds };
+    return { thisWeek, lastWeek, answered, kinds, recent, earlier, todayDay };
   }
+
+  // The day number of a Date, read in local time.
+  function dayOfDate(date) {
+    return dayNumber(date.getFullYear(), date.getMonth() + 1, date.getDate());
+  }
+
+  // The trend compares, and the hard situations look back over, four weeks.
+  const TREND_DAYS = 28;
+  // Shares right this many points apart are told as better or worse.
+  const TREND_STEP = 5;
 
   function weekFigures(sessions, today) {
     const { thisWeek, lastWeek } = figures(sessions, today);
@@ -567,12 +599,15 @@
 
   function pointTitle(p) {
     const share = shareText(p.correct, p.answers);
+    const short = p.short ? ` ${NOTE_OF_FEW}` : '';
     if (p.at !== null) {
-      return `${dateTimeText(p.at)}: ${share} (${p.answers}개 중 ${p.correct}개)`;
+      return `${dateTimeText(p.at)}: ${share} (${p.answers}개 중 ${p.correct}개)${short}`;
     }
     return `${longDateText(p.first)} ~ ${longDateText(p.last)}, ${p.sessions}번: ${share} ` +
-      `(${p.answers}개 중 ${p.correct}개)`;
+      `(${p.answers}개 중 ${p.correct}개)${short}`;
   }
+
+  const NOTE_OF_FEW = `답이 ${FEW_ANSWERS}개보다 적어 흐리게 그리고 선으로 잇지 않았습니다.`;
 
   // One point per session with answers (`sessions`, most recent first), placed by its start time,
   // the share right upwards; the older ones summed per week.
@@ -589,9 +624,12 @@
 
     const summed = sessions.length > CHART_SESSIONS;
     const shares = points.map((p) => shareText(p.correct, p.answers));
+    const few = points.filter((p) => p.short).length;
+    const fewNote = few > 0 ? `${few}번은 ${NOTE_OF_FEW}` : '';
     const summary = points.length === 0 ? `답을 고른 ${name}이 아직 없습니다.` :
       `${name} ${sessions.length}번의 맞힌 비율. 처음 ${shares[0]}, 마지막 ` +
-      `${shares[shares.length - 1]}.${summed ? ` ${NOTE_OF_WEEKS}` : ''}`;
+      `${shares[shares.length - 1]}.${summed ? ` ${NOTE_OF_WEEKS}` : ''}` +
+      `${few > 0 ? ` ${fewNote}` : ''}`;
     const svg = svgElement('svg', {
       viewBox: `0 0 ${CHART.width} ${CHART.height}`,
       role: 'img',
@@ -614,13 +652,15 @@
           class: 'records-axis' }, [shortDateText(p.at === null ? p.first : p.at.dayIndex)]));
       }
       svg.append(svgElement('polyline', {
-        points: points.map((p) => `${x(p).toFixed(1)},${y(p).toFixed(1)}`).join(' '),
+        points: points.filter((p) => !p.short)
+          .map((p) => `${x(p).toFixed(1)},${y(p).toFixed(1)}`).join(' '),
         class: 'records-line',
       }));
       for (const p of points) {
         svg.append(svgElement('circle', {
           cx: x(p).toFixed(1), cy: y(p).toFixed(1), r: 5,
-          class: p.at === null ? 'records-point records-point-weeks' : 'records-point',
+          class: ['records-point', ...(p.at === null ? ['records-point-weeks'] : []),
+            ...(p.short ? ['records-point-few'] : [])].join(' '),
         }, [svgElement('title', {}, [pointTitle(p)])]));
       }
     }
@@ -628,6 +668,7 @@
       element('figcaption', {}, [`${name}마다 맞힌 비율`]),
       svg,
       ...(summed ? [element('p', { class: 'records-chart-note' }, [NOTE_OF_WEEKS])] : []),
+      ...(few > 0 ? [element('p', { class: 'records-chart-few' }, [fewNote])] : []),
     ]);
   }
 
@@ -638,7 +679,7 @@
   function domainsTable(answers) {
     const rows = answers.domains.filter((d) => d.asked > 0).map((d) => [d.name, d.asked, d.right]);
     if (answers.game.asked > 0) {
-      rows.push(['게임의 상황 문제', answers.game.asked, answers.game.right]);
+      rows.push([GAME_QUESTIONS, answers.game.asked, answers.game.right]);
     }
     if (rows.length === 0) {
       return [];
@@ -646,6 +687,140 @@
     return [table('records-domains', '분야별 답', ['분야', '답한 문제', '맞힌 답', '맞힌 비율'],
       rows.map(([name, asked, right]) => [name, `${asked}개`, `${right}개`,
         shareText(right, asked)]))];
+  }
+
+  // One player's answers in one pass, given today's day number: the counts per domain, the
+  // questions missed in the last four weeks ({ mode, item, asked, missed, rightChosen } by
+  // question), and per week (by its Monday) the practice's counts per domain and the seconds
+  // each mode's answers took.
+  function answerFigures(rows, todayDay) {
+    const counts = newAnswerCounts();
+    const questions = new Map();
+    const weeks = new Map();
+    for (const row of rows) {
+      countAnswer(counts, row);
+      const age = todayDay - row.day;
+      if (age >= 0 && age < TREND_DAYS) {
+        const key = `${row.mode} ${row.item}`;
+        let question = questions.get(key);
+        if (question === undefined) {
+          question = { mode: row.mode, item: row.item, domain: row.domain, asked: 0, missed: 0,
+            rightChosen: null };
+          questions.set(key, question);
+        }
+        question.asked++;
+        if (!row.right) {
+          question.missed++;
+        } else if (question.rightChosen === null && row.chosen !== '') {
+          question.rightChosen = row.chosen;
+        }
+      }
+      const monday = mondayOf(row.day);
+      let week = weeks.get(monday);
+      if (week === undefined) {
+        week = { monday, domains: new Map(), seconds: { game: [], practice: [] } };
+        weeks.set(monday, week);
+      }
+      week.seconds[row.mode].push(row.seconds);
+      if (row.mode === 'practice') {
+        const counted = week.domains.get(row.domain) || { asked: 0, right: 0 };
+        counted.asked++;
+        counted.right += row.right ? 1 : 0;
+        week.domains.set(row.domain, counted);
+      }
+    }
+    const hard = [...questions.values()].filter((q) => q.missed > 0)
+      .sort((a, b) => b.missed - a.missed || a.asked - b.asked ||
+        (a.mode + a.item < b.mode + b.item ? -1 : 1))
+      .slice(0, HARD_SHOWN);
+    return { counts, hard, asked: questions.size > 0,
+      weeks: [...weeks.values()].sort((a, b) => b.monday - a.monday) };
+  }
+
+  // The questions missed most that are shown, and the weeks the weekly tables show.
+  const HARD_SHOWN = 8;
+  const WEEKS_SHOWN = 8;
+  const NO_ITEMS = { practice: {}, game: {} };
+
+  function domainName(file) {
+    const domain = DOMAINS.find((d) => d.file === file);
+    return domain ? domain.domain : file;
+  }
+
+  // What the view says of a question an answer names: its text and right answer from the items,
+  // or, for one they do not hold, its number and the answer chosen when it was answered right.
+  function questionText(items, question) {
+    const known = items[question.mode] || {};
+    const entry = Object.hasOwn(known, question.item) ? known[question.item] : null;
+    return {
+      q: entry ? entry.q : question.mode === 'game' ? `상황 ${question.item}번` :
+        `문항 ${question.item}`,
+      answer: entry ? entry.answer : question.rightChosen === null ? '—' : question.rightChosen,
+      domain: question.mode === 'game' ? GAME_QUESTIONS : domainName(question.domain),
+    };
+  }
+
+  const GAME_QUESTIONS = '게임의 상황 문제';
+
+  // "어려워하신 상황": the questions missed most in the last four weeks, each with its right answer.
+  function hardList(answered, items) {
+    if (!answered.asked) {
+      return [];
+    }
+    const list = answered.hard.map((question) => {
+      const text = questionText(items, question);
+      return element('li', {}, [
+        element('p', { class: 'records-hard-question' }, [text.q]),
+        element('p', { class: 'records-hard-answer' }, [`알맞은 방법: ${text.answer}`]),
+        element('p', { class: 'records-hard-counts' }, [
+          `나온 횟수 ${question.asked}회 · 틀린 횟수 ${question.missed}회 · ${text.domain}`]),
+      ]);
+    });
+    return [element('section', { class: 'records-hard', 'aria-label': HARD_TITLE }, [
+      element('p', { class: 'records-hard-title' }, [HARD_TITLE]),
+      list.length > 0 ? element('ol', {}, list) :
+        element('p', { class: 'records-hard-none' }, ['최근 4주 동안 틀린 문제가 없습니다.']),
+    ])];
+  }
+
+  const HARD_TITLE = '어려워하신 상황 (최근 4주)';
+
+  function weekText(monday) {
+    return `${shortDateText(monday)} ~ ${shortDateText(monday + 6)}`;
+  }
+
+  function median(values) {
+    const sorted = values.slice().sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  }
+
+  // Week by week, most recent first: the practice's share right per domain, and how long an
+  // answer took (the median), for the weeks with answers.
+  function weeklyTables(answered) {
+    const tables = [];
+    const practiceWeeks = answered.weeks.filter((w) => w.domains.size > 0).slice(0, WEEKS_SHOWN);
+    const domains = DOMAINS.filter((d) => practiceWeeks.some((w) => w.domains.has(d.file)));
+    if (domains.length > 0) {
+      tables.push(table('records-domain-weeks', '오늘의 연습: 분야별 맞힌 비율 (주마다)',
+        ['주', ...domains.map((d) => d.domain)], practiceWeeks.map((w) => [weekText(w.monday),
+          ...domains.map((d) => {
+            const counted = w.domains.get(d.file);
+            return counted === undefined ? '—' :
+              `${shareText(counted.right, counted.asked)} (${counted.asked}개 중 ${counted.right}개)`;
+          })])));
+    }
+    const weeks = answered.weeks.slice(0, WEEKS_SHOWN);
+    const modes = ['game', 'practice'].filter((mode) => weeks.some((w) => w.seconds[mode].length));
+    if (modes.length > 0) {
+      tables.push(table('records-seconds', '답을 고르기까지 걸린 시간 (주마다 가운데 값)',
+        ['주', ...modes.map((mode) => KIND_NAMES[mode])], weeks.map((w) => [weekText(w.monday),
+          ...modes.map((mode) => (w.seconds[mode].length === 0 ? '—' :
+            `${median(w.seconds[mode]).toFixed(1)}초 (답 ${w.seconds[mode].length}개)`))])),
+      element('p', { class: 'records-seconds-note' }, [
+        '가운데 값: 그 주의 답 가운데 절반은 이보다 빨리, 절반은 이보다 늦게 골랐습니다.']));
+    }
+    return tables;
   }
 
   // The sessions table shows this many rows, and "더 보기" this many more each time.
@@ -699,24 +874,152 @@
   }
 
   // What names a file in the list of its unreadable lines: its kind unless it is the game's
-  // session file, and its place when the files come from several.
-  function badLinesText(bad, places) {
-    const names = [...(bad.kind === 'practice' ? ['오늘의 연습 기록'] : []),
+  // session file, its player's name when several players' files are shown, and its place when
+  // the files come from several.
+  function badLinesText(bad, places, playerName) {
+    const names = [...(playerName === null ? [] : [playerName]),
+      ...(bad.kind === 'practice' ? ['오늘의 연습 기록'] : []),
       ...(bad.kind === 'answers' ? ['답 기록'] : []), ...(places ? [bad.place] : [])];
     const rest = bad.count - bad.lines.length;
     return `읽지 못한 줄${names.length > 0 ? ` (${names.join(', ')})` : ''}: ` +
       `${bad.lines.join(', ')}${rest > 0 ? ` 외 ${rest}줄` : ''}`;
   }
 
+  const OLDER_RECORDS = '이전 기록';
+
+  // The players the view names, as { id, name, colour }: those of the list in its order, then the
+  // folders of no player of the list, then the files kept before there were players (id '').
+  function playersOf(files, listed) {
+    const ids = new Set(files.map((file) => file.player || ''));
+    const players = listed.map((p) => ({ id: p.id, name: p.name, colour: p.colour }));
+    const known = new Set(players.map((p) => p.id));
+    const others = [...ids].filter((id) => id !== '' && !known.has(id)).sort();
+    players.push(...others.map((id) => ({ id, name: `${id} (목록에 없음)`, colour: null })));
+    if (ids.has('')) {
+      players.push({ id: '', name: OLDER_RECORDS, colour: null });
+    }
+    return { players, several: ids.size > 1 };
+  }
+
+  // Each player's sessions (most recent first) and answers, by id.
+  function byPlayer(players, sessions, answerRows) {
+    const records = new Map(players.map((p) => [p.id, { sessions: [], answers: [] }]));
+    for (const session of sessions) {
+      records.get(session.player).sessions.push(session);
+    }
+    for (const row of answerRows) {
+      records.get(row.player).answers.push(row);
+    }
+    return records;
+  }
+
+  // One player's records, as a list of nodes.
+  function playerView(records, context) {
+    const { today, places, items } = context;
+    const { sessions } = records;
+    const seen = figures(sessions, today);
+    const answered = answerFigures(records.answers, seen.todayDay);
+    const nodes = [];
+    if (sessions.length === 0) {
+      nodes.push(element('p', { class: 'records-empty' }, [
+        '아직 기록된 게임이 없습니다. 게임을 한 번 하고 나면 여기에서 기록을 볼 수 있습니다.']));
+    } else {
+      const practice = seen.kinds.practice > 0;
+      nodes.push(weeksTable(seen, practice),
+        ...['game', 'practice'].filter((kind) => seen.kinds[kind] > 0)
+          .map((kind) => chart(seen.answered[kind], kind)));
+    }
+    nodes.push(...hardList(answered, items), ...weeklyTables(answered),
+      ...domainsTable(answered.counts));
+    if (sessions.length > 0) {
+      nodes.push(...sessionsTable(sessions, places, seen.kinds.practice > 0));
+    }
+    return nodes;
+  }
+
+  // The share right of the last four weeks against the four before.
+  function trendText({ recent, earlier }) {
+    if (recent.answers === 0 || earlier.answers === 0) {
+      return '비교할 기록이 아직 모자랍니다';
+    }
+    const before = Math.round((100 * earlier.correct) / earlier.answers);
+    const now = Math.round((100 * recent.correct) / recent.answers);
+    const figures = `${before}% → ${now}%`;
+    return now - before >= TREND_STEP ? `나아짐 ↑ ${figures}` :
+      before - now >= TREND_STEP ? `낮아짐 ↓ ${figures}` : `비슷함 ${figures}`;
+  }
+
+  // "전체 보기": every player's last session, this week and trend, one row each.
+  function overview(players, records, context) {
+    const rows = players.map((player) => {
+      const { sessions } = records.get(player.id);
+      const seen = figures(sessions, context.today);
+      return [player.name,
+        sessions.length === 0 ? '기록 없음' : longDateText(sessions[0].started.dayIndex),
+        `${seen.thisWeek.sessions}번`, `${seen.thisWeek.minutes}분`, trendText(seen)];
+    });
+    return [table('records-overview', '모든 분의 기록',
+      ['이름', '마지막으로 한 날', '이번 주 횟수', '이번 주 연습한 시간',
+        '맞힌 비율 (최근 4주, 그 전 4주와 견주어)'], rows)];
+  }
+
+  // The buttons that choose whose records show below them ("전체 보기" for the overview), each
+  // saying with aria-pressed whether it is the one shown.
+  function playerPicker(players, show) {
+    const buttons = [];
+    const choose = (pressed, id) => {
+      for (const button of buttons) {
+        button.setAttribute('aria-pressed', String(button === pressed));
+      }
+      show(id);
+    };
+    const button = (label, colour, id) => {
+      const node = element('button', { type: 'button', class: 'records-player records-noprint',
+        'aria-pressed': 'false' }, [
+        ...(colour === null ? [] : [swatch(colour)]),
+        label]);
+      node.addEventListener('click', () => choose(node, id));
+      buttons.push(node);
+      return node;
+    };
+    const group = element('div', { class: 'records-players', role: 'group',
+      'aria-label': '누구의 기록을 볼지 고르기' }, [
+      button('전체 보기', null, null),
+      ...players.map((p) => button(p.name, colourOf(p), p.id)),
+    ]);
+    return { group, overview: () => choose(buttons[0], null) };
+  }
+
+  function swatch(colour) {
+    const node = element('span', { class: 'records-player-colour', 'aria-hidden': 'true' });
+    node.style.background = colour;
+    return node;
+  }
+
+  // A player's colour as CSS, from the players' list's six; null for none.
+  function colourOf(player) {
+    const colours = root.SeulgiPlayers ? root.SeulgiPlayers.COLOURS : [];
+    const colour = Number.isInteger(player.colour) ? colours[player.colour] : undefined;
+    return colour === undefined ? null : colour.css;
+  }
+
   // Fills `container` with the view of the session file `input`: its text, or several files as
-  // one record, [{ text, place, kind }] as readFiles takes them. `options.today` (a Date, now when
-  // absent) decides which week is this week; `options.printButton` adds a print button, and
-  // `options.notice` a sentence above the records.
+  // one record, [{ text, place, kind, player }] as readFiles takes them. `options.today` (a Date,
+  // now when absent) decides which week is this week; `options.printButton` adds a print button,
+  // and `options.notice` a sentence above the records. `options.players` ([{ id, name, colour }])
+  // names the players whose files these are, and `options.items` (SeulgiRecordItems' shape, that
+  // script's when absent) the questions the answers name. With files of several players, buttons
+  // choose whose records show, or an overview of all.
   function render(container, input, options = {}) {
-    const today = options.today || new Date();
     const files = typeof input === 'string' ? [{ text: input, place: '' }] : input;
-    const places = new Set(files.map((file) => file.place)).size > 1;
-    const { sessions, bad, answers } = readFiles(files);
+    const context = {
+      today: options.today || new Date(),
+      places: new Set(files.map((file) => file.place)).size > 1,
+      items: options.items || root.SeulgiRecordItems || NO_ITEMS,
+    };
+    const { sessions, bad, answerRows } = readFiles(files);
+    const { players, several } = playersOf(files, options.players || []);
+    const records = byPlayer(players, sessions, answerRows);
     const view = element('div', { class: 'seulgi-records' });
     if (options.printButton) {
       const button = element('button', { type: 'button', class: 'records-print records-noprint' },
@@ -727,23 +1030,29 @@
     if (options.notice) {
       view.append(element('p', { class: 'records-notice' }, [options.notice]));
     }
-    const seen = figures(sessions, today);
-    if (sessions.length === 0) {
-      view.append(element('p', { class: 'records-empty' }, [
-        '아직 기록된 게임이 없습니다. 게임을 한 번 하고 나면 여기에서 기록을 볼 수 있습니다.']));
+    const names = new Map(players.map((p) => [p.id, p.name]));
+    const title = (player) => element('p', { class: 'records-player-title' }, [player.id === '' ?
+      `${OLDER_RECORDS}: 사람마다 나누어 남기기 전의 기록` : `${player.name} 님의 기록`]);
+    if (several) {
+      const shown = element('div', { class: 'records-player-view' });
+      const picker = playerPicker(players, (id) => shown.replaceChildren(...(id === null ?
+        overview(players, records, context) :
+        [title(players.find((p) => p.id === id)), ...playerView(records.get(id), context)])));
+      picker.overview();
+      view.append(picker.group, shown);
     } else {
-      const practice = seen.kinds.practice > 0;
-      view.append(weeksTable(seen, practice),
-        ...['game', 'practice'].filter((kind) => seen.kinds[kind] > 0)
-          .map((kind) => chart(seen.answered[kind], kind)));
-    }
-    view.append(...domainsTable(answers));
-    if (sessions.length > 0) {
-      view.append(...sessionsTable(sessions, places, seen.kinds.practice > 0));
+      // One player's files, or none: that player's records, named when they are a player's.
+      const only = players.find((p) => records.get(p.id).sessions.length +
+        records.get(p.id).answers.length > 0);
+      if (only !== undefined && only.id !== '') {
+        view.append(title(only));
+      }
+      view.append(...playerView(only === undefined ? { sessions: [], answers: [] } :
+        records.get(only.id), context));
     }
     for (const list of bad.filter((b) => b.count > 0)) {
       view.append(element('p', { class: 'records-bad' }, [
-        badLinesText(list, places),
+        badLinesText(list, context.places, several ? names.get(list.player) : null),
         element('span', { class: 'records-bad-note' }, [' (기록의 형식이 아니어서 건너뛰었습니다)']),
       ]));
     }
@@ -769,12 +1078,14 @@
     return slash > 0 ? source.slice(0, slash) : source;
   }
 
-  // The report file's start: its files, each with its path, lie in a JSON data block.
+  // The report file's start: its files, each with its path and its player's id, and the
+  // players' list, lie in a JSON data block.
   function renderEmbedded(doc) {
     const data = JSON.parse(doc.getElementById('records-data').textContent);
     doc.getElementById('records-source').textContent = data.files.map((f) => f.source).join(', ');
     return render(doc.getElementById('records'), data.files.map((f) => ({ text: f.csv,
-      place: folderOf(f.source), kind: kindOfFile(f.source) })), { printButton: true });
+      place: folderOf(f.source), kind: kindOfFile(f.source), player: f.player || '' })),
+    { printButton: true, players: data.players || [] });
   }
 
   const api = { FILE_NAMES, parseCsv, readSessions, readFiles, chartPoints, weekFigures,

@@ -300,10 +300,25 @@
     return storedFiles(legacy, appends.files);
   };
 
+  // A players' folder aside, where a removed player's files are kept.
+  const REMOVED_FOLDER = 'removed';
+
+  // Where a file of the session folder is, by its path there: its name, its folder ('' for the
+  // folder itself) and the player it belongs to, the folder's own name for a player's folder ('' for
+  // the files kept before there were players, null for the removed players' and any deeper).
+  const placeOf = (path) => {
+    const slash = path.lastIndexOf('/');
+    const folder = slash < 0 ? '' : path.slice(0, slash);
+    const player = folder === '' || (!folder.includes('/') && folder !== REMOVED_FOLDER) ?
+      folder : null;
+    return { name: path.slice(slash + 1), folder, player };
+  };
+
   // Every session file wherever its rows were kept: { files, stored }, each file
-  // { name, contents, kept } with `contents` what IndexedDB holds and `kept` the rows only
-  // localStorage holds (a piece's header only where nothing comes before it); `stored` is false
-  // when IndexedDB could not be read. Makes no database and changes no key.
+  // { name, folder, player, contents, kept } (placeOf's place) with `contents` what IndexedDB
+  // holds and `kept` the rows only localStorage holds (a piece's header only where nothing comes
+  // before it); `stored` is false when IndexedDB could not be read. Makes no database and changes
+  // no key.
   const readEverywhere = async () => {
     let read = [new Map(), { files: new Map(), ids: new Set() }];
     let stored = true;
@@ -331,7 +346,8 @@
       file.kept = joinBytes([file.kept, empty ? piece.header : EMPTY, piece.rows]);
       files.set(piece.file, file);
     }
-    return { files: [...files.values()], stored };
+    return { files: [...files.entries()].map(([path, file]) => Object.assign({}, file, placeOf(path))),
+      stored };
   };
 
   // This build's database opened where it is there already (only the module makes it, so that a
