@@ -127,6 +127,8 @@
       return make('label', { className: 'people-colour' }, [radio, swatch(index), colour.name]);
     });
     const message = status();
+    const submit = make('button', { type: 'submit', className: 'button button-primary',
+      textContent: '저장' });
     const form = make('form', { className: 'people-form' }, [
       heading(player ? '이름 바꾸기' : '사람 추가'),
       make('label', { className: 'people-label', htmlFor: input.id, textContent: '이름' }),
@@ -134,16 +136,23 @@
       make('fieldset', { className: 'people-colours' },
         [make('legend', { className: 'people-label', textContent: '색' }), ...colours]),
       message,
-      make('div', { className: 'people-buttons' }, [
-        make('button', { type: 'submit', className: 'button button-primary', textContent: '저장' }),
-        button('취소', false, () => showList(player ? player.id : null)),
-      ]),
+      make('div', { className: 'people-buttons' },
+        [submit, button('취소', false, () => showList(player ? player.id : null))]),
     ]);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
+      if (submit.disabled) {
+        return;
+      }
+      // One save at a time: a second press while the stored folders are read adds no one twice.
+      submit.disabled = true;
+      message.textContent = '';
       save(player, input.value, Number(form.elements['people-colour'].value), message)
         .catch(() => {
           message.textContent = '저장하지 못했습니다. 다시 해 주세요.';
+        })
+        .finally(() => {
+          submit.disabled = false;
         });
     });
     content.replaceChildren(form);
@@ -191,8 +200,10 @@
     const message = status();
     const cancel = button('취소', false, () => showList(player.id));
     const confirm = button('빼기', true, () => {
+      confirm.disabled = true;
       remove(player).then(() => showList(), () => {
         message.textContent = '빼지 못했습니다. 다시 해 주세요.';
+        confirm.disabled = false;
       });
     });
     content.replaceChildren(make('div', { className: 'people-confirm' }, [
