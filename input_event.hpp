@@ -7,8 +7,32 @@ namespace seulgi {
 // The game's own input events; the platform layer translates SDL's or the browser's into these.
 
 // P and R start and resume the daily practice from the desktop's menu; the page has buttons for
-// both and keeps R, which reads the question aloud there.
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, P, R, Other };
+// both and keeps R, which reads the question aloud there. Tab and the digits 1 to 9 move and
+// choose among the players' tiles.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Return,
+  KeypadEnter,
+  Escape,
+  I,
+  P,
+  R,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Other
+};
 enum class MouseButton { Left, Middle, Right };
 
 struct QuitEvent {};

@@ -74,6 +74,7 @@ constexpr Screen SCREENS[] = {
     {"practice_question", GameState::PRACTICE_QUESTION},
     {"practice_feedback", GameState::PRACTICE_ANSWERED},
     {"practice_summary", GameState::PRACTICE_SUMMARY},
+    {"player_pick", GameState::PLAYER_PICK},
 };
 
 void prepare(Game& game, GameState state) {
@@ -104,6 +105,13 @@ void prepare(Game& game, GameState state) {
       while (game.state != state) {
         game.handle_event(KeyDownEvent{Key::Space, false});
       }
+      break;
+    case GameState::PLAYER_PICK:
+      // Four players of the list's text, as a family's or a small group's.
+      game.players = *PlayerList::parse(
+          "seulgi-players 1\nnext 5\nplayer p1 0 김영희\nplayer p2 1 박철수\n"
+          "player p3 2 이순자\nplayer p4 3 최민호\nend\n");
+      show_player_pick(game, StartMode::game);
       break;
   }
 }

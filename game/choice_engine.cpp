@@ -76,14 +76,33 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       level_manager(std::mt19937_64(environment.seed)),
       ui_renderer(screen, language_manager, display,
                   [this](int size) { return media.load_font(size); }),
-      session_logger(std::string(settings.SESSION_NAME), environment.logger),
       records_clock_(environment.logger.clock),
-      answer_log("answers.csv", std::string(answers_header()),
-                 _beside(environment.logger, session_logger.log_dir())),
-      practice(_beside(environment.logger, session_logger.log_dir()),
-               std::move(environment.practice_store), answer_log, environment.seed),
+      seed_(environment.seed),
+      no_player_records_{std::move(environment.logger), std::move(environment.practice_store)},
+      player_store_(environment.player_records ? std::move(environment.players) : nullptr),
+      player_records_(std::move(environment.player_records)),
       keep_text_size_(std::move(environment.keep_text_size)),
-      keep_practice_length_(std::move(environment.keep_practice_length)) {}
+      keep_practice_length_(std::move(environment.keep_practice_length)) {
+  _read_players();
+  const Player* last = players.players().empty() ? nullptr : &players.players().front();
+  if (last != nullptr) {
+    player_id_ = last->id;
+  }
+  records_ = _make_records(settings.SESSION_NAME,
+                           last != nullptr ? player_records_(last->id) : no_player_records_, seed_);
+}
+
+ChoiceGame::Records::Records(std::string_view session_name, const SessionLoggerOptions& logger,
+                             std::shared_ptr<PracticeStore> store, std::uint64_t seed)
+    : session(std::string(session_name), logger),
+      answers("answers.csv", std::string(answers_header()), _beside(logger, session.log_dir())),
+      practice(_beside(logger, session.log_dir()), std::move(store), answers, seed) {}
+
+std::unique_ptr<ChoiceGame::Records> ChoiceGame::_make_records(std::string_view session_name,
+                                                               const PlayerRecords& records,
+                                                               std::uint64_t seed) {
+  return std::make_unique<Records>(session_name, records.logger, records.practice_store, seed);
+}
 
 ChoiceGame::~ChoiceGame() = default;
 
@@ -140,7 +159,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
-    if (practice_key(*this, key_down->key)) {
+    if (player_pick_key(*this, key_down->key) || practice_key(*this, key_down->key)) {
       return true;
     }
     switch (key_down->key) {
@@ -169,7 +188,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Space:
       case Key::Return:
         if (state == GameState::MENU) {
-          _start_new_game();
+          request_start(StartMode::game);
         } else if (state == GameState::PLAYING) {
           focus_visible = true;
           _handle_choice(keyboard_focus_index);
@@ -182,6 +201,16 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::KeypadEnter:
       case Key::P:
       case Key::R:
+      case Key::Tab:
+      case Key::Digit1:
+      case Key::Digit2:
+      case Key::Digit3:
+      case Key::Digit4:
+      case Key::Digit5:
+      case Key::Digit6:
+      case Key::Digit7:
+      case Key::Digit8:
+      case Key::Digit9:
       case Key::Other:
         break;
     }
@@ -222,7 +251,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
           _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
       } else if (platform.IS_WEB_PLATFORM || !practice_menu_pressed(*this, pointer_pos)) {
-        _start_new_game();
+        request_start(StartMode::game);
       }
       break;
     case GameState::PLAYING:
@@ -248,6 +277,9 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
     case GameState::PRACTICE_SUMMARY:
       practice_pressed(*this, pointer_pos);
       break;
+    case GameState::PLAYER_PICK:
+      player_pick_pressed(*this, pointer_pos);
+      break;
   }
 }
 
@@ -255,23 +287,23 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
 
 void ChoiceGame::_ensure_session_started() {
   if (!session_active) {
-    session_logger.start(language_manager.get_current_language());
+    session_logger().start(language_manager.get_current_language());
     session_active = true;
   }
 }
 
 void ChoiceGame::_finish_session(const std::string& status) {
   if (session_active) {
-    session_logger.finish(status);
+    session_logger().finish(status);
     session_active = false;
   }
 }
 
 void ChoiceGame::_close_session() {
-  session_logger.close("stopped");
+  session_logger().close("stopped");
   session_active = false;
-  practice.close();
-  answer_log.close();
+  practice().close();
+  answer_log().close();
 }
 
 void ChoiceGame::start_level(int level_index) {
@@ -313,6 +345,7 @@ void ChoiceGame::_apply_display() {
     _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
   }
   lay_out_practice_screen(*this);
+  lay_out_player_pick_screen(*this);
 }
 
 void ChoiceGame::set_text_size(TextSize size) {
@@ -444,9 +477,9 @@ void ChoiceGame::_handle_choice(int option_index) {
   }
   const Trial& trial = *level_manager.get_current_trial();
   const LocalTime now = records_clock_();
-  answer_log.append(format_answer_row({
+  answer_log().append(format_answer_row({
       .answered_at = now,
-      .session_started_at = session_logger.started_at().value_or(now),
+      .session_started_at = session_logger().started_at().value_or(now),
       .mode = AnswerMode::game,
       .item = std::to_string(_situation_number(trial.prompt)),
       .domain = {},
@@ -461,13 +494,13 @@ void ChoiceGame::_handle_choice(int option_index) {
   ++total_trials;
   if (correct) {
     ++total_score;
-    session_logger.increment("correct_actions");
+    session_logger().increment("correct_actions");
     _set_feedback("correct", COLORS.SUCCESS);
   } else {
-    session_logger.increment("wrong_actions");
+    session_logger().increment("wrong_actions");
     _set_feedback("wrong", COLORS.ERROR);
   }
-  session_logger.set_metric("score", total_score);
+  session_logger().set_metric("score", total_score);
   answered_index = option_index;
   pending_advance = true;
   state = GameState::FEEDBACK;
@@ -495,7 +528,8 @@ void ChoiceGame::_update_records_notice() {
   // The three record files share their folder, so their notices are one notice.
   std::optional<RecordsNotice> notice;
   for (const std::optional<RecordsNotice> taken :
-       {session_logger.take_notice(), practice.logger().take_notice(), answer_log.take_notice()}) {
+       {session_logger().take_notice(), practice().logger().take_notice(),
+        answer_log().take_notice()}) {
     if (taken && (!notice || *taken == RecordsNotice::no_folder)) {
       notice = taken;
     }
@@ -531,6 +565,83 @@ void ChoiceGame::_start_new_game() {
   total_score = 0;
   total_trials = 0;
   start_level(0);
+}
+
+void ChoiceGame::request_start(StartMode mode) {
+  if (state != GameState::MENU) {
+    return;
+  }
+  reload_players();
+  const std::vector<Player>& all = players.players();
+  if (all.size() >= 2) {
+    show_player_pick(*this, mode);
+    return;
+  }
+  player_pick.mode = mode;
+  if (all.size() == 1) {
+    start_as(all.front().id);
+    return;
+  }
+  _start_mode(mode);
+}
+
+void ChoiceGame::start_as(const std::string& id) {
+  if (players.find(id) == nullptr || !use_player(id)) {
+    return;
+  }
+  players.played(id);
+  if (player_store_) {
+    player_store_->save(players.format());
+  }
+  state = GameState::MENU;
+  _start_mode(player_pick.mode);
+}
+
+void ChoiceGame::_start_mode(StartMode mode) {
+  switch (mode) {
+    case StartMode::game:
+      _start_new_game();
+      break;
+    case StartMode::practice:
+      start_practice(*this);
+      break;
+    case StartMode::practice_resume:
+      // The player chosen may have no run of today: theirs starts afresh.
+      if (!resume_practice(*this)) {
+        start_practice(*this);
+      }
+      break;
+  }
+}
+
+void ChoiceGame::_read_players() {
+  std::optional<PlayerList> list;
+  if (player_store_) {
+    if (const std::optional<std::string> text = player_store_->load()) {
+      list = PlayerList::parse(*text);
+    }
+  }
+  players = list.value_or(PlayerList{});
+}
+
+void ChoiceGame::reload_players() {
+  _read_players();
+  if (!any_session_active()) {
+    use_player(players.empty() ? std::string() : players.players().front().id);
+  }
+}
+
+bool ChoiceGame::use_player(const std::string& id) {
+  if (id == player_id_) {
+    return true;
+  }
+  if (any_session_active() || (!id.empty() && (!player_records_ || !is_player_id(id)))) {
+    return false;
+  }
+  records_ = _make_records(settings.SESSION_NAME,
+                           id.empty() ? no_player_records_ : player_records_(id), seed_);
+  player_id_ = id;
+  return true;
 }
 
 void ChoiceGame::_go_next_level() {
@@ -586,6 +697,9 @@ void ChoiceGame::draw() {
     case GameState::PRACTICE_ANSWERED:
     case GameState::PRACTICE_SUMMARY:
       draw_practice(*this);
+      break;
+    case GameState::PLAYER_PICK:
+      draw_player_pick(*this);
       break;
   }
   if (!records_notice.empty()) {

@@ -17,6 +17,10 @@
 #include "game/media.hpp"
 #include "game/overlay_capture.hpp"
 #include "game/platform_utils.hpp"
+#include "game/player_pick.hpp"
+#include "game/player_records.hpp"
+#include "game/player_store.hpp"
+#include "game/players.hpp"
 #include "game/practice_mode.hpp"
 #include "game/practice_records.hpp"
 #include "game/practice_store.hpp"
@@ -50,6 +54,10 @@ struct GameEnvironment {
   std::function<void(int)> keep_practice_length;
   // Where the practice's state is kept between sessions; null: in memory only.
   std::shared_ptr<PracticeStore> practice_store;
+  // The players of a shared device and where each one's records go. Without either, or while
+  // the list holds nobody, every record goes where `logger` and `practice_store` say.
+  std::shared_ptr<PlayerStore> players;
+  PlayerRecordsFor player_records;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -91,7 +99,7 @@ class ChoiceGame {
   // "stopped" and nothing is kept.
   void _close_session();
   // The game's or the practice's session is open.
-  bool any_session_active() const { return session_active || practice.active(); }
+  bool any_session_active() const { return session_active || practice().active(); }
   // Takes the logger's notice on the next menu or summary screen and drops it when that screen
   // is left, so that it is seen once.
   void _update_records_notice();
@@ -105,6 +113,22 @@ class ChoiceGame {
   void _handle_choice(int option_index);
   void _advance_after_feedback();
   void _start_new_game();
+  // Starts the game or the practice as the player of this device: with two players or more,
+  // "누가 하시나요?" asks first.
+  void request_start(StartMode mode);
+  // The player of that id (one of `players`) chosen: first in the list from now on, and the
+  // mode asked for started as them.
+  void start_as(const std::string& id);
+  void _start_mode(StartMode mode);
+  // Reads the list of players again (another place may have changed it) and, while no session is
+  // open, takes the records of the one who played last, or those without players.
+  void reload_players();
+  // Writes the records of the player of that id from now on ("": those without players); only
+  // while no session is open. False when they could not be taken.
+  bool use_player(const std::string& id);
+  const std::string& player_id() const { return player_id_; }
+  // `players` as the store holds them; none when there is no store or its text is damaged.
+  void _read_players();
   void _go_next_level();
   void _go_menu();
   void update();
@@ -166,20 +190,41 @@ class ChoiceGame {
   std::optional<Point> pointer_position;
   std::vector<std::string> summary_lines;
   int license_scroll_offset = 0;
+  // The players as last read; empty when there are none or their list cannot be read.
+  PlayerList players;
+  PlayerPickScreen player_pick;
   int total_score = 0;
   int total_trials = 0;
   bool pending_advance = false;
-  SessionLogger session_logger;
   bool session_active = false;
 
  private:
+  // The records of the player playing (or of no player): the game's session file, every answer
+  // of either mode, a row each, and the practice's, all in one folder.
+  struct Records {
+    Records(std::string_view session_name, const SessionLoggerOptions& logger,
+            std::shared_ptr<PracticeStore> store, std::uint64_t seed);
+    SessionLogger session;
+    AnswerLog answers;
+    PracticeRecords practice;
+  };
+  static std::unique_ptr<Records> _make_records(std::string_view session_name,
+                                                const PlayerRecords& records, std::uint64_t seed);
+
   LocalClock records_clock_;
   LocalTime question_shown_at_{};
+  std::uint64_t seed_;
+  PlayerRecords no_player_records_;
+  std::shared_ptr<PlayerStore> player_store_;
+  PlayerRecordsFor player_records_;
+  std::string player_id_;
+  std::unique_ptr<Records> records_;
 
  public:
-  // Every answer of either mode, a row each, in the session files' folder.
-  AnswerLog answer_log;
-  PracticeRecords practice;
+  SessionLogger& session_logger() { return records_->session; }
+  AnswerLog& answer_log() { return records_->answers; }
+  PracticeRecords& practice() { return records_->practice; }
+  const PracticeRecords& practice() const { return records_->practice; }
   PracticeScreen practice_screen;
   std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
   GameState records_notice_screen = GameState::MENU;

@@ -109,6 +109,8 @@ enum class GameState {
   PRACTICE_QUESTION,
   PRACTICE_ANSWERED,
   PRACTICE_SUMMARY,
+  // "누가 하시나요?": the players of a shared device, one of whom is chosen before a game starts.
+  PLAYER_PICK,
 };
 
 struct GameStateEntry {
@@ -131,9 +133,14 @@ inline constexpr std::array<GameStateEntry, 3> PRACTICE_STATES{{
     {GameState::PRACTICE_SUMMARY, "practice_summary"},
 }};
 
+inline constexpr std::array<GameStateEntry, 1> PLAYER_STATES{{
+    {GameState::PLAYER_PICK, "player_pick"},
+}};
+
 constexpr std::string_view state_value(GameState state) {
   for (const auto& table : {std::span<const GameStateEntry>(GAME_STATES),
-                            std::span<const GameStateEntry>(PRACTICE_STATES)}) {
+                            std::span<const GameStateEntry>(PRACTICE_STATES),
+                            std::span<const GameStateEntry>(PLAYER_STATES)}) {
     for (const auto& entry : table) {
       if (entry.state == state) {
         return entry.value;

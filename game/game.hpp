@@ -9,7 +9,6 @@
 
 #include "game/choice_engine.hpp"
 #include "game/content_data.hpp"
-#include "game/player_store.hpp"
 
 namespace seulgi {
 
@@ -23,12 +22,6 @@ class Game : public ChoiceGame {
   };
 
   explicit Game(GameEnvironment environment) : ChoiceGame(SETTINGS, std::move(environment)) {}
-};
-
-// Where one player's files go; the id '' is the records of a device without players.
-struct PlayerRecords {
-  SessionLoggerOptions logger;
-  std::shared_ptr<PracticeStore> practice_store;
 };
 
 // What the programs that build a game (the two entries, the tools, the benchmarks and the tests)
@@ -45,8 +38,10 @@ struct GameSetup {
   int practice_length = DEFAULT_PRACTICE_LENGTH;  // the player's, kept from the last session
   std::function<void(int)> keep_practice_length;  // keeps a new choice for the next session
   std::shared_ptr<PracticeStore> practice_store;  // null: the practice's state in memory only
-  std::shared_ptr<PlayerStore> players;           // null: no players to choose from
-  std::function<PlayerRecords(const std::string& id)> player_records;
+  // The players of a shared device (null: none) and where each one's records go; the records
+  // without players are `logger` and `practice_store`.
+  std::shared_ptr<PlayerStore> players;
+  PlayerRecordsFor player_records;
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

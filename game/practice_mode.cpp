@@ -23,11 +23,11 @@ void show_answer(ChoiceGame& game, int index, bool right, int praises_before) {
 
 // The question on screen as the practice's records give it, before it is answered.
 void show_question(ChoiceGame& game) {
-  const PracticeAsked asked = game.practice.asked();
+  const PracticeAsked asked = game.practice().asked();
   PracticeView& view = game.practice_screen.view;
   view = PracticeView{
-      .progress = practice_progress(game.language_manager, game.practice.length(),
-                                    game.practice.position()),
+      .progress = practice_progress(game.language_manager, game.practice().length(),
+                                    game.practice().position()),
       .prompt = asked.prompt,
       .options = asked.options,
       .right_index = asked.right_index,
@@ -49,7 +49,7 @@ void show_question(ChoiceGame& game) {
 
 void show_summary(ChoiceGame& game) {
   game.practice_screen.summary =
-      practice_summary_lines(game.language_manager, game.practice.summary());
+      practice_summary_lines(game.language_manager, game.practice().summary());
   game.focus_visible = false;
   game.state = GameState::PRACTICE_SUMMARY;
   lay_out_practice_screen(game);
@@ -61,7 +61,7 @@ void choose(ChoiceGame& game, int index) {
       index >= static_cast<int>(view.options.size())) {
     return;
   }
-  const PracticeAnswered answered = game.practice.answer(index);
+  const PracticeAnswered answered = game.practice().answer(index);
   show_answer(game, index, answered.right, answered.praises_before);
 }
 
@@ -69,7 +69,7 @@ void go_on(ChoiceGame& game) {
   if (game.state != GameState::PRACTICE_ANSWERED) {
     return;
   }
-  if (game.practice.next()) {
+  if (game.practice().next()) {
     show_question(game);
   } else {
     show_summary(game);
@@ -79,19 +79,19 @@ void go_on(ChoiceGame& game) {
 }  // namespace
 
 bool practice_can_resume(const ChoiceGame& game) {
-  return game.practice.can_resume();
+  return game.practice().can_resume();
 }
 
 void start_practice(ChoiceGame& game) {
   if (game.state != GameState::MENU) {
     return;
   }
-  game.practice.begin(game.practice_length);
+  game.practice().begin(game.practice_length);
   show_question(game);
 }
 
 bool resume_practice(ChoiceGame& game) {
-  if (game.state != GameState::MENU || !game.practice.resume()) {
+  if (game.state != GameState::MENU || !game.practice().resume()) {
     return false;
   }
   show_question(game);
@@ -102,11 +102,13 @@ bool practice_key(ChoiceGame& game, Key key) {
   switch (game.state) {
     case GameState::MENU:
       if (key == Key::P) {
-        start_practice(game);
+        game.request_start(StartMode::practice);
         return true;
       }
       if (key == Key::R) {
-        resume_practice(game);
+        if (practice_can_resume(game)) {
+          game.request_start(StartMode::practice_resume);
+        }
         return true;
       }
       return false;
@@ -141,6 +143,7 @@ bool practice_key(ChoiceGame& game, Key key) {
     case GameState::LEVEL_COMPLETE:
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
+    case GameState::PLAYER_PICK:
       break;
   }
   return false;
@@ -176,6 +179,7 @@ void practice_pressed(ChoiceGame& game, Point pointer_pos) {
     case GameState::LEVEL_COMPLETE:
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
+    case GameState::PLAYER_PICK:
       break;
   }
 }
@@ -188,11 +192,11 @@ bool practice_menu_pressed(ChoiceGame& game, Point pointer_pos) {
     return true;
   }
   if (rects.start.contains(pointer_pos.x, pointer_pos.y)) {
-    start_practice(game);
+    game.request_start(StartMode::practice);
     return true;
   }
   if (resume_shown && rects.resume.contains(pointer_pos.x, pointer_pos.y)) {
-    resume_practice(game);
+    game.request_start(StartMode::practice_resume);
     return true;
   }
   return false;
@@ -201,7 +205,7 @@ bool practice_menu_pressed(ChoiceGame& game, Point pointer_pos) {
 void leave_practice(ChoiceGame& game) {
   if (game.state == GameState::PRACTICE_QUESTION || game.state == GameState::PRACTICE_ANSWERED) {
     try {
-      game.practice.leave();
+      game.practice().leave();
     } catch (...) {
       // Leaving for the menu must not fail because a record could not be written.
     }

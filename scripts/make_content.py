@@ -39,7 +39,9 @@ CATALOGUE_KEYS = (
     "practice_progress", "practice_right_way", "practice_praise_1", "practice_praise_2",
     "practice_praise_3", "practice_praise_4", "practice_next", "practice_done",
     "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
-    "practice_to_menu", "wrong",
+    "practice_to_menu", "player_pick_title", "player_pick_previous", "player_pick_next",
+    "player_pick_back", "player_colour_0", "player_colour_1", "player_colour_2",
+    "player_colour_3", "player_colour_4", "player_colour_5", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")

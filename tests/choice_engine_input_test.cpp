@@ -50,6 +50,9 @@ void drive_to(GameFixture& fixture, GameState state) {
         fixture.press(Key::Space);
       }
       return;
+    case GameState::PLAYER_PICK:
+      ADD_FAILURE() << "the picker needs players: its keys are tried in player_pick_test.cpp";
+      return;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/game.hpp"
 #include "game/host_page.hpp"
+#include "game/practice_file.hpp"
 #include "tests/fake_media.hpp"
 #include "web/web_dom_overlay.hpp"
 
@@ -72,6 +73,8 @@ struct FixtureSetup {
   int practice_length = DEFAULT_PRACTICE_LENGTH;
   std::function<void(int)> keep_practice_length;
   std::shared_ptr<PracticeStore> practice_store;
+  std::shared_ptr<PlayerStore> players;
+  PlayerRecordsFor player_records;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -83,6 +86,16 @@ class GameFixture {
     SessionLoggerOptions logger{.log_dir = log_dir_, .clock = [this] { return next_time(); }};
     if (setup.logger) {
       setup.logger(logger);
+    }
+    // Each player's records in a folder of the player's id, as the desktop keeps them.
+    PlayerRecordsFor player_records = setup.player_records;
+    if (setup.players && !player_records) {
+      player_records = [this](const std::string& id) {
+        const std::filesystem::path folder = log_dir_ / id;
+        return PlayerRecords{{.log_dir = folder, .clock = [this] { return next_time(); }},
+                             std::make_shared<PracticeFile>(folder / "practice.txt",
+                                                            folder / "answers.csv")};
+      };
     }
     game = make_game({
         .platform = Platform(setup.platform),
@@ -96,6 +109,8 @@ class GameFixture {
         .practice_length = setup.practice_length,
         .keep_practice_length = setup.keep_practice_length,
         .practice_store = setup.practice_store,
+        .players = setup.players,
+        .player_records = std::move(player_records),
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

@@ -31,7 +31,7 @@ TEST(Banner, FiveLinesWithThePlatformName) {
 // game must still be the one the content names, with the content's columns.
 TEST(SessionFile, TheLoggerWritesTheFileAndColumnsOfTheContent) {
   GameFixture fixture;
-  EXPECT_EQ(fixture.game->session_logger.file_path().filename(), SESSION_FILE);
+  EXPECT_EQ(fixture.game->session_logger().file_path().filename(), SESSION_FILE);
   fixture.game->_ensure_session_started();
   fixture.game->_finish_session("stopped");
   const auto rows = fixture.rows();

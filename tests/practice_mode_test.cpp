@@ -323,7 +323,7 @@ TEST(PracticeResume, AStateLostIsRebuiltFromTheAnswers) {
         first.press(Key::Space);
       }
     }
-    played = first.game->practice.state();
+    played = first.game->practice().state();
   }
   for (const std::string damage : {"", "garbage\n"}) {
     if (damage.empty()) {
@@ -332,7 +332,7 @@ TEST(PracticeResume, AStateLostIsRebuiltFromTheAnswers) {
       std::ofstream(folder / "data" / "practice.txt", std::ios::binary) << damage;
     }
     GameFixture second(setup());
-    const PracticeState& rebuilt = second.game->practice.state();
+    const PracticeState& rebuilt = second.game->practice().state();
     EXPECT_EQ(rebuilt.items, played.items);
     EXPECT_EQ(rebuilt.staircase, played.staircase);
     EXPECT_FALSE(rebuilt.run);

@@ -79,7 +79,7 @@ JsonValue payload_json(const StatePayload& payload) {
   for (const ContentBlock& block : payload.contentBlocks) {
     blocks.push_back(_block_json(block));
   }
-  return JsonObject{
+  JsonObject json{
       {"menuVisible", payload.menuVisible},
       {"hudVisible", payload.hudVisible},
       {"modalVisible", payload.modalVisible},
@@ -101,6 +101,10 @@ JsonValue payload_json(const StatePayload& payload) {
       {"practiceResume", payload.practiceResume},
       {"practiceLength", payload.practiceLength},
   };
+  if (!payload.state.empty()) {
+    json.emplace_back("state", payload.state);
+  }
+  return json;
 }
 
 std::string _safe_text(const std::optional<std::string>& value) {
@@ -240,8 +244,10 @@ StatePayload _build_payload(const ChoiceGame& game) {
   }
   const HudRecord hud = capture.hud.value_or(HudRecord{});
 
+  // The picker's names are texts over the canvas, pressed through it as answers are.
+  const bool picking = state == GameState::PLAYER_PICK;
   std::vector<ContentBlock> blocks;
-  if (play_state) {
+  if (play_state || picking) {
     try {
       blocks = game._build_web_content_blocks();
     } catch (...) {
@@ -264,6 +270,7 @@ StatePayload _build_payload(const ChoiceGame& game) {
       .textSize = game.text_size == TextSize::LARGE ? "large" : "normal",
       .practiceResume = menu_visible && practice_can_resume(game),
       .practiceLength = game.practice_length,
+      .state = picking ? std::string(state_value(state)) : std::string(),
   };
 }
 
@@ -301,17 +308,17 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   const GameState state = game.state;
   if (*action == "start" && state == GameState::MENU) {
     _reset_start_fields(game);
-    game.start_level(0);
+    game.request_start(StartMode::game);
   } else if ((*action == "text_large" || *action == "text_normal") && state == GameState::MENU) {
     // The page keeps the choice itself, in its local storage.
     game.set_text_size(*action == "text_large" ? TextSize::LARGE : TextSize::NORMAL);
   } else if (*action == "practice" && state == GameState::MENU) {
     _reset_start_fields(game);
-    start_practice(game);
+    game.request_start(StartMode::practice);
   } else if (*action == "practice_resume" && state == GameState::MENU &&
              practice_can_resume(game)) {
     _reset_start_fields(game);
-    resume_practice(game);
+    game.request_start(StartMode::practice_resume);
   } else if (const std::optional<int> length = _practice_length_word(*action);
              length && state == GameState::MENU) {
     // The page keeps nothing of its own: the length comes back in the payload.

@@ -34,6 +34,9 @@ struct StatePayload {
   // Whether the menu offers "이어서 하기", and the practice's length.
   bool practiceResume = false;
   int practiceLength = DEFAULT_PRACTICE_LENGTH;
+  // The state's word where the page must know it ("player_pick"); empty, and left out of the
+  // JSON, everywhere else.
+  std::string state;
   friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 

@@ -7,6 +7,8 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/players.hpp"
+#include "game/players_file.hpp"
 #include "game/practice_file.hpp"
 #include "game/settings_file.hpp"
 #include "platform/sdl/media_sdl.hpp"
@@ -30,6 +32,23 @@ int main() {
     const std::filesystem::path log_dir = SessionLogger::resume_log_dir(
         preferred_log_directory(resource_base_directory(), user_dir), user_dir, GAME_KEY);
     const bool keep = !data_dir.empty();
+    const auto practice_file = [](const std::filesystem::path& state_file,
+                                   const std::filesystem::path& folder) {
+      return std::make_shared<PracticeFile>(
+          state_file, folder.empty() ? std::filesystem::path() : folder / "answers.csv");
+    };
+    const std::filesystem::path state_file =
+        keep ? data_dir / "practice.txt" : std::filesystem::path();
+    // Each player's records in a folder named by the id, never by the name, inside the session
+    // folder and its fallback.
+    const auto player_records = [=](const std::string& id) -> PlayerRecords {
+      if (!is_player_id(id) || log_dir.empty()) {
+        return {{.log_dir = log_dir, .fallback_dir = user_dir}, practice_file(state_file, log_dir)};
+      }
+      const std::filesystem::path folder = log_dir / id;
+      return {{.log_dir = folder, .fallback_dir = user_dir.empty() ? user_dir : user_dir / id},
+              practice_file(folder / "practice.txt", folder)};
+    };
     return make_game({
         .platform = platform,
         .screen = size,
@@ -49,9 +68,10 @@ int main() {
                 write_practice_length(settings, length);
               }
             },
-        .practice_store = std::make_shared<PracticeFile>(
-            keep ? data_dir / "practice.txt" : std::filesystem::path(),
-            log_dir.empty() ? std::filesystem::path() : log_dir / "answers.csv"),
+        .practice_store = practice_file(state_file, log_dir),
+        .players = std::make_shared<PlayersFile>(log_dir.empty() ? std::filesystem::path()
+                                                                 : log_dir / "players.txt"),
+        .player_records = player_records,
     });
   };
   return run_desktop_game(media, build, std::cerr);

@@ -90,7 +90,7 @@ void _stop(WebRun& run) {
   if (run.game) {
     try {
       run.game->_finish_session("stopped");
-      run.game->practice.leave();
+      run.game->practice().leave();
     } catch (...) {
       // The failure that stops the loop is the one the page hears of.
     }

@@ -1,7 +1,9 @@
 #include "platform/sdl/media_sdl.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -325,6 +327,20 @@ std::unique_ptr<FrameClock> SdlMedia::make_clock() {
 
 namespace {
 
+// The digit keys 1 to 9, of the row above the letters or of the keypad.
+Key _digit(SDL_Keycode symbol) {
+  static constexpr std::array<Key, 9> DIGITS{Key::Digit1, Key::Digit2, Key::Digit3,
+                                             Key::Digit4, Key::Digit5, Key::Digit6,
+                                             Key::Digit7, Key::Digit8, Key::Digit9};
+  if (symbol >= SDLK_1 && symbol <= SDLK_9) {
+    return DIGITS[static_cast<std::size_t>(symbol - SDLK_1)];
+  }
+  if (symbol >= SDLK_KP_1 && symbol <= SDLK_KP_9) {
+    return DIGITS[static_cast<std::size_t>(symbol - SDLK_KP_1)];
+  }
+  return Key::Other;
+}
+
 Key _key(SDL_Keycode symbol) {
   switch (symbol) {
     case SDLK_LEFT:
@@ -349,8 +365,10 @@ Key _key(SDL_Keycode symbol) {
       return Key::P;
     case SDLK_r:
       return Key::R;
+    case SDLK_TAB:
+      return Key::Tab;
     default:
-      return Key::Other;
+      return _digit(symbol);
   }
 }
 

@@ -9,7 +9,7 @@
 namespace seulgi {
 
 std::optional<Key> game_key_for_code(std::string_view code) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 10> KEYS{{
+  static constexpr std::array<std::pair<std::string_view, Key>, 28> KEYS{{
       {"ArrowLeft", Key::Left},
       {"ArrowRight", Key::Right},
       {"ArrowUp", Key::Up},
@@ -20,6 +20,24 @@ std::optional<Key> game_key_for_code(std::string_view code) {
       {"Escape", Key::Escape},
       {"KeyI", Key::I},
       {"KeyP", Key::P},
+      {"Digit1", Key::Digit1},
+      {"Digit2", Key::Digit2},
+      {"Digit3", Key::Digit3},
+      {"Digit4", Key::Digit4},
+      {"Digit5", Key::Digit5},
+      {"Digit6", Key::Digit6},
+      {"Digit7", Key::Digit7},
+      {"Digit8", Key::Digit8},
+      {"Digit9", Key::Digit9},
+      {"Numpad1", Key::Digit1},
+      {"Numpad2", Key::Digit2},
+      {"Numpad3", Key::Digit3},
+      {"Numpad4", Key::Digit4},
+      {"Numpad5", Key::Digit5},
+      {"Numpad6", Key::Digit6},
+      {"Numpad7", Key::Digit7},
+      {"Numpad8", Key::Digit8},
+      {"Numpad9", Key::Digit9},
   }};
   for (const auto& [name, key] : KEYS) {
     if (name == code) {
