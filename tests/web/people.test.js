@@ -344,7 +344,18 @@ test('hostile names are shown as text, kept cleaned and never reach a key', asyn
   assert.deepEqual(list.players.map((player) => [player.id, player.name]),
     kept.map((name, i) => [`p${i + 1}`, name]));
 
+  // On the picker the names are text too; the first plays, and its files go by its id alone.
+  await dialogButton(page, '닫기').click();
+  await playOne(game, kept.slice(0, 2), async () => {
+    assert.equal(await page.locator('#blocks img').count(), 0);
+    await page.keyboard.press('1');
+  });
+  assert.equal(await page.evaluate(() => window.__hurt), undefined);
+  const played = [...(await storedFiles(game)).keys()].sort();
+  assert.deepEqual(played, ['p1/answers.csv', `p1/${GAME_FILE}`]);
+
   // Removed, a hostile player's files go aside by the id alone.
+  await openPeople(page);
   await plantRecords(page, [{ file: 'p3/answers.csv', id: 'h1', text: 'x\r\n' }]);
   await rowButton(page, kept[2], '빼기').click();
   await dialogButton(page, '빼기').click();
@@ -420,6 +431,51 @@ test('two players made in the dialog each play as themselves, their rows in thei
     await game.next(picking(['박철수', '김영희']));
     await page.keyboard.press('Escape');
     await game.next((p) => p.menuVisible);
+    assert.deepEqual(game.errors, []);
+    await context.close();
+  });
+
+// Awaits the records view once its player picker is there.
+async function openRecords(page) {
+  await page.locator('#records-button').click();
+  await page.waitForSelector('#records-dialog .seulgi-records, #records-dialog .records-error');
+}
+
+// The records view draws the picker and the overview from each file's player; until the page's
+// records dialog hands it the players' folders, this one is a todo.
+test('the records dialog shows each player\'s sessions apart and lists both in its overview',
+  { todo: 'the records dialog does not hand the view the players\' folders yet' }, async () => {
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const game = await GamePage.open(context, site.server.url);
+    const { page } = game;
+    await openPeople(page);
+    await addPlayer(page, '김영희', '초록');
+    await addPlayer(page, '박철수', '보라');
+    await dialogButton(page, '닫기').click();
+    await playOne(game, ['김영희', '박철수'], async () => {
+      await page.keyboard.press('1');
+    });
+    await playOne(game, ['김영희', '박철수'], async () => {
+      await page.keyboard.press('2');
+    });
+    await playOne(game, ['박철수', '김영희'], async () => {
+      await page.keyboard.press('1');
+    });
+    await game.storageSettled();
+
+    await openRecords(page);
+    const picker = page.locator('#records-dialog .records-players');
+    assert.deepEqual(await picker.getByRole('button').allTextContents(),
+      ['전체 보기', '김영희', '박철수']);
+    await picker.getByRole('button', { name: '전체 보기' }).click();
+    const overview = await page.$$eval('#records-dialog .records-overview tbody tr',
+      (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    assert.deepEqual(overview.map((row) => [row[0], row[2]]), [['김영희', '1번'], ['박철수', '2번']]);
+    for (const [name, sessions] of [['김영희', 1], ['박철수', 2]]) {
+      await picker.getByRole('button', { name }).click();
+      assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(),
+        sessions, name);
+    }
     assert.deepEqual(game.errors, []);
     await context.close();
   });
