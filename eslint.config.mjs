@@ -14,11 +14,13 @@ const PAGE_NAMESPACES = {
   SeulgiPlayers: 'readonly',
   SeulgiPractice: 'readonly',
   SeulgiReadAloud: 'readonly',
+  SeulgiRecordItems: 'readonly',
   SeulgiRecords: 'readonly',
   SeulgiRecordsDialog: 'readonly',
   SeulgiSessionStore: 'readonly',
   SeulgiTextSize: 'readonly',
   SeulgiView: 'readonly',
+  SeulgiZip: 'readonly',
 };
 
 // What the module's script gives its library functions: emscripten's runtime (the module object,
@@ -69,8 +71,8 @@ export default [
     },
   },
   {
-    // Node's tests read the records view and the players' text as modules of their own.
-    files: ['web/records_view.js', 'web/players_text.js'],
+    // Node's tests read these as modules of their own.
+    files: ['web/records_view.js', 'web/players_text.js', 'web/records_zip.js'],
     languageOptions: { globals: { module: 'writable' } },
   },
   {

@@ -119,6 +119,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
   ${SEULGI_ITEMS_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/players_text.js
+  ${CMAKE_SOURCE_DIR}/web/records_zip.js
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
@@ -136,7 +137,7 @@ set(SEULGI_WEB_OFFLINE_FILES
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
-  records_view.js records.css record_items.js players_text.js
+  records_view.js records.css record_items.js records_zip.js players_text.js
   RESEARCH_BASIS.md RESEARCH_BASIS.html)
 add_custom_target(seulgigotgan_service_worker ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_service_worker.py

@@ -8,18 +8,37 @@
   const STORED_PLACE = '브라우저 저장소(IndexedDB)';
   const KEPT_PLACE = '보조 저장 공간(localStorage)';
 
+  // The players' list, and each player's practice state, as the game keeps them; the state of
+  // the play before there were players has the key without an id.
+  const PLAYERS_KEY = 'seulgigotganPlayers';
+  const PRACTICE_KEY = 'seulgigotganPracticeState';
+
   const element = (id) => document.getElementById(id);
 
-  // The stored files that hold anything, as { name, contents, kept } (the rows IndexedDB holds,
-  // and those only localStorage holds), and whether IndexedDB could be read at all: the session
-  // files, and with `answers` the answers file too.
-  const readStoredFiles = async (answers = false) => {
+  // The stored files that hold anything, as { name, player, contents, kept } (the rows IndexedDB
+  // holds, and those only localStorage holds; `player` the id of the player whose folder holds
+  // it, '' for the files from before there were players), and whether IndexedDB could be read at
+  // all: the session files, with `answers` the answers files too, and with `every` every file.
+  // The removed players' files are none of them.
+  const readStoredFiles = async (answers = false, every = false) => {
     const { files, stored } = await SeulgiSessionStore.readEverywhere();
     return {
       stored,
-      files: files.filter((file) => (/_sessions\.csv$/.test(file.name) ||
-        (answers && file.name === 'answers.csv')) && file.contents.length + file.kept.length > 0),
+      files: files.filter((file) => file.player !== null && (every ||
+        /_sessions\.csv$/.test(file.name) || (answers && file.name === 'answers.csv')) &&
+        file.contents.length + file.kept.length > 0),
     };
+  };
+
+  // The players' list as { next, players }, empty where none was made or it cannot be read.
+  const storedPlayers = () => {
+    let text = null;
+    try {
+      text = localStorage.getItem(PLAYERS_KEY);
+    } catch {
+      // A page that may not use localStorage has no players.
+    }
+    return SeulgiPlayers.parse(text) || { next: 1, players: [] };
   };
 
   // What tells the reader that rows came from localStorage, or '' when none did.
@@ -29,6 +48,17 @@
     }
     const all = files.every((file) => file.contents.length === 0);
     return `이 기록${all ? '은' : '의 일부는'} 브라우저의 ${KEPT_PLACE}에서 읽었습니다.`;
+  };
+
+  const save = (blob, name) => {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
   };
 
   const downloadStatus = element('download-status');
@@ -45,16 +75,10 @@
         '기록을 읽지 못했습니다.';
       return;
     }
+    // A player's files are named after the player's id, never the name.
     for (const file of files) {
-      const url = URL.createObjectURL(new Blob([file.contents, file.kept],
-        { type: 'text/csv;charset=utf-8' }));
-      const link = document.createElement('a');
-      link.href = url;
-      link.download = file.name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 1000);
+      save(new Blob([file.contents, file.kept], { type: 'text/csv;charset=utf-8' }),
+        file.player === '' ? file.name : `${file.player}_${file.name}`);
     }
     const notice = keptNotice(files);
     downloadStatus.textContent = `기록 파일을 내려받았습니다.${notice ? ` ${notice}` : ''}`;
@@ -66,6 +90,7 @@
   // where Space starts it from the menu.
   const recordsDialog = element('records-dialog');
   const recordsContent = element('records-content');
+  const exportStatus = element('records-export-status');
 
   const showError = () => {
     const message = document.createElement('p');
@@ -93,12 +118,17 @@
     });
     document.head.append(node);
   });
+  // With the view come the questions the answers name, the export's archive and the players'
+  // list's reader, unless the page has that already.
+  const VIEW_SCRIPTS = ['records_view.js', 'record_items.js', 'records_zip.js'];
   const loadView = () => {
     if (viewLoading === null) {
       const styles = Object.assign(document.createElement('link'),
         { rel: 'stylesheet', href: 'records.css' });
-      const script = Object.assign(document.createElement('script'), { src: 'records_view.js' });
-      viewLoading = Promise.all([loaded(styles), loaded(script)]).catch((error) => {
+      const scripts = [...VIEW_SCRIPTS, ...(window.SeulgiPlayers ? [] : ['players_text.js'])]
+        .filter((src) => document.querySelector(`script[src="${src}"]`) === null)
+        .map((src) => Object.assign(document.createElement('script'), { src }));
+      viewLoading = Promise.all([loaded(styles), ...scripts.map(loaded)]).catch((error) => {
         viewLoading = null;
         throw error;
       });
@@ -106,19 +136,22 @@
     return viewLoading;
   };
 
-  // The shown files' rows, in this order: the game's and the practice's sessions and the answers.
-  // With rows in both places, each session says which it came from.
+  // The shown files' rows, each player's in this order: the game's and the practice's sessions
+  // and the answers. With rows in both places, each session says which it came from.
   const showRecords = (files) => {
     const records = window.SeulgiRecords;
-    const shown = Object.values(records.FILE_NAMES)
-      .map((name) => files.find((f) => f.name === name)).filter((f) => f !== undefined);
+    const names = Object.values(records.FILE_NAMES);
+    const shown = files.filter((f) => names.includes(f.name))
+      .sort((a, b) => (a.player < b.player ? -1 : a.player > b.player ? 1 :
+        names.indexOf(a.name) - names.indexOf(b.name)));
     const input = shown.flatMap((file) => {
       const kind = records.kindOfFile(file.name);
       return [[file.contents, STORED_PLACE], [file.kept, KEPT_PLACE]]
         .filter(([bytes]) => bytes.length > 0)
-        .map(([bytes, place]) => ({ text: decoded(bytes), place, kind }));
+        .map(([bytes, place]) => ({ text: decoded(bytes), place, kind, player: file.player }));
     });
-    records.render(recordsContent, input, { printButton: true, notice: keptNotice(shown) });
+    records.render(recordsContent, input, { printButton: true, notice: keptNotice(shown),
+      players: storedPlayers().players, items: window.SeulgiRecordItems });
   };
 
   const openRecords = async () => {
@@ -126,6 +159,7 @@
       return;
     }
     recordsContent.replaceChildren();
+    exportStatus.textContent = '';
     document.body.classList.add('records-open');
     recordsDialog.showModal();
     recordsDialog.scrollTop = 0;
@@ -158,6 +192,64 @@
   recordsDialog.addEventListener('keyup', (event) => {
     event.stopPropagation();
   });
+  // "모두 내보내기": one archive of every player's files for a clinician, the players' list
+  // (players.txt) and, per player, `<id>/<file>`, the files from before there were players in a
+  // folder of their own. No entry's name comes from a player's name.
+  const OLDER_FOLDER = '이전 기록';
+  // A folder's or file's name as the archive takes it, so that no entry leaves the archive.
+  const SAFE_PART = /^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/;
+
+  const practiceState = (player) => {
+    try {
+      return localStorage.getItem(player === '' ? PRACTICE_KEY : `${PRACTICE_KEY}:${player}`);
+    } catch {
+      return null;
+    }
+  };
+
+  const archiveEntries = (files, list) => {
+    const encoder = new TextEncoder();
+    const order = list.players.map((p) => p.id);
+    const rank = (player) => (player === '' ? Infinity : order.includes(player) ?
+      order.indexOf(player) : order.length);
+    const players = [...new Set(files.map((f) => f.player))]
+      .filter((player) => player === '' || SAFE_PART.test(player))
+      .sort((a, b) => rank(a) - rank(b) || (a < b ? -1 : a > b ? 1 : 0));
+    const entries = [{ name: 'players.txt', bytes: encoder.encode(SeulgiPlayers.format(list)) }];
+    for (const player of players) {
+      const folder = player === '' ? OLDER_FOLDER : player;
+      for (const file of files.filter((f) => f.player === player && SAFE_PART.test(f.name))) {
+        const bytes = new Uint8Array(file.contents.length + file.kept.length);
+        bytes.set(file.contents);
+        bytes.set(file.kept, file.contents.length);
+        entries.push({ name: `${folder}/${file.name}`, bytes });
+      }
+      const practice = practiceState(player);
+      if (typeof practice === 'string') {
+        entries.push({ name: `${folder}/practice.txt`, bytes: encoder.encode(practice) });
+      }
+    }
+    return entries;
+  };
+
+  const exportAll = async () => {
+    exportStatus.textContent = '기록을 모으는 중입니다.';
+    try {
+      const [, read] = await Promise.all([loadView(), readStoredFiles(true, true)]);
+      const entries = archiveEntries(read.files, storedPlayers());
+      const now = new Date();
+      const day = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-` +
+        String(now.getDate()).padStart(2, '0');
+      save(new Blob([SeulgiZip.make(entries, now)], { type: 'application/zip' }),
+        `seulgigotgan-records-${day}.zip`);
+      exportStatus.textContent = `기록 파일 ${entries.length - 1}개와 사람 목록을 한 파일로 ` +
+        '내려받았습니다.';
+    } catch {
+      exportStatus.textContent = '기록을 내보내지 못했습니다. 페이지를 새로 고친 뒤 다시 해 주세요.';
+    }
+  };
+  element('records-export').addEventListener('click', exportAll);
+
   element('records-button').addEventListener('click', openRecords);
   element('records-close').addEventListener('click', closeRecords);
 

@@ -346,7 +346,7 @@
       file.kept = joinBytes([file.kept, empty ? piece.header : EMPTY, piece.rows]);
       files.set(piece.file, file);
     }
-    return { files: [...files.entries()].map(([path, file]) => Object.assign({}, file, placeOf(path))),
+    return { files: [...files.entries()].map(([path, file]) => Object.assign(file, placeOf(path))),
       stored };
   };
 
