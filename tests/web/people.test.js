@@ -11,7 +11,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations } =
+const { assertAccessible, CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations } =
   require('./harness');
 const SeulgiPlayers = require(path.join(ROOT, 'web', 'players_text.js'));
 
@@ -214,6 +214,7 @@ test('players are added, renamed and removed in the dialog; a removed player\'s 
   // A second player gets the first colour no one has when none is chosen.
   await addPlayer(page, '박철수', null);
   assert.deepEqual(await listed(page), [['김영희', '초록'], ['박철수', '파랑']]);
+  await assertAccessible(page, 'the people dialog\'s list');
 
   // Names the list does not take, said in words; nothing is saved.
   const problems = [['', NO_NAME], ['  　 ', NO_NAME], ['김영희', TAKEN], [' 박철수\t', TAKEN]];
@@ -224,6 +225,10 @@ test('players are added, renamed and removed in the dialog; a removed player\'s 
   }
   await rowButton(page, '김영희', '이름 바꾸기').click();
   assert.equal(await page.locator('#people-name-input').inputValue(), '김영희');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'people-name-input');
+  assert.equal(await page.locator('#people-dialog input[type=radio]:checked').getAttribute('value'),
+    '1');
+  await assertAccessible(page, 'the people dialog\'s form');
   await fillForm(page, '박철수', null);
   assert.equal(await problemText(page), TAKEN);
   await fillForm(page, '김영희 할머니', '주황');
