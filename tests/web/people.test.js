@@ -440,16 +440,14 @@ test('two players made in the dialog each play as themselves, their rows in thei
     await context.close();
   });
 
-// Awaits the records view once its player picker is there.
+// Opens the records dialog and waits for its view.
 async function openRecords(page) {
   await page.locator('#records-button').click();
   await page.waitForSelector('#records-dialog .seulgi-records, #records-dialog .records-error');
 }
 
-// The records view draws the picker and the overview from each file's player; until the page's
-// records dialog hands it the players' folders, this one is a todo.
 test('the records dialog shows each player\'s sessions apart and lists both in its overview',
-  { todo: 'the records dialog does not hand the view the players\' folders yet' }, async () => {
+  async () => {
     const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
     const game = await GamePage.open(context, site.server.url);
     const { page } = game;
@@ -470,12 +468,13 @@ test('the records dialog shows each player\'s sessions apart and lists both in i
 
     await openRecords(page);
     const picker = page.locator('#records-dialog .records-players');
+    // In the list's order: the one who played last first.
     assert.deepEqual(await picker.getByRole('button').allTextContents(),
-      ['전체 보기', '김영희', '박철수']);
+      ['전체 보기', '박철수', '김영희']);
     await picker.getByRole('button', { name: '전체 보기' }).click();
     const overview = await page.$$eval('#records-dialog .records-overview tbody tr',
       (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
-    assert.deepEqual(overview.map((row) => [row[0], row[2]]), [['김영희', '1번'], ['박철수', '2번']]);
+    assert.deepEqual(overview.map((row) => [row[0], row[2]]), [['박철수', '2번'], ['김영희', '1번']]);
     for (const [name, sessions] of [['김영희', 1], ['박철수', 2]]) {
       await picker.getByRole('button', { name }).click();
       assert.equal(await page.locator('#records-dialog .records-sessions tbody tr').count(),
