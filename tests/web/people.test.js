@@ -483,3 +483,55 @@ test('the records dialog shows each player\'s sessions apart and lists both in i
     assert.deepEqual(game.errors, []);
     await context.close();
   });
+
+// Every bank item of the practice by its question, as the build makes them.
+const BANK = new Map(require(path.join(ROOT, 'build', 'web', 'generated', 'bank.js'))
+  .map((item) => [item.q, item]));
+
+test('the one player\'s practice keeps its state under the player\'s key, and the player\'s ' +
+  'answers are read back after a reload', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  await page.evaluate(() => localStorage.setItem('seulgigotganPracticeState', 'before players'));
+  await openPeople(page);
+  await addPlayer(page, '김영희', null);
+  await dialogButton(page, '닫기').click();
+
+  // One player plays without being asked.
+  await page.locator('#practice-button').click();
+  const shown = await game.next((p) => p.hudVisible && Array.isArray(p.leftLines) &&
+    p.leftLines[0] === '오늘의 연습');
+  const item = BANK.get(shown.contentBlocks[0].text);
+  assert.ok(item, 'a question of the bank');
+  const option = shown.contentBlocks.find((block) => block.text === item.answer);
+  const at = await centreOf(page, option);
+  await page.mouse.click(at.x, at.y);
+  await game.next((p) => p.contentBlocks.some((block) => block.text === '다음'));
+  await page.focus('#canvas');
+  await page.keyboard.press('Escape');
+  await game.next((p) => p.menuVisible && p.practiceResume === true);
+
+  const files = await storedFiles(game);
+  const practiceFile = 'p1/tollen_50_everyday_problem_solving_practice_sessions.csv';
+  assert.deepEqual([...files.keys()].sort(), ['p1/answers.csv', practiceFile]);
+  const answers = pythonRecords(files.get('p1/answers.csv'));
+  assert.deepEqual(answers.slice(1).map((row) => [row[2], row[3], row[8]]),
+    [['practice', item.id, 'right']]);
+  const states = await page.evaluate(() => [localStorage.getItem('seulgigotganPracticeState'),
+    localStorage.getItem('seulgigotganPracticeState:p1')]);
+  assert.equal(states[0], 'before players', 'the state before players untouched');
+  assert.ok(states[1] && states[1] !== 'before players', 'the player\'s own state kept');
+
+  // Reloaded, the game puts the player's answers back whole and marks the session file empty.
+  await page.reload();
+  const again = new GamePage(page);
+  await again.next((p) => p.menuVisible);
+  await again.storageSettled();
+  const inMemory = await page.evaluate((names) => names.map((name) =>
+    new TextDecoder().decode(Module.FS.readFile(`/session_logs/${name}`))),
+  ['p1/answers.csv', practiceFile]);
+  assert.deepEqual(inMemory, [files.get('p1/answers.csv'), '']);
+  assert.deepEqual([...game.errors, ...again.errors], []);
+  await context.close();
+});
