@@ -535,3 +535,58 @@ test('the one player\'s practice keeps its state under the player\'s key, and th
   assert.deepEqual([...game.errors, ...again.errors], []);
   await context.close();
 });
+
+test('a player\'s row kept on leaving is put back in the player\'s folder once', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  await openPeople(page);
+  await addPlayer(page, '김영희', null);
+  await dialogButton(page, '닫기').click();
+  await page.focus('#canvas');
+  await page.keyboard.press('Space');
+  await game.next(asking);
+  await page.keyboard.press('Space');
+  await game.next((p) => p.toastText !== '');
+  // The page is hidden without going: the session ends and its row is kept aside as well.
+  await page.evaluate(() => {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+  });
+  await game.next((p) => p.menuVisible);
+  const file = `p1/${GAME_FILE}`;
+  const rows = (await storedFiles(game)).get(file);
+  const kept = await page.evaluate((prefix) => Object.keys(localStorage)
+    .filter((key) => key.startsWith(prefix)).map((key) => JSON.parse(localStorage.getItem(key))),
+  KEPT_PREFIX);
+  const last = kept.find((piece) => piece.file === `/session_logs/${file}`);
+  assert.ok(last, `the session's row kept: ${JSON.stringify(kept)}`);
+  assert.ok(rows.endsWith(last.rows), 'the kept row is the session\'s last');
+
+  // IndexedDB loses it; the next start puts it back where it was, once.
+  await page.evaluate((id) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('seulgigotgan-sessions');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction('appends', 'readwrite');
+      const store = transaction.objectStore('appends');
+      store.index('id').getKey(id).onsuccess = (event) => store.delete(event.target.result);
+      transaction.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+    };
+  }), last.id);
+  assert.equal((await storedFiles(game)).get(file) || '',
+    rows.slice(0, rows.length - last.header.length - last.rows.length));
+  for (let i = 0; i < 2; i++) {
+    await page.reload();
+    const again = new GamePage(page);
+    await again.next((p) => p.menuVisible);
+    assert.equal((await storedFiles(again)).get(file), rows);
+  }
+  const sessions = pythonRecords(rows);
+  assert.deepEqual(sessions.slice(1).map((row) => row[1]), ['stopped']);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
