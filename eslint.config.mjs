@@ -10,6 +10,7 @@ const PAGE_NAMESPACES = {
   SeulgiCanvas: 'readonly',
   SeulgiInput: 'readonly',
   SeulgiLoading: 'readonly',
+  SeulgiPeople: 'readonly',
   SeulgiPlayers: 'readonly',
   SeulgiPractice: 'readonly',
   SeulgiReadAloud: 'readonly',

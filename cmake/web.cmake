@@ -16,6 +16,7 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_practice.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
+  ${CMAKE_SOURCE_DIR}/web/page_people.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
@@ -65,9 +66,9 @@ target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
 # at its start.
 set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/local_storage_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
-  ${CMAKE_SOURCE_DIR}/platform/web/practice_store_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 
@@ -132,7 +133,7 @@ set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
   page_practice.js
-  page_records.js page_loading.js page.js
+  page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png

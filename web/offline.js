@@ -14,7 +14,8 @@
       return;
     }
     const idle = !element('loading').hidden ||
-      (!element('menu').hidden && element('modal').hidden && !element('records-dialog').open);
+      (!element('menu').hidden && element('modal').hidden && !element('records-dialog').open &&
+        !element('people-dialog').open);
     if (idle) {
       location.reload();
     }

@@ -3,7 +3,7 @@
 // __marloGameUi.setState after a frame that changed it, polls consumeAction once per frame, and
 // reads __marloCanvasMetrics when a touch reaches the canvas. Each concern is a script of its own
 // (page_canvas, page_view, page_text_size, page_practice, page_read_aloud, page_records,
-// page_loading); this one installs the two objects and loads the game's module.
+// page_people, page_loading); this one installs the two objects and loads the game's module.
 (() => {
   window.__marloCanvasMetrics = SeulgiCanvas.metrics;
   window.__marloGameUi = {

@@ -393,4 +393,52 @@
     KEPT_PREFIX, openAppends, readLegacy, takeOpening, readKept, storedNames, readStored, append,
     readFiles, readEverywhere,
   };
+
+  // Moves every file of the folder `from` (a player's id) into the folder `to` (a path such as
+  // `removed/p1`): its records in IndexedDB, in one transaction, and the appends kept for it in
+  // localStorage. Nothing is deleted. Makes no database where there is none. (No object spread:
+  // the module's build reads this file with an older parser.)
+  const moveFolder = async (from, to) => {
+    const prefix = `${from}/`;
+    const db = await openStoredAppends();
+    if (db) {
+      try {
+        await new Promise((resolve, reject) => {
+          const transaction = db.transaction(STORE, 'readwrite');
+          transaction.oncomplete = () => resolve();
+          transaction.onabort = () => reject(transaction.error);
+          const request = transaction.objectStore(STORE).openCursor();
+          request.onsuccess = () => {
+            const cursor = request.result;
+            if (!cursor) {
+              return;
+            }
+            const record = cursor.value;
+            if (record && typeof record.file === 'string' && record.file.startsWith(prefix)) {
+              cursor.update(Object.assign({}, record,
+                { file: `${to}/${record.file.slice(prefix.length)}` }));
+            }
+            cursor.continue();
+          };
+        });
+      } finally {
+        db.close();
+      }
+    }
+    const keptFrom = `${LEGACY_FOLDER}${prefix}`;
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      let piece = null;
+      try {
+        piece = key && key.startsWith(KEPT_PREFIX) ? JSON.parse(localStorage.getItem(key)) : null;
+      } catch {
+        // Not a piece: the module's next start removes it.
+      }
+      if (piece && typeof piece.file === 'string' && piece.file.startsWith(keptFrom)) {
+        localStorage.setItem(key, JSON.stringify(Object.assign({}, piece,
+          { file: `${LEGACY_FOLDER}${to}/${piece.file.slice(keptFrom.length)}` })));
+      }
+    }
+  };
+  globalThis.SeulgiSessionStore.moveFolder = moveFolder;
 })();

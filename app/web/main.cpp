@@ -9,9 +9,11 @@
 #include <utility>
 
 #include "game/game.hpp"
+#include "game/players.hpp"
 #include "game/practice_store.hpp"
 #include "platform/web/host_page_web.hpp"
 #include "platform/web/media_web.hpp"
+#include "platform/web/player_store_web.hpp"
 #include "platform/web/practice_store_web.hpp"
 #include "platform/web/session_storage_web.hpp"
 #include "web/web_dom_overlay.hpp"
@@ -54,14 +56,30 @@ std::filesystem::path _session_log_dir() {
   return get_resource_path(SESSION_FOLDER);
 }
 
+// A player's files are in the folder of the player's id in the session folder; the id '' is the
+// session folder itself, as before there were players.
+PlayerRecords _player_records(const std::string& id) {
+  const std::string folder = is_player_id(id) ? id : std::string();
+  const std::filesystem::path dir =
+      folder.empty() ? _session_log_dir() : _session_log_dir() / folder;
+  return {
+      .logger = {.log_dir = dir, .after_write = persist_session_storage},
+      .practice_store =
+          std::make_shared<WebPracticeStore>(dir / "answers.csv", practice_state_key(folder)),
+  };
+}
+
 std::unique_ptr<Game> _build_game(WebRun& run) {
+  PlayerRecords records = _player_records("");
   auto game = make_game({
       .platform = run.platform,
       .screen = get_optimal_screen_size(true, {}),
       .media = &run.media,
-      .logger = {.log_dir = _session_log_dir(), .after_write = persist_session_storage},
+      .logger = std::move(records.logger),
       .page = &run.page,
-      .practice_store = std::make_shared<WebPracticeStore>(_session_log_dir() / "answers.csv"),
+      .practice_store = std::move(records.practice_store),
+      .players = std::make_shared<WebPlayerStore>(),
+      .player_records = _player_records,
   });
   apply_web_dom_overlay(*game, "tollen_50");
   return game;

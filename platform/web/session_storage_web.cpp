@@ -27,7 +27,8 @@ bool session_storage_ready() {
 }
 
 void persist_session_storage(const WrittenRecords& written) {
-  const std::string file = written.file.filename().string();
+  // The whole path: a player's files are in a folder of the session folder.
+  const std::string file = written.file.string();
   seulgi_storage_append(file.c_str(), written.header.data(),
                         static_cast<int>(written.header.size()), written.records.data(),
                         static_cast<int>(written.records.size()));

@@ -63,10 +63,12 @@ mergeInto(LibraryManager.library, {
 
     // A stored file is in the folder in memory as an empty file, so that the logger writes no
     // second header into it; the game never reads such a file back. A file it reads back holds its
-    // stored bytes, when not too many (an earlier build's, then the appends that have landed).
+    // stored bytes, when not too many (an earlier build's, then the appends that have landed), in
+    // the top folder and in each player's alike.
     storedContents: async (name) => {
       const state = SessionStorage.state;
-      const most = SessionStorage.readBack ? SessionStorage.readBack.get(name) : undefined;
+      const most = SessionStorage.readBack ?
+        SessionStorage.readBack.get(name.slice(name.lastIndexOf('/') + 1)) : undefined;
       if (most === undefined || !state.db) {
         return new Uint8Array(0);
       }
@@ -85,16 +87,32 @@ mergeInto(LibraryManager.library, {
       }
       FS.mkdirTree(state.directory);
       for (const name of names) {
+        const folder = SessionStorage.folderOf(name);
+        if (folder === null) {
+          continue;
+        }
         try {
+          FS.mkdirTree(`${state.directory}/${folder}`);
           const path = `${state.directory}/${name}`;
           if (!FS.analyzePath(path).exists) {
             FS.writeFile(path, await SessionStorage.storedContents(name));
           }
         } catch {
-          // A name that is no file here (one with a slash in it) marks nothing; a file whose
-          // bytes cannot be read back is not read by the game either.
+          // A file whose bytes cannot be read back is not read by the game either.
         }
       }
+    },
+
+    // The folder a stored name is in: '' for the session folder itself, the player's id for a
+    // player's folder; null for any other name (the files of removed players among them), which
+    // the game never writes to.
+    folderOf: (name) => {
+      const parts = name.split('/');
+      if (parts.length === 1) {
+        return parts[0] === '' ? null : '';
+      }
+      const player = /^p(?:0|[1-9][0-9]*)$/;
+      return parts.length === 2 && player.test(parts[0]) && parts[1] !== '' ? parts[0] : null;
     },
 
     newId: () => {
@@ -128,10 +146,16 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The bytes one write of the logger added to `file`; with them, every earlier append that has
-    // not landed yet is tried again, in order.
-    append: (file, header, rows) => {
+    // The bytes one write of the logger added to the file at `path`; with them, every earlier
+    // append that has not landed yet is tried again, in order. A file is stored by its name in
+    // the session folder (`<player id>/<name>` for a player's); one outside it is not stored.
+    append: (path, header, rows) => {
       const state = SessionStorage.state;
+      const folder = `${state.directory}/`;
+      const file = path.startsWith(folder) ? path.slice(folder.length) : '';
+      if (SessionStorage.folderOf(file) === null) {
+        return;
+      }
       const piece = { id: SessionStorage.newId(), file, header, rows, sending: false };
       state.pending.set(piece.id, piece);
       state.pending.forEach((waiting) => {
@@ -214,10 +238,10 @@ mergeInto(LibraryManager.library, {
   },
 
   seulgi_storage_append__deps: ['$SessionStorage'],
-  seulgi_storage_append: function (file, header, headerLength, rows, rowsLength) {
+  seulgi_storage_append: function (path, header, headerLength, rows, rowsLength) {
     try {
       if (SessionStorage.state) {
-        SessionStorage.append(UTF8ToString(file), HEAPU8.slice(header, header + headerLength),
+        SessionStorage.append(UTF8ToString(path), HEAPU8.slice(header, header + headerLength),
           HEAPU8.slice(rows, rows + rowsLength));
       }
     } catch {

@@ -126,12 +126,12 @@ test('the menu\'s buttons are reached by Tab in their order and pressed with Ent
     await show(page, { practiceResume: true });
     await page.locator('#start-button').focus();
     const order = [];
-    for (let i = 0; i < 6; i++) {
+    for (let i = 0; i < 7; i++) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(order, ['practice-button', 'practice-resume-button', 'guide-button',
-      'records-button', 'text-size-button', 'practice-length-button']);
+      'records-button', 'people-button', 'text-size-button', 'practice-length-button']);
     await page.keyboard.press('Enter');
     await page.locator('#practice-button').focus();
     await page.keyboard.press('Space');
