@@ -1,7 +1,8 @@
 # The game's content and shared facts, game/content/*.json, made by scripts/make_content.py into
 # game/content_data.hpp (constexpr data for the library, in generated/ of the build tree),
 # generated/content.js (SeulgiContent, for the page, the records report and the tests),
-# generated/bank.js (the bank's items, SeulgiBank, which only the tests read) and
+# generated/bank.js (the bank's items, SeulgiBank, which only the tests read),
+# generated/practice_bank.txt (the items the browser's module fetches when a practice starts) and
 # generated/questions.md (the question bank for its readers; docs/content/questions.md is the
 # repository's copy, which a test keeps current). A file the game cannot use stops the build with
 # "file:line: what". Editing, adding or removing a file makes them again, and the sources that
@@ -24,19 +25,21 @@ list(APPEND SEULGI_CONTENT_FILES ${SEULGI_BANK_FILES} ${SEULGI_BANK_LIST})
 set(SEULGI_CONTENT_HEADER ${SEULGI_GENERATED}/game/content_data.hpp)
 set(SEULGI_CONTENT_SCRIPT ${SEULGI_GENERATED}/content.js)
 set(SEULGI_BANK_SCRIPT ${SEULGI_GENERATED}/bank.js)
+set(SEULGI_BANK_FILE ${SEULGI_GENERATED}/practice_bank.txt)
 set(SEULGI_CONTENT_REVIEW ${SEULGI_GENERATED}/questions.md)
 
 add_custom_command(
   OUTPUT ${SEULGI_CONTENT_HEADER} ${SEULGI_CONTENT_SCRIPT} ${SEULGI_BANK_SCRIPT}
-         ${SEULGI_CONTENT_REVIEW}
+         ${SEULGI_BANK_FILE} ${SEULGI_CONTENT_REVIEW}
   COMMAND Python3::Interpreter ${SEULGI_CONTENT_MAKER}
           --header ${SEULGI_CONTENT_HEADER} --script ${SEULGI_CONTENT_SCRIPT}
-          --bank-script ${SEULGI_BANK_SCRIPT} --review ${SEULGI_CONTENT_REVIEW}
+          --bank-script ${SEULGI_BANK_SCRIPT} --bank-file ${SEULGI_BANK_FILE}
+          --review ${SEULGI_CONTENT_REVIEW}
   DEPENDS ${SEULGI_CONTENT_MAKER} ${SEULGI_CONTENT_FILES}
   COMMENT "Making the game's content from game/content/"
   VERBATIM)
 add_custom_target(seulgigotgan_content
   DEPENDS ${SEULGI_CONTENT_HEADER} ${SEULGI_CONTENT_SCRIPT} ${SEULGI_BANK_SCRIPT}
-          ${SEULGI_CONTENT_REVIEW})
+          ${SEULGI_BANK_FILE} ${SEULGI_CONTENT_REVIEW})
 add_dependencies(seulgigotgan_lib seulgigotgan_content)
 target_include_directories(seulgigotgan_lib PUBLIC ${SEULGI_GENERATED})

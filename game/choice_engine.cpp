@@ -81,7 +81,8 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       answer_log("answers.csv", std::string(answers_header()),
                  _beside(environment.logger, session_logger.log_dir())),
       practice(_beside(environment.logger, session_logger.log_dir()),
-               std::move(environment.practice_store), answer_log, environment.seed),
+               std::move(environment.practice_store), answer_log, environment.seed,
+               std::move(environment.question_bank)),
       keep_text_size_(std::move(environment.keep_text_size)),
       keep_practice_length_(std::move(environment.keep_practice_length)) {}
 
@@ -480,6 +481,7 @@ void ChoiceGame::update() {
       _advance_after_feedback();
     }
   }
+  follow_question_bank(*this);
   _update_records_notice();
 }
 

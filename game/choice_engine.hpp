@@ -50,6 +50,8 @@ struct GameEnvironment {
   std::function<void(int)> keep_practice_length;
   // Where the practice's state is kept between sessions; null: in memory only.
   std::shared_ptr<PracticeStore> practice_store;
+  // The practice's questions; null: this build's own (game/question_bank.hpp).
+  std::shared_ptr<QuestionBank> question_bank;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).

@@ -3,13 +3,15 @@
 (game/content/bank/*.json) into what the builds read.
 
 Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--bank-script FILE]
-                       [--review FILE] [--fill TEMPLATE OUTPUT]...
+                       [--bank-file FILE] [--review FILE] [--fill TEMPLATE OUTPUT]...
 
   --header       a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
   --script       content.js, a classic script setting the frozen globalThis.SeulgiContent (and
                  module.exports under node) for the page and the tests, without the bank's items
   --bank-script  bank.js, the bank's items the same way (globalThis.SeulgiBank), for the tests:
                  the module has its own compiled copy, and the page never reads them
+  --bank-file    the bank's items as the browser's module reads them when a practice starts (see
+                 game/question_bank.hpp): one item a line, its fields split by tabs
   --review       the bank as Markdown for its readers, docs/content/questions.md in the repository
   --fill         TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
 
@@ -33,11 +35,11 @@ CATALOGUE_KEYS = (
     "press_space", "controls", "level", "question", "score", "complete", "all_complete",
     "next_level", "next_level_or_menu", "menu", "press_i", "license_title", "press_esc",
     "pick_answer", "correct", "records_moved", "records_not_kept", "text_size_normal",
-    "text_size_large", "practice_title", "practice_resume", "practice_length",
-    "practice_progress", "practice_right_way", "practice_praise_1", "practice_praise_2",
-    "practice_praise_3", "practice_praise_4", "practice_next", "practice_done",
-    "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
-    "practice_to_menu", "wrong",
+    "text_size_large", "practice_title", "practice_resume", "practice_unavailable",
+    "practice_length", "practice_progress", "practice_right_way", "practice_praise_1",
+    "practice_praise_2", "practice_praise_3", "practice_praise_4", "practice_next",
+    "practice_done", "practice_score", "practice_went_well", "practice_keep_going",
+    "practice_remember", "practice_to_menu", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")
@@ -746,7 +748,9 @@ def header(content):
 
 def _bank_header(content):
     bank = content["bank"]
-    lines = ["", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
+    lines = ["", f"inline constexpr std::array<std::string_view, {len(bank)}> BANK_IDS{{{{"]
+    lines += [f"    {_cpp(item['id'])}," for item in bank]
+    lines += ["}};", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
     for item in bank:
         wrong = ", ".join(_cpp(text) for text in item["wrong"])
         lines += [
@@ -774,6 +778,17 @@ def script(content):
 
 def bank_script(content):
     return _frozen_script("SeulgiBank", content["bank"], "The question bank's items")
+
+
+def bank_file(content):
+    # No text of the bank holds a control character (the checks above), so tabs and line breaks
+    # cannot stand inside a field.
+    lines = []
+    for item in content["bank"]:
+        fields = [item["id"], item["domain"], str(item["grade"]), item["q"], item["answer"],
+                  *item["wrong"], item["reason"], item.get("source", "")]
+        lines.append("\t".join(fields) + "\n")
+    return "".join(lines)
 
 
 def _frozen_script(name, value, what):
@@ -891,6 +906,7 @@ def main(argv):
     parser.add_argument("--header", type=Path)
     parser.add_argument("--script", type=Path)
     parser.add_argument("--bank-script", type=Path)
+    parser.add_argument("--bank-file", type=Path)
     parser.add_argument("--review", type=Path)
     parser.add_argument("--fill", nargs=2, action="append", default=[], type=Path,
                         metavar=("TEMPLATE", "OUTPUT"))
@@ -909,6 +925,8 @@ def main(argv):
         _write(arguments.script, script(content))
     if arguments.bank_script:
         _write(arguments.bank_script, bank_script(content))
+    if arguments.bank_file:
+        _write(arguments.bank_file, bank_file(content))
     if arguments.review:
         _write(arguments.review, review(content))
     for output, text in filled:
