@@ -513,8 +513,7 @@ class LateBank : public QuestionBank {
   int asks = 0;
 };
 
-const std::string UNAVAILABLE =
-    "지금은 연습을 시작할 수 없습니다. 잠시 뒤에 다시 눌러 주세요.";
+const std::string UNAVAILABLE = "지금은 연습을 시작할 수 없습니다. 잠시 뒤에 다시 눌러 주세요.";
 
 // A start or a resume pressed while the bank's items are on their way waits on the menu, with
 // no row written, and goes on by itself once they come; leaving the menu meanwhile forgets it.
