@@ -42,6 +42,7 @@ const EMSCRIPTEN_LIBRARY = {
   _malloc: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
   _seulgigotgan_frame: 'readonly',
+  _seulgigotgan_question_bank: 'readonly',
   SessionStorage: 'readonly',
   CanvasWatch: 'readonly',
   FrameLoop: 'readonly',

@@ -3,7 +3,8 @@
 # generated/content.js (SeulgiContent, for the page, the records report and the tests),
 # generated/bank.js (the bank's items, SeulgiBank, which only the tests read),
 # generated/record_items.js (each question's text and right answer, SeulgiRecordItems, for the
-# records view) and
+# records view), generated/practice_bank.txt (the items the browser's module fetches when a
+# practice starts) and
 # generated/questions.md (the question bank for its readers; docs/content/questions.md is the
 # repository's copy, which a test keeps current). A file the game cannot use stops the build with
 # "file:line: what". Editing, adding or removing a file makes them again, and the sources that
@@ -27,20 +28,22 @@ set(SEULGI_CONTENT_HEADER ${SEULGI_GENERATED}/game/content_data.hpp)
 set(SEULGI_CONTENT_SCRIPT ${SEULGI_GENERATED}/content.js)
 set(SEULGI_BANK_SCRIPT ${SEULGI_GENERATED}/bank.js)
 set(SEULGI_ITEMS_SCRIPT ${SEULGI_GENERATED}/record_items.js)
+set(SEULGI_BANK_FILE ${SEULGI_GENERATED}/practice_bank.txt)
 set(SEULGI_CONTENT_REVIEW ${SEULGI_GENERATED}/questions.md)
 
 add_custom_command(
   OUTPUT ${SEULGI_CONTENT_HEADER} ${SEULGI_CONTENT_SCRIPT} ${SEULGI_BANK_SCRIPT}
-         ${SEULGI_ITEMS_SCRIPT} ${SEULGI_CONTENT_REVIEW}
+         ${SEULGI_ITEMS_SCRIPT} ${SEULGI_BANK_FILE} ${SEULGI_CONTENT_REVIEW}
   COMMAND Python3::Interpreter ${SEULGI_CONTENT_MAKER}
           --header ${SEULGI_CONTENT_HEADER} --script ${SEULGI_CONTENT_SCRIPT}
           --bank-script ${SEULGI_BANK_SCRIPT} --items-script ${SEULGI_ITEMS_SCRIPT}
+          --bank-file ${SEULGI_BANK_FILE}
           --review ${SEULGI_CONTENT_REVIEW}
   DEPENDS ${SEULGI_CONTENT_MAKER} ${SEULGI_CONTENT_FILES}
   COMMENT "Making the game's content from game/content/"
   VERBATIM)
 add_custom_target(seulgigotgan_content
   DEPENDS ${SEULGI_CONTENT_HEADER} ${SEULGI_CONTENT_SCRIPT} ${SEULGI_BANK_SCRIPT}
-          ${SEULGI_ITEMS_SCRIPT} ${SEULGI_CONTENT_REVIEW})
+          ${SEULGI_ITEMS_SCRIPT} ${SEULGI_BANK_FILE} ${SEULGI_CONTENT_REVIEW})
 add_dependencies(seulgigotgan_lib seulgigotgan_content)
 target_include_directories(seulgigotgan_lib PUBLIC ${SEULGI_GENERATED})

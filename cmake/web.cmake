@@ -69,6 +69,7 @@ set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/local_storage_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/question_bank_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 
@@ -112,11 +113,13 @@ set(SEULGI_WEB_RESEARCH_PAGE ${SEULGI_WEB_DIST}/RESEARCH_BASIS.html)
 seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
 add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
 
-# The content's script (the facts and texts the page and the records view read), the records view
-# for the page's dialog with the questions and the players' list it names, and the note on what
-# the game trains, which the guide dialog links.
+# The content's script (the facts and texts the page and the records view read), the practice's
+# question bank, which the module fetches when a practice starts, the records view for the page's
+# dialog with the questions and the players' list it names, and the note on what the game trains,
+# which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
+  ${SEULGI_BANK_FILE}
   ${SEULGI_ITEMS_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/players_text.js
   ${CMAKE_SOURCE_DIR}/web/records_zip.js
@@ -132,7 +135,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
   session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
-  page_practice.js
+  page_practice.js practice_bank.txt
   page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt

@@ -78,6 +78,7 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
                   [this](int size) { return media.load_font(size); }),
       records_clock_(environment.logger.clock),
       seed_(environment.seed),
+      question_bank_(std::move(environment.question_bank)),
       no_player_records_{std::move(environment.logger), std::move(environment.practice_store)},
       player_store_(environment.player_records ? std::move(environment.players) : nullptr),
       player_records_(std::move(environment.player_records)),
@@ -89,19 +90,24 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
     player_id_ = last->id;
   }
   records_ = _make_records(settings.SESSION_NAME,
-                           last != nullptr ? player_records_(last->id) : no_player_records_, seed_);
+                           last != nullptr ? player_records_(last->id) : no_player_records_, seed_,
+                           question_bank_);
 }
 
 ChoiceGame::Records::Records(std::string_view session_name, const SessionLoggerOptions& logger,
-                             std::shared_ptr<PracticeStore> store, std::uint64_t seed)
+                             std::shared_ptr<PracticeStore> store, std::uint64_t seed,
+                             std::shared_ptr<QuestionBank> bank)
     : session(std::string(session_name), logger),
       answers("answers.csv", std::string(answers_header()), _beside(logger, session.log_dir())),
-      practice(_beside(logger, session.log_dir()), std::move(store), answers, seed) {}
+      practice(_beside(logger, session.log_dir()), std::move(store), answers, seed,
+               std::move(bank)) {}
 
 std::unique_ptr<ChoiceGame::Records> ChoiceGame::_make_records(std::string_view session_name,
                                                                const PlayerRecords& records,
-                                                               std::uint64_t seed) {
-  return std::make_unique<Records>(session_name, records.logger, records.practice_store, seed);
+                                                               std::uint64_t seed,
+                                                               std::shared_ptr<QuestionBank> bank) {
+  return std::make_unique<Records>(session_name, records.logger, records.practice_store, seed,
+                                   std::move(bank));
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -513,6 +519,7 @@ void ChoiceGame::update() {
       _advance_after_feedback();
     }
   }
+  follow_question_bank(*this);
   _update_records_notice();
 }
 
@@ -639,7 +646,8 @@ bool ChoiceGame::use_player(const std::string& id) {
     return false;
   }
   records_ = _make_records(settings.SESSION_NAME,
-                           id.empty() ? no_player_records_ : player_records_(id), seed_);
+                           id.empty() ? no_player_records_ : player_records_(id), seed_,
+                           question_bank_);
   player_id_ = id;
   return true;
 }

@@ -58,6 +58,8 @@ struct GameEnvironment {
   // the list holds nobody, every record goes where `logger` and `practice_store` say.
   std::shared_ptr<PlayerStore> players;
   PlayerRecordsFor player_records;
+  // The practice's questions; null: this build's own (game/question_bank.hpp).
+  std::shared_ptr<QuestionBank> question_bank;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -203,17 +205,20 @@ class ChoiceGame {
   // of either mode, a row each, and the practice's, all in one folder.
   struct Records {
     Records(std::string_view session_name, const SessionLoggerOptions& logger,
-            std::shared_ptr<PracticeStore> store, std::uint64_t seed);
+            std::shared_ptr<PracticeStore> store, std::uint64_t seed,
+            std::shared_ptr<QuestionBank> bank);
     SessionLogger session;
     AnswerLog answers;
     PracticeRecords practice;
   };
   static std::unique_ptr<Records> _make_records(std::string_view session_name,
-                                                const PlayerRecords& records, std::uint64_t seed);
+                                                const PlayerRecords& records, std::uint64_t seed,
+                                                std::shared_ptr<QuestionBank> bank);
 
   LocalClock records_clock_;
   LocalTime question_shown_at_{};
   std::uint64_t seed_;
+  std::shared_ptr<QuestionBank> question_bank_;
   PlayerRecords no_player_records_;
   std::shared_ptr<PlayerStore> player_store_;
   PlayerRecordsFor player_records_;

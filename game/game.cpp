@@ -21,6 +21,7 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
       .practice_store = std::move(setup.practice_store),
       .players = std::move(setup.players),
       .player_records = std::move(setup.player_records),
+      .question_bank = std::move(setup.question_bank),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

@@ -76,6 +76,24 @@ void go_on(ChoiceGame& game) {
   }
 }
 
+// Whether the bank's items are here for `start`; while they are on their way, `start` waits.
+bool bank_here(ChoiceGame& game, PracticeStart start) {
+  PracticeScreen& screen = game.practice_screen;
+  screen.waiting.reset();
+  screen.unavailable.clear();
+  switch (game.practice().ask_bank()) {
+    case QuestionBank::Items::here:
+      return true;
+    case QuestionBank::Items::coming:
+      screen.waiting = start;
+      return false;
+    case QuestionBank::Items::unavailable:
+      screen.unavailable = game.language_manager.get_text("practice_unavailable");
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool practice_can_resume(const ChoiceGame& game) {
@@ -83,7 +101,7 @@ bool practice_can_resume(const ChoiceGame& game) {
 }
 
 void start_practice(ChoiceGame& game) {
-  if (game.state != GameState::MENU) {
+  if (game.state != GameState::MENU || !bank_here(game, PracticeStart::begin)) {
     return;
   }
   game.practice().begin(game.practice_length);
@@ -91,11 +109,24 @@ void start_practice(ChoiceGame& game) {
 }
 
 bool resume_practice(ChoiceGame& game) {
-  if (game.state != GameState::MENU || !game.practice().resume()) {
+  if (game.state != GameState::MENU || !game.practice().can_resume() ||
+      !bank_here(game, PracticeStart::resume) || !game.practice().resume()) {
     return false;
   }
   show_question(game);
   return true;
+}
+
+void follow_question_bank(ChoiceGame& game) {
+  PracticeScreen& screen = game.practice_screen;
+  if (game.state != GameState::MENU) {
+    screen.waiting.reset();
+    screen.unavailable.clear();
+  } else if (screen.waiting == PracticeStart::begin) {
+    start_practice(game);
+  } else if (screen.waiting == PracticeStart::resume) {
+    resume_practice(game);
+  }
 }
 
 bool practice_key(ChoiceGame& game, Key key) {
@@ -237,6 +268,9 @@ void lay_out_practice_screen(ChoiceGame& game) {
 
 void draw_practice_menu(ChoiceGame& game) {
   draw_practice_menu_buttons(game, practice_can_resume(game), game.practice_length);
+  if (!game.practice_screen.unavailable.empty()) {
+    game.ui_renderer.draw_notice(game.practice_screen.unavailable);
+  }
 }
 
 void draw_practice(ChoiceGame& game) {

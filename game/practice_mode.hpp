@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,30 @@ class ChoiceGame;
 // game's `practice` (game/practice_records); what its screens show is the game's
 // `practice_screen`.
 
+enum class PracticeStart { begin, resume };
+
 struct PracticeScreen {
   PracticeView view;
   PracticeLayout layout;
   std::vector<std::string> summary;
   PracticeSummaryLayout summary_layout;
+  // Asked for on the menu while the question bank's items were on their way; done when they come.
+  std::optional<PracticeStart> waiting;
+  // The menu's line when they could not be had; empty otherwise.
+  std::string unavailable;
 };
 
 // Whether the menu offers "이어서 하기": a run of today left unfinished.
 bool practice_can_resume(const ChoiceGame& game);
 // From the menu: a new practice session of the chosen length, or today's run continued at the
-// question where it stopped (false, and nothing changes, when there is none).
+// question where it stopped (false, and nothing changes, when there is none). Either waits on the
+// menu while the question bank's items are on their way, and the menu says so when they cannot
+// be had.
 void start_practice(ChoiceGame& game);
 bool resume_practice(ChoiceGame& game);
+// Once a frame: a start that waited for the bank's items goes on once they are here; leaving the
+// menu forgets it, and the menu's line.
+void follow_question_bank(ChoiceGame& game);
 // The practice's own keys: on the menu P and R, in its states every key. True when it took the
 // key.
 bool practice_key(ChoiceGame& game, Key key);

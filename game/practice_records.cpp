@@ -31,10 +31,11 @@ std::string practice_game_key() {
 
 PracticeRecords::PracticeRecords(const SessionLoggerOptions& logger,
                                  std::shared_ptr<PracticeStore> store, AnswerLog& answers,
-                                 std::uint64_t seed)
+                                 std::uint64_t seed, std::shared_ptr<QuestionBank> bank)
     : logger_(practice_game_key(), logger),
       clock_(logger.clock),
       store_(std::move(store)),
+      bank_(bank ? std::move(bank) : this_build_question_bank()),
       answers_(answers),
       seed_(seed),
       state_(_load_state(store_.get())) {
@@ -42,10 +43,10 @@ PracticeRecords::PracticeRecords(const SessionLoggerOptions& logger,
 }
 
 void PracticeRecords::begin(int length) {
-  assert(!session_);
+  assert(!session_ && !bank_->items().empty());
   _open_row();
-  session_ =
-      PracticeSession::begin(state_, BANK, length, seed_ + sessions_begun_, *logger_.started_at());
+  session_ = PracticeSession::begin(state_, bank_->items(), length, seed_ + sessions_begun_,
+                                    *logger_.started_at());
   ++sessions_begun_;
   shown_at_ = clock_();
   _save();
@@ -56,12 +57,12 @@ bool PracticeRecords::resume() {
     return false;
   }
   // Checked before the row opens, so that a run of another day leaves no empty row.
-  if (!PracticeSession::can_resume(state_, BANK, clock_())) {
+  if (!PracticeSession::resume(state_, bank_->items(), clock_())) {
     _update_resumable();
     return false;
   }
   _open_row();
-  session_ = PracticeSession::resume(state_, BANK, *logger_.started_at());
+  session_ = PracticeSession::resume(state_, bank_->items(), *logger_.started_at());
   if (!session_) {
     // The day ended between the two readings: nothing was answered in the row just opened.
     logger_.finish("stopped");
@@ -182,7 +183,10 @@ void PracticeRecords::_open_row() {
 }
 
 void PracticeRecords::_update_resumable() {
-  resumable_ = !session_ && state_.run && PracticeSession::can_resume(state_, BANK, clock_());
+  // By the bank's ids, which every build knows before its items are here.
+  resumable_ = !session_ && state_.run &&
+               PracticeSession::can_resume(
+                   state_, [this](std::string_view id) { return bank_->has(id); }, clock_());
 }
 
 }  // namespace seulgi

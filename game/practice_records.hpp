@@ -11,6 +11,7 @@
 #include "game/practice_state.hpp"
 #include "game/practice_store.hpp"
 #include "game/practice_texts.hpp"
+#include "game/question_bank.hpp"
 #include "shared_session_logger.hpp"
 
 namespace seulgi {
@@ -43,12 +44,16 @@ struct PracticeAnswered {
 class PracticeRecords {
  public:
   // `logger` is the game's session log options with the game's folder; `store` may be null (the
-  // state then lives in memory only); `answers` is the game's answers log.
+  // state then lives in memory only); `answers` is the game's answers log; `bank` may be null
+  // for this build's own.
   PracticeRecords(const SessionLoggerOptions& logger, std::shared_ptr<PracticeStore> store,
-                  AnswerLog& answers, std::uint64_t seed);
+                  AnswerLog& answers, std::uint64_t seed, std::shared_ptr<QuestionBank> bank);
 
   // Whether a run of today can be resumed; as it stood when the menu was last reached.
   bool can_resume() const { return resumable_; }
+  // Where the bank's items stand, asked for when they are not here: a session begins or resumes
+  // only once they are.
+  QuestionBank::Items ask_bank() { return bank_->ask(); }
   // A new session of `length` questions, its session row opened.
   void begin(int length);
   // Today's run continued where it stopped, its new part's row opened; false when there is none.
@@ -85,6 +90,7 @@ class PracticeRecords {
   SessionLogger logger_;
   LocalClock clock_;
   std::shared_ptr<PracticeStore> store_;
+  std::shared_ptr<QuestionBank> bank_;
   AnswerLog& answers_;
   std::uint64_t seed_;
   PracticeState state_;

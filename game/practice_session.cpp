@@ -45,25 +45,26 @@ PracticeSession PracticeSession::begin(const PracticeState& state, std::span<con
 std::optional<PracticeSession> PracticeSession::resume(const PracticeState& state,
                                                        std::span<const BankItem> bank,
                                                        LocalTime started_at) {
-  if (!state.run || state.run->date != std::chrono::floor<std::chrono::days>(started_at)) {
+  const auto in_bank = [&](std::string_view id) {
+    return std::any_of(bank.begin(), bank.end(),
+                       [&](const BankItem& item) { return item.id == id; });
+  };
+  if (!can_resume(state, in_bank, started_at)) {
     return std::nullopt;
   }
   PracticeRun run = *state.run;
   run.started_at = _whole_seconds(started_at);
   PracticeSession session(state, std::move(run), bank);
-  const auto in_bank = [&](const AskedQuestion& asked) {
-    return session._item(asked.id) != nullptr;
-  };
-  if (!std::all_of(session.run_.asked.begin(), session.run_.asked.end(), in_bank)) {
-    return std::nullopt;
-  }
   session._show_last();
   return session;
 }
 
-bool PracticeSession::can_resume(const PracticeState& state, std::span<const BankItem> bank,
+bool PracticeSession::can_resume(const PracticeState& state,
+                                 const std::function<bool(std::string_view)>& in_bank,
                                  LocalTime now) {
-  return resume(state, bank, now).has_value();
+  return state.run && state.run->date == std::chrono::floor<std::chrono::days>(now) &&
+         std::all_of(state.run->asked.begin(), state.run->asked.end(),
+                     [&](const AskedQuestion& asked) { return in_bank(asked.id); });
 }
 
 std::optional<PracticeOutcome> PracticeSession::outcome() const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -62,8 +63,10 @@ class PracticeSession {
   static std::optional<PracticeSession> resume(const PracticeState& state,
                                                std::span<const BankItem> bank,
                                                LocalTime started_at);
-  // Whether resume() would give a session.
-  static bool can_resume(const PracticeState& state, std::span<const BankItem> bank, LocalTime now);
+  // Whether resume() would give a session with a bank that holds the items `in_bank` says it
+  // holds, by their ids.
+  static bool can_resume(const PracticeState& state,
+                         const std::function<bool(std::string_view)>& in_bank, LocalTime now);
 
   const PracticeQuestion& current() const { return current_; }
   int position() const { return static_cast<int>(run_.asked.size()); }  // 1-based

@@ -3,7 +3,8 @@
 (game/content/bank/*.json) into what the builds read.
 
 Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--bank-script FILE]
-                       [--items-script FILE] [--review FILE] [--fill TEMPLATE OUTPUT]...
+                       [--items-script FILE] [--bank-file FILE] [--review FILE]
+                       [--fill TEMPLATE OUTPUT]...
 
   --header       a C++ header of constexpr data (SITUATIONS, BANK, TRANSLATIONS, LICENSE_TEXT, ...)
   --script       content.js, a classic script setting the frozen globalThis.SeulgiContent (and
@@ -12,6 +13,8 @@ Usage: make_content.py [--content FOLDER] [--header FILE] [--script FILE] [--ban
                  the module has its own compiled copy, and the page never reads them
   --items-script record_items.js, each question's text and right answer by the id an answer row
                  names it by (globalThis.SeulgiRecordItems), for the records view
+  --bank-file    the bank's items as the browser's module reads them when a practice starts (see
+                 game/question_bank.hpp): one item a line, its fields split by tabs
   --review       the bank as Markdown for its readers, docs/content/questions.md in the repository
   --fill         TEMPLATE with each @name@ replaced by that fact (@sessionFile@, @levels@, ...)
 
@@ -35,13 +38,13 @@ CATALOGUE_KEYS = (
     "press_space", "controls", "level", "question", "score", "complete", "all_complete",
     "next_level", "next_level_or_menu", "menu", "press_i", "license_title", "press_esc",
     "pick_answer", "correct", "records_moved", "records_not_kept", "text_size_normal",
-    "text_size_large", "practice_title", "practice_resume", "practice_length",
-    "practice_progress", "practice_right_way", "practice_praise_1", "practice_praise_2",
-    "practice_praise_3", "practice_praise_4", "practice_next", "practice_done",
-    "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
-    "practice_to_menu", "player_pick_title", "player_pick_previous", "player_pick_next",
-    "player_pick_back", "player_colour_0", "player_colour_1", "player_colour_2",
-    "player_colour_3", "player_colour_4", "player_colour_5", "wrong",
+    "text_size_large", "practice_title", "practice_resume", "practice_unavailable",
+    "practice_length", "practice_progress", "practice_right_way", "practice_praise_1",
+    "practice_praise_2", "practice_praise_3", "practice_praise_4", "practice_next",
+    "practice_done", "practice_score", "practice_went_well", "practice_keep_going",
+    "practice_remember", "practice_to_menu", "player_pick_title", "player_pick_previous",
+    "player_pick_next", "player_pick_back", "player_colour_0", "player_colour_1",
+    "player_colour_2", "player_colour_3", "player_colour_4", "player_colour_5", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")
@@ -750,7 +753,9 @@ def header(content):
 
 def _bank_header(content):
     bank = content["bank"]
-    lines = ["", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
+    lines = ["", f"inline constexpr std::array<std::string_view, {len(bank)}> BANK_IDS{{{{"]
+    lines += [f"    {_cpp(item['id'])}," for item in bank]
+    lines += ["}};", f"inline constexpr std::array<BankItem, {len(bank)}> BANK{{{{"]
     for item in bank:
         wrong = ", ".join(_cpp(text) for text in item["wrong"])
         lines += [
@@ -790,6 +795,17 @@ def items_script(content):
                  for number, situation in enumerate(content["situations"], 1)},
     }
     return _frozen_script("SeulgiRecordItems", items, "The questions the answers name")
+
+
+def bank_file(content):
+    # No text of the bank holds a control character (the checks above), so tabs and line breaks
+    # cannot stand inside a field.
+    lines = []
+    for item in content["bank"]:
+        fields = [item["id"], item["domain"], str(item["grade"]), item["q"], item["answer"],
+                  *item["wrong"], item["reason"], item.get("source", "")]
+        lines.append("\t".join(fields) + "\n")
+    return "".join(lines)
 
 
 def _frozen_script(name, value, what):
@@ -908,6 +924,7 @@ def main(argv):
     parser.add_argument("--script", type=Path)
     parser.add_argument("--bank-script", type=Path)
     parser.add_argument("--items-script", type=Path)
+    parser.add_argument("--bank-file", type=Path)
     parser.add_argument("--review", type=Path)
     parser.add_argument("--fill", nargs=2, action="append", default=[], type=Path,
                         metavar=("TEMPLATE", "OUTPUT"))
@@ -928,6 +945,8 @@ def main(argv):
         _write(arguments.bank_script, bank_script(content))
     if arguments.items_script:
         _write(arguments.items_script, items_script(content))
+    if arguments.bank_file:
+        _write(arguments.bank_file, bank_file(content))
     if arguments.review:
         _write(arguments.review, review(content))
     for output, text in filled:

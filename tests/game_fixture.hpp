@@ -75,6 +75,7 @@ struct FixtureSetup {
   std::shared_ptr<PracticeStore> practice_store;
   std::shared_ptr<PlayerStore> players;
   PlayerRecordsFor player_records;
+  std::shared_ptr<QuestionBank> question_bank;  // null: this build's own
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -111,6 +112,7 @@ class GameFixture {
         .practice_store = setup.practice_store,
         .players = setup.players,
         .player_records = std::move(player_records),
+        .question_bank = setup.question_bank,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

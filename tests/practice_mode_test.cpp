@@ -498,6 +498,104 @@ TEST(PracticeRecords, SecondsFromTheQuestionAppearingToThePress) {
                      {"2026-12-19T09:01:05", "game", "0.8"}}));
 }
 
+// A bank whose items come when the test says: the browser's, fetched at the first ask.
+class LateBank : public QuestionBank {
+ public:
+  Items ask() override {
+    ++asks;
+    return arrived;
+  }
+  std::span<const BankItem> items() const override {
+    return arrived == Items::here ? std::span<const BankItem>(BANK) : std::span<const BankItem>();
+  }
+
+  Items arrived = Items::coming;
+  int asks = 0;
+};
+
+const std::string UNAVAILABLE = "지금은 연습을 시작할 수 없습니다. 잠시 뒤에 다시 눌러 주세요.";
+
+// A start or a resume pressed while the bank's items are on their way waits on the menu, with
+// no row written, and goes on by itself once they come; leaving the menu meanwhile forgets it.
+TEST(PracticeBankLate, TheStartOrTheResumeWaitsForTheItems) {
+  for (const bool resuming : {false, true}) {
+    auto bank = std::make_shared<LateBank>();
+    bank->arrived = resuming ? QuestionBank::Items::here : QuestionBank::Items::coming;
+    GameFixture fixture({.practice_length = 6, .question_bank = bank});
+    ChoiceGame& game = *fixture.game;
+    if (resuming) {
+      fixture.press(Key::P);
+      fixture.press(Key::Escape);
+      ASSERT_TRUE(practice_can_resume(game));
+      bank->arrived = QuestionBank::Items::coming;
+    }
+    const std::optional<std::string> rows = session_rows(fixture);
+    fixture.press(resuming ? Key::R : Key::P);
+    for (int i = 0; i < 3; ++i) {
+      fixture.frame();
+      ASSERT_EQ(game.state, S::MENU) << resuming;
+    }
+    EXPECT_EQ(session_rows(fixture), rows) << "no row before the items are here";
+    EXPECT_EQ(game.practice_screen.unavailable, "");
+    bank->arrived = QuestionBank::Items::here;
+    fixture.frame();
+    ASSERT_EQ(game.state, S::PRACTICE_QUESTION) << resuming;
+    EXPECT_EQ(view(fixture).progress, "6문제 중 1번째") << "where it stopped, or the first";
+
+    // Pressed again while they are away, then the game started instead: nothing waits any more.
+    fixture.press(Key::Escape);
+    bank->arrived = QuestionBank::Items::coming;
+    fixture.press(Key::P);
+    fixture.press(Key::Space);
+    ASSERT_EQ(game.state, S::PLAYING);
+    bank->arrived = QuestionBank::Items::here;
+    fixture.frame();
+    EXPECT_EQ(game.state, S::PLAYING) << resuming;
+    EXPECT_FALSE(game.practice_screen.waiting);
+  }
+}
+
+// Items that cannot be had: the menu says so in the browser's toast (and above the desktop's
+// title), the game starts as ever, the line goes with the menu, and the next press asks again.
+TEST(PracticeBankLate, ItemsThatCannotBeHadAreSaidOnTheMenu) {
+  auto bank = std::make_shared<LateBank>();
+  bank->arrived = QuestionBank::Items::unavailable;
+  GameFixture web(FixtureSetup{.platform = "emscripten", .overlay = true, .question_bank = bank});
+  ChoiceGame& game = *web.game;
+  web.frame();
+  EXPECT_TRUE(web.last_state().find(R"("toastText": "")") != std::string::npos);
+  web.act("practice");
+  EXPECT_EQ(game.state, S::MENU);
+  EXPECT_EQ(game.practice_screen.unavailable, UNAVAILABLE);
+  EXPECT_EQ(_build_payload(game).toastText, UNAVAILABLE);
+  EXPECT_TRUE(_build_payload(game).menuVisible);
+  web.frame();
+  EXPECT_EQ(game.state, S::MENU) << "nothing waits for items that did not come";
+
+  web.act("start");
+  ASSERT_EQ(game.state, S::PLAYING) << "the game starts as ever";
+  EXPECT_EQ(game.practice_screen.unavailable, "");
+  web.press(Key::Escape);
+  ASSERT_EQ(game.state, S::MENU);
+  EXPECT_EQ(_build_payload(game).toastText, "");
+
+  const int asks = bank->asks;
+  bank->arrived = QuestionBank::Items::here;
+  web.act("practice");
+  EXPECT_EQ(bank->asks, asks + 1);
+  EXPECT_EQ(game.state, S::PRACTICE_QUESTION);
+  EXPECT_EQ(_build_payload(game).toastText, "");
+
+  // The desktop's menu, with a bank like that, says it too and draws on.
+  auto lost = std::make_shared<LateBank>();
+  lost->arrived = QuestionBank::Items::unavailable;
+  GameFixture desktop({.question_bank = lost});
+  desktop.press(Key::P);
+  EXPECT_EQ(desktop.game->state, S::MENU);
+  EXPECT_EQ(desktop.game->practice_screen.unavailable, UNAVAILABLE);
+  EXPECT_TRUE(desktop.frame());
+}
+
 }  // namespace
 
 }  // namespace seulgi

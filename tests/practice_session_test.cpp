@@ -237,12 +237,19 @@ TEST(PracticeSession, ARunOfAnotherDayOrOfAnotherBankIsNotResumed) {
   PracticeSession session = PracticeSession::begin({}, BANK, 12, 3, at(19, 23, 50));
   session.answer(press(session, true), at(19, 23, 51), milliseconds{1000});
   const PracticeState state = session.state();
-  EXPECT_TRUE(PracticeSession::can_resume(state, BANK, at(19, 23, 59, 59)));
-  EXPECT_FALSE(PracticeSession::can_resume(state, BANK, at(20, 0, 0, 1)));
-  EXPECT_FALSE(PracticeSession::can_resume(state, BANK, at(18, 12)));
-  EXPECT_FALSE(PracticeSession::can_resume({}, BANK, at(19, 23, 55)));
+  const auto holds = [](std::span<const BankItem> bank) {
+    return [bank](std::string_view id) {
+      return std::any_of(bank.begin(), bank.end(),
+                         [&](const BankItem& item) { return item.id == id; });
+    };
+  };
+  EXPECT_TRUE(PracticeSession::can_resume(state, holds(BANK), at(19, 23, 59, 59)));
+  EXPECT_FALSE(PracticeSession::can_resume(state, holds(BANK), at(20, 0, 0, 1)));
+  EXPECT_FALSE(PracticeSession::can_resume(state, holds(BANK), at(18, 12)));
+  EXPECT_FALSE(PracticeSession::can_resume({}, holds(BANK), at(19, 23, 55)));
   const PracticeBank other(2, {1}, 3);
-  EXPECT_FALSE(PracticeSession::can_resume(state, other.items(), at(19, 23, 55)));
+  EXPECT_FALSE(PracticeSession::can_resume(state, holds(other.items()), at(19, 23, 55)));
+  EXPECT_FALSE(PracticeSession::resume(state, other.items(), at(19, 23, 55)));
 
   // A new session drops the old run but keeps what its answers taught.
   const PracticeSession next = PracticeSession::begin(state, BANK, 6, 4, at(20, 9));

@@ -1,7 +1,7 @@
 'use strict';
 // The daily practice on the page's menu: its start button, the button that continues today's
-// session where it stopped (shown while the game says there is one), and the practice length
-// beside the text size. Local storage keeps the length for the next visit; the game hears it as
+// session where it stopped (shown while the game says there is one), the line saying when the
+// practice cannot start, and the practice length beside the text size. Local storage keeps the length for the next visit; the game hears it as
 // an action word while its menu shows, as it hears the text size.
 (() => {
   // What the page knows of the game: the lengths it offers, in the order the button steps
@@ -18,6 +18,7 @@
   const startButton = element('practice-button');
   const resumeButton = element('practice-resume-button');
   const lengthButton = element('practice-length-button');
+  const notice = element('practice-notice');
 
   const known = (value) => facts.lengths.includes(value);
   const stored = () => {
@@ -66,6 +67,10 @@
   window.SeulgiPractice = {
     follow: (state) => {
       resumeButton.hidden = state.practiceResume !== true;
+      // On the menu the game's message can only say that the practice cannot start.
+      const said = state.menuVisible && typeof state.toastText === 'string' ? state.toastText : '';
+      notice.textContent = said;
+      notice.hidden = said === '';
       if (known(state.practiceLength)) {
         if (wanted === undefined) {
           shownLength = state.practiceLength;

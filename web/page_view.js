@@ -224,7 +224,8 @@
     fillLines(element('hud-right'), linesOf(state.rightLines), 'div');
 
     renderBlocks(state.contentBlocks);
-    showToast(textOf(state.toastText));
+    // On the menu the message is the practice's, shown in the menu (page_practice.js).
+    showToast(state.menuVisible ? '' : textOf(state.toastText));
 
     if (state.modalVisible) {
       showModal(state);

@@ -265,7 +265,8 @@ StatePayload _build_payload(const ChoiceGame& game) {
       .rightLines = hud.right_lines,
       .centerLine = hud.center_line,
       .contentBlocks = std::move(blocks),
-      .toastText = play_state ? capture.toast : "",
+      // The menu's toast says only that the practice cannot start.
+      .toastText = play_state ? capture.toast : game.practice_screen.unavailable,
       .dialog = modal.value_or(ModalRecord{}),
       .textSize = game.text_size == TextSize::LARGE ? "large" : "normal",
       .practiceResume = menu_visible && practice_can_resume(game),

@@ -33,7 +33,7 @@ const RIGHT_WAY = '알맞은 방법';
 const SUCCESS = [98, 156, 92];
 const ERROR = [206, 100, 84];
 
-// Every bank item by its question, as the build makes them; the module has its own compiled copy.
+// Every bank item by its question, as the build makes them; the module fetches the same items.
 const BANK = new Map(require(path.join(ROOT, 'build', 'web', 'generated', 'bank.js'))
   .map((item) => [item.q, item]));
 
