@@ -645,9 +645,9 @@ bool ChoiceGame::use_player(const std::string& id) {
   if (any_session_active() || (!id.empty() && (!player_records_ || !is_player_id(id)))) {
     return false;
   }
-  records_ = _make_records(settings.SESSION_NAME,
-                           id.empty() ? no_player_records_ : player_records_(id), seed_,
-                           question_bank_);
+  records_ =
+      _make_records(settings.SESSION_NAME, id.empty() ? no_player_records_ : player_records_(id),
+                    seed_, question_bank_);
   player_id_ = id;
   return true;
 }

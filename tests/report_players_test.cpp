@@ -42,7 +42,7 @@ class ReportPlayersTest : public ::testing::Test {
 const std::string TWO_PLAYERS =
     "seulgi-players 1\nnext 3\nplayer p2 0 박철수\nplayer p1 2 김영희\nend\n";
 
-std::vector<std::string> _paths_and_players(const PlayerRecords& found) {
+std::vector<std::string> _paths_and_players(const FoundRecords& found) {
   std::vector<std::string> said;
   for (const RecordsCandidate& candidate : found.candidates) {
     said.push_back(candidate.path.filename().string() + " " + candidate.player + " " +
@@ -53,7 +53,7 @@ std::vector<std::string> _paths_and_players(const PlayerRecords& found) {
 
 TEST_F(ReportPlayersTest, WithoutAListOnlyTheFilesAsBefore) {
   write(logs_ / GAME, "");
-  const PlayerRecords found = find_player_records(candidates());
+  const FoundRecords found = find_player_records(candidates());
   EXPECT_EQ(_paths_and_players(found),
             (std::vector<std::string>{GAME + std::string("  session_logs"),
                                       ANSWERS + std::string("  session_logs")}));
@@ -69,7 +69,7 @@ TEST_F(ReportPlayersTest, EachListedPlayersFilesInTheFolderOfTheId) {
   // A folder of no listed player and the removed ones are none of the report's.
   write(logs_ / "p7" / GAME, "");
   write(logs_ / "removed" / "p3" / GAME, "");
-  const PlayerRecords found = find_player_records(candidates());
+  const FoundRecords found = find_player_records(candidates());
   EXPECT_EQ(_paths_and_players(found),
             (std::vector<std::string>{
                 GAME + std::string("  session_logs"), ANSWERS + std::string("  session_logs"),
@@ -87,7 +87,7 @@ TEST_F(ReportPlayersTest, TwoPlacesListsGiveEachIdOnceTheFirstPlacesFirst) {
         "seulgi-players 1\nnext 4\nplayer p3 1 이순자\nplayer p1 4 딴이름\nend\n");
   fs::create_directories(logs_ / "p1");
   fs::create_directories(other / "p1");
-  const PlayerRecords found = find_player_records({logs_ / GAME, other / GAME});
+  const FoundRecords found = find_player_records({logs_ / GAME, other / GAME});
   EXPECT_EQ(found.players,
             (std::vector<Player>{{"p2", "박철수", 0}, {"p1", "김영희", 2}, {"p3", "이순자", 1}}));
   EXPECT_EQ(found.players_text, TWO_PLAYERS);
@@ -129,7 +129,7 @@ TEST_F(ReportPlayersTest, AListNotWholeOrNoFileIsRefusedAndNamed) {
       write(list, refused.text);
     }
     fs::create_directories(logs_ / "p1");
-    const PlayerRecords found = find_player_records(candidates());
+    const FoundRecords found = find_player_records(candidates());
     EXPECT_EQ(found.candidates.size(), 2U) << refused.what;
     EXPECT_TRUE(found.players.empty()) << refused.what;
     EXPECT_TRUE(found.players_text.empty()) << refused.what;
@@ -144,7 +144,7 @@ TEST_F(ReportPlayersTest, APlayersFolderThatIsALinkOrAFileIsNotRead) {
   write(dir_ / "elsewhere" / GAME, "");
   fs::create_directory_symlink(dir_ / "elsewhere", logs_ / "p1");
   write(logs_ / "p2", "");
-  const PlayerRecords found = find_player_records(candidates());
+  const FoundRecords found = find_player_records(candidates());
   EXPECT_EQ(found.candidates.size(), 2U);
   EXPECT_EQ(found.players.size(), 2U) << "both still listed";
   ASSERT_EQ(found.problems.size(), 2U);

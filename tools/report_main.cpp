@@ -245,7 +245,7 @@ std::optional<Gathered> _gather(const Options& options) {
   // The sessions of the game and of its practice, and the answers of both beside them.
   const std::string practice_key = practice_game_key();
   const std::array<std::string_view, 2> keys{Game::SETTINGS.SESSION_NAME, practice_key};
-  PlayerRecords found = find_player_records(
+  FoundRecords found = find_player_records(
       records_file_candidates(resource_base_directory(), _user_log_dir(), keys, ANSWERS_FILE_NAME));
   for (const std::string& problem : found.problems) {
     std::cerr << problem << "\n";

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The list in `folder`, its players' files added to `found`; nothing when there is none.
-void _add_folder(const fs::path& folder, const std::vector<fs::path>& names, PlayerRecords& found) {
+void _add_folder(const fs::path& folder, const std::vector<fs::path>& names, FoundRecords& found) {
   const fs::path list_path = folder / PLAYERS_FILE_NAME;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(list_path, ec))) {
@@ -65,8 +65,8 @@ void _add_folder(const fs::path& folder, const std::vector<fs::path>& names, Pla
 
 }  // namespace
 
-PlayerRecords find_player_records(const std::vector<fs::path>& candidates) {
-  PlayerRecords found;
+FoundRecords find_player_records(const std::vector<fs::path>& candidates) {
+  FoundRecords found;
   std::vector<fs::path> folders;
   for (const fs::path& candidate : candidates) {
     found.candidates.push_back({.path = candidate});

@@ -21,7 +21,7 @@ struct RecordsCandidate {
   std::string player;  // a player's id; empty for the files before players
 };
 
-struct PlayerRecords {
+struct FoundRecords {
   std::vector<Player> players;  // every list's players, each id once, the first folder's first
   std::string players_text;     // the first list as it was read, for an export
   // Each of `candidates` as the files before players, then each listed player's files of the
@@ -33,7 +33,7 @@ struct PlayerRecords {
 // Reads `players.txt` in each folder of `candidates` (the files `records_file_candidates`
 // names): only a regular file, no link, at most MAX_PLAYERS_FILE_BYTES, and only a whole list;
 // then adds the files of each player whose folder, named by the id alone, is a real folder.
-PlayerRecords find_player_records(const std::vector<std::filesystem::path>& candidates);
+FoundRecords find_player_records(const std::vector<std::filesystem::path>& candidates);
 
 // The listed player whose name is `name` once cleaned as names are kept, or null.
 const Player* player_named(const std::vector<Player>& players, std::string_view name);
