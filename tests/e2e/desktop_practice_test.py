@@ -438,7 +438,9 @@ class DesktopPracticeTest(unittest.TestCase):
         expected = []
         for name in names:
             with open(desktop.app_file(name), encoding="utf-8", newline="") as file:
-                expected.append({"source": desktop.app_file(name), "csv": file.read()})
+                # Files outside any player's folder belong to no player.
+                expected.append({"source": desktop.app_file(name), "csv": file.read(),
+                                 "player": ""})
         self.assertEqual(embedded, expected)
 
 
