@@ -122,6 +122,25 @@ test('each player\'s stored files shown apart, the overview listing them, the re
     await context.close();
   });
 
+test('"기록 내려받기" names each player\'s files after the player\'s id', async () => {
+  const { context, game, page } = await openPlanted();
+  const names = [];
+  const three = new Promise((resolve) => {
+    page.on('download', (download) => {
+      names.push(download.suggestedFilename());
+      if (names.length === 3) {
+        resolve();
+      }
+    });
+  });
+  await page.locator('#download-button').click();
+  await three;
+  assert.deepEqual(names.sort(), [`p1_${GAME_FILE}`, `p2_${PRACTICE_FILE}`, GAME_FILE].sort());
+  assert.equal(await page.textContent('#download-status'), '기록 파일을 내려받았습니다.');
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
 // The zip's entries as Python's zipfile reads them, and whether their CRC-32s hold.
 function readZip(file) {
   const script = [
