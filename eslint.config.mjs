@@ -40,6 +40,7 @@ const EMSCRIPTEN_LIBRARY = {
   lengthBytesUTF8: 'readonly',
   FS: 'readonly',
   _malloc: 'readonly',
+  locateFile: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
   _seulgigotgan_frame: 'readonly',
   _seulgigotgan_question_bank: 'readonly',

@@ -38,7 +38,7 @@ bool _plain_text(std::string_view text) {
       ++i;
       continue;
     }
-    const auto lead = std::find_if(LEADS.begin(), LEADS.end(), [&](const Lead& candidate) {
+    const auto* const lead = std::find_if(LEADS.begin(), LEADS.end(), [&](const Lead& candidate) {
       return (byte(i) & candidate.mask) == candidate.marks;
     });
     if (lead == LEADS.end() || text.size() - i < lead->length) {

@@ -1,6 +1,6 @@
 'use strict';
-// The practice's question bank file beside the module (question_bank_web.cpp), fetched when a
-// practice first starts; the service worker keeps it for playing offline. Its bytes go to the
+// The practice's question bank file beside the module (question_bank_web.cpp), found as the
+// module finds its .wasm, and fetched when a practice first starts; the service worker keeps it for playing offline. Its bytes go to the
 // module as they came, to be checked there; a failure, or a file longer than the module takes,
 // goes over as no bytes at all.
 //
@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
       _seulgigotgan_question_bank(buffer, buffer ? bytes.length : -1);
     };
     try {
-      fetch('practice_bank.txt')
+      fetch(locateFile('practice_bank.txt'))
         .then((response) => (response.ok ? response.arrayBuffer() : undefined))
         .then((body) => give(body && new Uint8Array(body)), () => give(undefined));
     } catch {
