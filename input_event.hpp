@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <variant>
 
 namespace seulgi {
@@ -7,8 +8,25 @@ namespace seulgi {
 // The game's own input events; the platform layer translates SDL's or the browser's into these.
 
 // P and R start and resume the daily practice from the desktop's menu; the page has buttons for
-// both and keeps R, which reads the question aloud there.
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, I, P, R, Other };
+// both and keeps R, which reads the question aloud there. M opens the desktop's list of players,
+// whose screens also move with Tab and take Backspace in the name field.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Return,
+  KeypadEnter,
+  Escape,
+  I,
+  P,
+  R,
+  M,
+  Tab,
+  Backspace,
+  Other
+};
 enum class MouseButton { Left, Middle, Right };
 
 struct QuitEvent {};
@@ -35,8 +53,20 @@ struct PointerMoveEvent {
   int y = 0;
 };
 struct PointerLeaveEvent {};
+// Text the player typed, as the keyboard or the system's input method committed it (UTF-8);
+// only while text input is on.
+struct TextInputEvent {
+  std::string text;
+};
+// What the input method is still composing (empty once it is committed or given up), with its
+// cursor in code points from the start of that text.
+struct TextEditingEvent {
+  std::string text;
+  int cursor = 0;
+};
 
 using InputEvent = std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent,
-                                MouseWheelEvent, PointerMoveEvent, PointerLeaveEvent>;
+                                MouseWheelEvent, PointerMoveEvent, PointerLeaveEvent,
+                                TextInputEvent, TextEditingEvent>;
 
 }  // namespace seulgi

@@ -82,8 +82,18 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
                  _beside(environment.logger, session_logger.log_dir())),
       practice(_beside(environment.logger, session_logger.log_dir()),
                std::move(environment.practice_store), answer_log, environment.seed),
+      player_store(std::move(environment.players)),
       keep_text_size_(std::move(environment.keep_text_size)),
-      keep_practice_length_(std::move(environment.keep_practice_length)) {}
+      keep_practice_length_(std::move(environment.keep_practice_length)) {
+  people_screen.record_folders = {session_logger.log_dir(), environment.logger.fallback_dir};
+  reload_players();
+}
+
+void ChoiceGame::reload_players() {
+  std::optional<std::string> text = player_store ? player_store->load() : std::nullopt;
+  std::optional<PlayerList> list = text ? PlayerList::parse(*text) : std::nullopt;
+  players = list ? std::move(*list) : PlayerList{};
+}
 
 ChoiceGame::~ChoiceGame() = default;
 
@@ -140,7 +150,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
-    if (practice_key(*this, key_down->key)) {
+    if (people_key(*this, key_down->key) || practice_key(*this, key_down->key)) {
       return true;
     }
     switch (key_down->key) {
@@ -182,9 +192,17 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::KeypadEnter:
       case Key::P:
       case Key::R:
+      case Key::M:
+      case Key::Tab:
+      case Key::Backspace:
       case Key::Other:
         break;
     }
+    return true;
+  }
+  if (std::holds_alternative<TextInputEvent>(event) ||
+      std::holds_alternative<TextEditingEvent>(event)) {
+    people_text(*this, event);
     return true;
   }
   std::optional<PressEvent> press;
@@ -221,7 +239,8 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       if (!platform.IS_WEB_PLATFORM &&
           _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else if (platform.IS_WEB_PLATFORM || !practice_menu_pressed(*this, pointer_pos)) {
+      } else if (platform.IS_WEB_PLATFORM || (!practice_menu_pressed(*this, pointer_pos) &&
+                                              !people_menu_pressed(*this, pointer_pos))) {
         _start_new_game();
       }
       break;
@@ -247,6 +266,10 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
     case GameState::PRACTICE_ANSWERED:
     case GameState::PRACTICE_SUMMARY:
       practice_pressed(*this, pointer_pos);
+      break;
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      people_pressed(*this, pointer_pos);
       break;
   }
 }
@@ -313,6 +336,7 @@ void ChoiceGame::_apply_display() {
     _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
   }
   lay_out_practice_screen(*this);
+  lay_out_people_screen(*this);
 }
 
 void ChoiceGame::set_text_size(TextSize size) {
@@ -562,6 +586,7 @@ void ChoiceGame::draw() {
       if (!platform.IS_WEB_PLATFORM) {
         _draw_text_size_button();
         draw_practice_menu(*this);
+        draw_people_menu_button(*this);
       }
       break;
     case GameState::PLAYING:
@@ -586,6 +611,10 @@ void ChoiceGame::draw() {
     case GameState::PRACTICE_ANSWERED:
     case GameState::PRACTICE_SUMMARY:
       draw_practice(*this);
+      break;
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      draw_people(*this);
       break;
   }
   if (!records_notice.empty()) {

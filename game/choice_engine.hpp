@@ -16,7 +16,10 @@
 #include "game/levels.hpp"
 #include "game/media.hpp"
 #include "game/overlay_capture.hpp"
+#include "game/people_mode.hpp"
 #include "game/platform_utils.hpp"
+#include "game/player_store.hpp"
+#include "game/players.hpp"
 #include "game/practice_mode.hpp"
 #include "game/practice_records.hpp"
 #include "game/practice_store.hpp"
@@ -50,6 +53,8 @@ struct GameEnvironment {
   std::function<void(int)> keep_practice_length;
   // Where the practice's state is kept between sessions; null: in memory only.
   std::shared_ptr<PracticeStore> practice_store;
+  // Where the list of players is kept; null: no folder for records, so no players.
+  std::shared_ptr<PlayerStore> players;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -131,6 +136,8 @@ class ChoiceGame {
   void _draw_text_size_button();
   // The player's choice of practice length, kept for the next session.
   void set_practice_length(int length);
+  // Reads the list of players again from the player store.
+  void reload_players();
   // A rectangle of the logical frame in the screen's pixels.
   Rect _to_screen(Rect logical) const;
 
@@ -181,6 +188,11 @@ class ChoiceGame {
   AnswerLog answer_log;
   PracticeRecords practice;
   PracticeScreen practice_screen;
+  // The players of this device, as the player store last held them, and that store (null
+  // without a folder for records).
+  std::shared_ptr<PlayerStore> player_store;
+  PlayerList players;
+  PeopleScreen people_screen;
   std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
   GameState records_notice_screen = GameState::MENU;
   std::vector<ContentBlock> _web_content_blocks;

@@ -109,6 +109,9 @@ enum class GameState {
   PRACTICE_QUESTION,
   PRACTICE_ANSWERED,
   PRACTICE_SUMMARY,
+  // The desktop's list of players, and the entry of a player's name and colour.
+  PEOPLE,
+  PEOPLE_NAME,
 };
 
 struct GameStateEntry {
@@ -131,9 +134,16 @@ inline constexpr std::array<GameStateEntry, 3> PRACTICE_STATES{{
     {GameState::PRACTICE_SUMMARY, "practice_summary"},
 }};
 
+// Desktop only: the page has a dialog of its own for the players and is never sent these.
+inline constexpr std::array<GameStateEntry, 2> PEOPLE_STATES{{
+    {GameState::PEOPLE, "people"},
+    {GameState::PEOPLE_NAME, "people_name"},
+}};
+
 constexpr std::string_view state_value(GameState state) {
   for (const auto& table : {std::span<const GameStateEntry>(GAME_STATES),
-                            std::span<const GameStateEntry>(PRACTICE_STATES)}) {
+                            std::span<const GameStateEntry>(PRACTICE_STATES),
+                            std::span<const GameStateEntry>(PEOPLE_STATES)}) {
     for (const auto& entry : table) {
       if (entry.state == state) {
         return entry.value;

@@ -19,6 +19,7 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
                                                                    : DEFAULT_PRACTICE_LENGTH,
       .keep_practice_length = std::move(setup.keep_practice_length),
       .practice_store = std::move(setup.practice_store),
+      .players = std::move(setup.players),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

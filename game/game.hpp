@@ -38,6 +38,7 @@ struct GameSetup {
   int practice_length = DEFAULT_PRACTICE_LENGTH;  // the player's, kept from the last session
   std::function<void(int)> keep_practice_length;  // keeps a new choice for the next session
   std::shared_ptr<PracticeStore> practice_store;  // null: the practice's state in memory only
+  std::shared_ptr<PlayerStore> players;           // null: no folder for records, so no players
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

@@ -141,6 +141,8 @@ bool practice_key(ChoiceGame& game, Key key) {
     case GameState::LEVEL_COMPLETE:
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
       break;
   }
   return false;
@@ -176,6 +178,8 @@ void practice_pressed(ChoiceGame& game, Point pointer_pos) {
     case GameState::LEVEL_COMPLETE:
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
       break;
   }
 }
