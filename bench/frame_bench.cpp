@@ -74,6 +74,8 @@ constexpr Screen SCREENS[] = {
     {"practice_question", GameState::PRACTICE_QUESTION},
     {"practice_feedback", GameState::PRACTICE_ANSWERED},
     {"practice_summary", GameState::PRACTICE_SUMMARY},
+    {"people", GameState::PEOPLE},
+    {"people_name", GameState::PEOPLE_NAME},
 };
 
 void prepare(Game& game, GameState state) {
@@ -103,6 +105,17 @@ void prepare(Game& game, GameState state) {
       game.handle_event(KeyDownEvent{Key::P, false});
       while (game.state != state) {
         game.handle_event(KeyDownEvent{Key::Space, false});
+      }
+      break;
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      game.handle_event(KeyDownEvent{Key::M, false});
+      if (state == GameState::PEOPLE_NAME) {
+        // The name entry as a carer typing a name sees it; the bench keeps no player list.
+        game.state = state;
+        lay_out_people_screen(game);
+        game.handle_event(TextInputEvent{"김영"});
+        game.handle_event(TextEditingEvent{"희", 1});
       }
       break;
   }

@@ -37,13 +37,13 @@ CATALOGUE_KEYS = (
     "practice_progress", "practice_right_way", "practice_praise_1", "practice_praise_2",
     "practice_praise_3", "practice_praise_4", "practice_next", "practice_done",
     "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
-    "practice_to_menu", "wrong",
+    "practice_to_menu",
     # The desktop's "사람 관리".
     "people_title", "people_rename", "people_remove", "people_add", "people_row", "people_none",
     "people_page_back", "people_page_next", "people_name", "people_save", "people_cancel",
     "people_name_empty", "people_name_taken", "people_full", "people_remove_ask",
     "people_remove_again", "people_keep", "people_not_moved", "people_not_saved",
-    "people_no_folder",
+    "people_no_folder", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")
