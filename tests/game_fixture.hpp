@@ -72,6 +72,7 @@ struct FixtureSetup {
   int practice_length = DEFAULT_PRACTICE_LENGTH;
   std::function<void(int)> keep_practice_length;
   std::shared_ptr<PracticeStore> practice_store;
+  std::shared_ptr<PlayerStore> players;
 };
 
 // A whole game on the in-memory media library, with its session log in a fresh temporary folder
@@ -96,6 +97,7 @@ class GameFixture {
         .practice_length = setup.practice_length,
         .keep_practice_length = setup.keep_practice_length,
         .practice_store = setup.practice_store,
+        .players = setup.players,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");
