@@ -340,7 +340,11 @@ void lay_out_people_screen(ChoiceGame& game) {
   if (game.state == GameState::PEOPLE) {
     const auto count = static_cast<int>(game.players.players().size());
     people.page = std::clamp(people.page, 0, people_pages(display, count) - 1);
-    people.layout = lay_out_people(display, count, people.page, can_add(game));
+    int colour_width = 0;
+    for (const PlayerColour& colour : PLAYER_COLOURS) {
+      colour_width = std::max(colour_width, game.ui_renderer.font_small->measure(colour.name));
+    }
+    people.layout = lay_out_people(display, count, people.page, can_add(game), colour_width);
     people.ask_layout = lay_out_people_ask(display);
   } else if (game.state == GameState::PEOPLE_NAME) {
     people.name_layout = lay_out_people_name(

@@ -1,6 +1,8 @@
 #include "game/people_screens.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "game/choice_engine.hpp"
 #include "game/people_mode.hpp"
@@ -26,35 +28,88 @@ int grown(const DisplaySettings& display, int length) {
 
 // Two buttons side by side in the middle of the bottom edge.
 std::pair<Rect, Rect> bottom_pair(const DisplaySettings& display, int first_w, int second_w) {
-  const int h = grown(display, 96);
+  const int h = grown(display, 80);
   const int gap = display.px(24);
-  const int y = display.SCREEN_HEIGHT - display.px(32) - h;
+  const int y = display.SCREEN_HEIGHT - display.px(24) - h;
   const int left = (display.SCREEN_WIDTH - (first_w + gap + second_w)) / 2;
   return {{left, y, first_w, h}, {left + first_w + gap, y, second_w, h}};
 }
 
-struct ListRoom {
-  Rect list;     // the rows' room
-  int row_h = 0;
-  int gap = 0;
-};
+// The corner buttons' height, level with the title, and the top of what stands under them.
+int corner_height(const DisplaySettings& display) {
+  return grown(display, 72);
+}
+int below_title(const DisplaySettings& display) {
+  return display.px(24) + corner_height(display) + display.px(16);
+}
 
-ListRoom list_room(const DisplaySettings& display, int title_y, int bottom_y) {
+constexpr int ROW_HEIGHT = 80;
+constexpr int ROW_GAP = 12;
+
+// The rows' room: under the title, above the message's line over the bottom buttons.
+Rect list_room(const DisplaySettings& display, const Rect& message) {
   const Rect col = column(display);
-  const int top = title_y + grown(display, 60);
-  // The message's line lies between the rows and the bottom buttons.
-  const int message_h = grown(display, 56);
-  const int bottom = bottom_y - display.px(16) - message_h - display.px(12);
-  return {{col.x, top, col.w, std::max(0, bottom - top)}, grown(display, 96), display.px(16)};
+  const int top = below_title(display);
+  return {col.x, top, col.w, std::max(0, message.y - display.px(8) - top)};
 }
 
-int fitting_rows(const ListRoom& room, int height) {
-  return std::max(1, (height + room.gap) / (room.row_h + room.gap));
+Rect message_line(const DisplaySettings& display, int bottom_y) {
+  const Rect col = column(display);
+  const int h = grown(display, 48);
+  return {col.x, bottom_y - display.px(12) - h, col.w, h};
 }
 
-// The room of the rows when the page buttons take its lowest line.
-int paged_height(const DisplaySettings& display, const ListRoom& room) {
-  return room.list.h - grown(display, 80) - room.gap;
+int rows_per_page(const DisplaySettings& display, const Rect& list) {
+  const int row_h = grown(display, ROW_HEIGHT);
+  const int gap = display.px(ROW_GAP);
+  return std::max(1, (list.h + gap) / (row_h + gap));
+}
+
+// `text` in lines that fit `width`: at its spaces, and inside a word too long for a line.
+std::vector<std::string> name_lines(std::string_view text, const FontFace& face, int width) {
+  std::vector<std::string> lines;
+  for (const std::string& line : wrap_text(text, face, width)) {
+    std::string rest = line;
+    while (face.measure(rest) > width && code_points(rest) > 1) {
+      int count = code_points(rest) - 1;
+      while (count > 1 && face.measure(first_code_points(rest, count)) > width) {
+        --count;
+      }
+      const std::string_view head = first_code_points(rest, count);
+      lines.emplace_back(head);
+      rest.erase(0, head.size());
+    }
+    lines.push_back(rest);
+  }
+  return lines;
+}
+
+}  // namespace
+
+PeopleNameSetting people_name_setting(FaceFamily& faces, std::string_view name, Rect box) {
+  PeopleNameSetting setting{faces.largest_size(), {}};
+  for (;; --setting.size) {
+    FontFace& face = faces.at(setting.size);
+    setting.lines = name_lines(name, face, box.w);
+    if (setting.size <= faces.smallest_size() ||
+        static_cast<int>(setting.lines.size()) * face.line_skip() <= box.h) {
+      return setting;
+    }
+  }
+}
+
+namespace {
+
+// A player's name as `people_name_setting` sets it, left-aligned and centred in its height.
+void draw_name_in(ChoiceGame& game, std::string_view name, Rect box) {
+  FaceFamily& faces = game.ui_renderer.text_faces;
+  const PeopleNameSetting setting = people_name_setting(faces, name, box);
+  FontFace& face = faces.at(setting.size);
+  int y = box.centery() - static_cast<int>(setting.lines.size()) * face.line_skip() / 2;
+  for (const std::string& line : setting.lines) {
+    blit_text(game.screen, face.render(line, COLORS.BLACK), box.x, y);
+    y += face.line_skip();
+  }
 }
 
 void centred(Surface& screen, FontFace& font, std::string_view text, Color color, int cx, int cy) {
@@ -69,8 +124,12 @@ void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color
   int size = faces.largest_size();
   for (; size > faces.smallest_size(); --size) {
     FontFace& face = faces.at(size);
-    const auto lines = static_cast<int>(wrap_text(text, face, rect.w).size());
-    if (lines * (face.line_skip() + line_gap) - line_gap <= rect.h) {
+    const std::vector<std::string> lines = wrap_text(text, face, rect.w);
+    const bool narrow = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return face.measure(line) <= rect.w;
+    });
+    if (narrow && static_cast<int>(lines.size()) * (face.line_skip() + line_gap) - line_gap <=
+                      rect.h) {
       break;
     }
   }
@@ -123,11 +182,10 @@ void draw_list(ChoiceGame& game) {
     const Player& player = players[index];
     const PeopleRow& row = layout.rows[r];
     fill_rounded_rect(game.screen, row.swatch, game.display.px(12), colour_of(player.colour));
-    draw_button(game.screen, row.name,
-                fill_in(lang.get_text("people_row"),
-                        {{"name", player.name}, {"colour", colour_name(player.colour)}}),
-                game.ui_renderer.text_faces, game.ui_renderer.label_memo, COLORS.BACKGROUND,
-                COLORS.BACKGROUND, COLORS.BLACK);
+    FontFace& small = *game.ui_renderer.font_small;
+    const auto colour = small.render(colour_name(player.colour), COLORS.BLACK);
+    blit_text(game.screen, colour, row.colour.x, row.colour.centery() - colour->height / 2);
+    draw_name_in(game, player.name, row.name);
     button(game, row.rename, lang.get_text("people_rename"), COLORS.WHITE);
     button(game, row.remove, lang.get_text("people_remove"), COLORS.WHITE);
   }
@@ -240,19 +298,15 @@ Rect people_menu_rect(const DisplaySettings& display) {
 }
 
 int people_pages(const DisplaySettings& display, int count) {
-  const int title_y = grown(display, 70);
   const auto [add, menu] = bottom_pair(display, grown(display, 300), grown(display, 340));
-  const ListRoom room = list_room(display, title_y, menu.y);
-  if (count <= fitting_rows(room, room.list.h)) {
-    return 1;
-  }
-  const int per_page = fitting_rows(room, paged_height(display, room));
-  return (count + per_page - 1) / per_page;
+  const int per_page = rows_per_page(display, list_room(display, message_line(display, menu.y)));
+  return std::max(1, (count + per_page - 1) / per_page);
 }
 
-PeopleLayout lay_out_people(const DisplaySettings& display, int count, int page, bool can_add) {
+PeopleLayout lay_out_people(const DisplaySettings& display, int count, int page, bool can_add,
+                            int colour_width) {
   PeopleLayout layout;
-  layout.title_y = grown(display, 70);
+  layout.title_y = display.px(24) + corner_height(display) / 2;
   const auto [add, menu] = bottom_pair(display, grown(display, 300), grown(display, 340));
   layout.can_add = can_add;
   if (can_add) {
@@ -261,42 +315,43 @@ PeopleLayout lay_out_people(const DisplaySettings& display, int count, int page,
   } else {
     layout.menu = {(display.SCREEN_WIDTH - menu.w) / 2, menu.y, menu.w, menu.h};
   }
-  const ListRoom room = list_room(display, layout.title_y, menu.y);
-  layout.list = room.list;
-  const int message_h = grown(display, 56);
-  layout.message = {room.list.x, menu.y - display.px(16) - message_h, room.list.w, message_h};
-  const int pages = people_pages(display, count);
-  int height = room.list.h;
+  layout.message = message_line(display, menu.y);
+  layout.list = list_room(display, layout.message);
+  layout.per_page = rows_per_page(display, layout.list);
+  const int pages = std::max(1, (count + layout.per_page - 1) / layout.per_page);
   layout.paged = pages > 1;
   if (layout.paged) {
-    height = paged_height(display, room);
-    const int w = grown(display, 200);
-    const int y = room.list.bottom() - grown(display, 80);
-    layout.page_back = {room.list.x, y, w, grown(display, 80)};
-    layout.page_next = {room.list.right() - w, y, w, grown(display, 80)};
+    // In the top corners, beside the title, as the menu's setting buttons stand.
+    const int w = grown(display, 180);
+    const int h = corner_height(display);
+    layout.page_back = {display.px(24), display.px(24), w, h};
+    layout.page_next = {display.SCREEN_WIDTH - display.px(24) - w, display.px(24), w, h};
   }
-  layout.per_page = fitting_rows(room, height);
   const int first = std::clamp(page, 0, pages - 1) * layout.per_page;
   const int shown = std::clamp(count - first, 0, layout.per_page);
   const int gap = display.px(16);
+  const int row_h = grown(display, ROW_HEIGHT);
   for (int r = 0; r < shown; ++r) {
-    const Rect row{room.list.x, room.list.y + r * (room.row_h + room.gap), room.list.w, room.row_h};
+    const Rect row{layout.list.x, layout.list.y + r * (row_h + display.px(ROW_GAP)), layout.list.w,
+                   row_h};
     const int inset = display.px(10);
     const int side = row.h - 2 * inset;
     const Rect swatch{row.x + inset, row.y + inset, side, side};
+    const Rect colour{swatch.right() + gap, row.y, colour_width, row.h};
     const int remove_w = grown(display, 140);
     const int rename_w = grown(display, 250);
     const Rect remove{row.right() - remove_w, row.y, remove_w, row.h};
     const Rect rename{remove.x - gap - rename_w, row.y, rename_w, row.h};
-    const int name_x = swatch.right() + gap;
-    layout.rows.push_back({swatch, {name_x, row.y, rename.x - gap - name_x, row.h}, rename, remove});
+    const int name_x = colour.right() + gap;
+    layout.rows.push_back(
+        {swatch, colour, {name_x, row.y, rename.x - gap - name_x, row.h}, rename, remove});
   }
   return layout;
 }
 
 PeopleAskLayout lay_out_people_ask(const DisplaySettings& display) {
   const Rect col = column(display);
-  const int top = grown(display, 70) + grown(display, 80);
+  const int top = below_title(display);
   const auto [remove, keep] = bottom_pair(display, grown(display, 260), grown(display, 300));
   const int buttons_y = (top + remove.y) / 2 + display.px(40);
   PeopleAskLayout layout;
@@ -309,16 +364,16 @@ PeopleAskLayout lay_out_people_ask(const DisplaySettings& display) {
 PeopleNameLayout lay_out_people_name(const DisplaySettings& display, int label_width) {
   const Rect col = column(display);
   PeopleNameLayout layout;
-  layout.title_y = grown(display, 70);
-  const int field_h = grown(display, 96);
-  const int field_y = layout.title_y + grown(display, 60);
+  layout.title_y = display.px(24) + corner_height(display) / 2;
+  const int field_h = grown(display, 80);
+  const int field_y = below_title(display);
   const int label_w = label_width + display.px(24);
   layout.label = {col.x, field_y, label_width, field_h};
   layout.field = {col.x + label_w, field_y, col.w - label_w, field_h};
-  const int gap = display.px(24);
+  const int gap = display.px(16);
   const int colour_w = (col.w - 2 * gap) / 3;
-  const int colour_h = grown(display, 96);
-  const int colours_y = layout.field.bottom() + display.px(32);
+  const int colour_h = grown(display, 80);
+  const int colours_y = layout.field.bottom() + display.px(20);
   for (int i = 0; i < static_cast<int>(PLAYER_COLOURS.size()); ++i) {
     layout.colours.push_back({col.x + (i % 3) * (colour_w + gap),
                               colours_y + (i / 3) * (colour_h + gap), colour_w, colour_h});
@@ -326,8 +381,8 @@ PeopleNameLayout lay_out_people_name(const DisplaySettings& display, int label_w
   const auto [save, cancel] = bottom_pair(display, grown(display, 260), grown(display, 260));
   layout.save = save;
   layout.cancel = cancel;
-  const int problem_y = layout.colours.back().bottom() + display.px(12);
-  layout.problem = {col.x, problem_y, col.w, std::max(0, save.y - display.px(12) - problem_y)};
+  const int problem_y = layout.colours.back().bottom() + display.px(8);
+  layout.problem = {col.x, problem_y, col.w, std::max(0, save.y - display.px(8) - problem_y)};
   return layout;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "face_family.hpp"
@@ -19,9 +20,11 @@ class ChoiceGame;
 // The menu's "사람 관리" button, in the bottom corner across from nothing the menu draws.
 Rect people_menu_rect(const DisplaySettings& display);
 
-// One row of the list: the player's colour, name and colour's name, and the row's two buttons.
+// One row of the list: the player's colour, its name, the player's name, and the row's two
+// buttons.
 struct PeopleRow {
   Rect swatch;
+  Rect colour;
   Rect name;
   Rect rename;
   Rect remove;
@@ -43,8 +46,10 @@ struct PeopleLayout {
   Rect menu;
   Rect message;
 };
-// `count` players, of whom the page `page` (held within the pages there are) is shown.
-PeopleLayout lay_out_people(const DisplaySettings& display, int count, int page, bool can_add);
+// `count` players, of whom the page `page` (held within the pages there are) is shown;
+// `colour_width` holds the widest colour's name.
+PeopleLayout lay_out_people(const DisplaySettings& display, int count, int page, bool can_add,
+                            int colour_width);
 // How many pages `count` players take.
 int people_pages(const DisplaySettings& display, int count);
 
@@ -68,6 +73,14 @@ struct PeopleNameLayout {
   Rect cancel;
 };
 PeopleNameLayout lay_out_people_name(const DisplaySettings& display, int label_width);
+
+// A player's name in a row: the largest face of `faces` in which its lines fit `box`, broken at
+// its spaces and, where a word is longer than the box is wide, inside the word.
+struct PeopleNameSetting {
+  int size = 0;
+  std::vector<std::string> lines;
+};
+PeopleNameSetting people_name_setting(FaceFamily& faces, std::string_view name, Rect box);
 
 // The size of the face from `faces` (largest first) in which the field's text and composition
 // fit its width.

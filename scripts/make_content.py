@@ -39,7 +39,7 @@ CATALOGUE_KEYS = (
     "practice_score", "practice_went_well", "practice_keep_going", "practice_remember",
     "practice_to_menu",
     # The desktop's "사람 관리".
-    "people_title", "people_rename", "people_remove", "people_add", "people_row", "people_none",
+    "people_title", "people_rename", "people_remove", "people_add", "people_none",
     "people_page_back", "people_page_next", "people_name", "people_save", "people_cancel",
     "people_name_empty", "people_name_taken", "people_full", "people_remove_ask",
     "people_remove_again", "people_keep", "people_not_moved", "people_not_saved",
