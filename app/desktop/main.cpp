@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "game/platform_utils.hpp"
+#include "game/players_file.hpp"
 #include "game/practice_file.hpp"
 #include "game/settings_file.hpp"
 #include "platform/sdl/media_sdl.hpp"
@@ -52,6 +53,9 @@ int main() {
         .practice_store = std::make_shared<PracticeFile>(
             keep ? data_dir / "practice.txt" : std::filesystem::path(),
             log_dir.empty() ? std::filesystem::path() : log_dir / "answers.csv"),
+        // Players only where their records can be kept.
+        .players =
+            log_dir.empty() ? nullptr : std::make_shared<PlayersFile>(log_dir / "players.txt"),
     });
   };
   return run_desktop_game(media, build, std::cerr);
