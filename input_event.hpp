@@ -65,8 +65,8 @@ struct TextEditingEvent {
   int cursor = 0;
 };
 
-using InputEvent = std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent,
-                                MouseWheelEvent, PointerMoveEvent, PointerLeaveEvent,
-                                TextInputEvent, TextEditingEvent>;
+using InputEvent =
+    std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent, MouseWheelEvent,
+                 PointerMoveEvent, PointerLeaveEvent, TextInputEvent, TextEditingEvent>;
 
 }  // namespace seulgi

@@ -15,9 +15,8 @@ bool continues(char byte) {
 }  // namespace
 
 int code_points(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-    return !continues(c);
-  }));
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !continues(c); }));
 }
 
 std::string_view first_code_points(std::string_view text, int count) {

@@ -186,8 +186,8 @@ void act_on_focus(ChoiceGame& game) {
   }
   PeopleScreen& people = game.people_screen;
   people.focus_visible = true;
-  act(game, targets[static_cast<std::size_t>(std::clamp(
-                people.focus, 0, static_cast<int>(targets.size()) - 1))]);
+  act(game, targets[static_cast<std::size_t>(
+                std::clamp(people.focus, 0, static_cast<int>(targets.size()) - 1))]);
 }
 
 int step_of(Key key) {
@@ -270,8 +270,8 @@ bool people_key(ChoiceGame& game, Key key) {
       return false;
     case GameState::PEOPLE:
       if (key == Key::Escape) {
-        act(game, {{}, people.asking == PeopleAsking::nothing ? PeopleAction::menu
-                                                                : PeopleAction::keep});
+        act(game,
+            {{}, people.asking == PeopleAsking::nothing ? PeopleAction::menu : PeopleAction::keep});
       } else if (key == Key::Space || key == Key::Return || key == Key::KeypadEnter) {
         act_on_focus(game);
       } else if (const int step = step_of(key); step != 0) {
@@ -284,9 +284,9 @@ bool people_key(ChoiceGame& game, Key key) {
         act(game, {{}, PeopleAction::cancel});
       } else if ((key == Key::Return || key == Key::KeypadEnter) && !people.field.composing()) {
         const std::vector<PeopleTarget> targets = people_targets(game);
-        const bool on_cancel = people.focus_visible &&
-                               targets[static_cast<std::size_t>(people.focus)].action ==
-                                   PeopleAction::cancel;
+        const bool on_cancel =
+            people.focus_visible &&
+            targets[static_cast<std::size_t>(people.focus)].action == PeopleAction::cancel;
         act(game, {{}, on_cancel ? PeopleAction::cancel : PeopleAction::save});
       } else if (key == Key::Backspace && !people.field.composing()) {
         // While composing, the input method takes Backspace back within its syllable.
@@ -348,7 +348,8 @@ void lay_out_people_screen(ChoiceGame& game) {
     people.ask_layout = lay_out_people_ask(display);
   } else if (game.state == GameState::PEOPLE_NAME) {
     people.name_layout = lay_out_people_name(
-        display, game.ui_renderer.font_medium->measure(game.language_manager.get_text("people_name")));
+        display,
+        game.ui_renderer.font_medium->measure(game.language_manager.get_text("people_name")));
     // Said again after a resize, so that the input method's window stays beside the field.
     game.media.start_text_input(people.name_layout.field);
   }

@@ -41,8 +41,19 @@ struct PeopleScreen {
 };
 
 // What a button of the people screens does.
-enum class PeopleAction { rename, remove, page_back, page_next, add, menu, confirm, keep, colour,
-                          save, cancel };
+enum class PeopleAction {
+  rename,
+  remove,
+  page_back,
+  page_next,
+  add,
+  menu,
+  confirm,
+  keep,
+  colour,
+  save,
+  cancel
+};
 struct PeopleTarget {
   Rect rect;
   PeopleAction action;

@@ -128,8 +128,8 @@ void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color
     const bool narrow = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
       return face.measure(line) <= rect.w;
     });
-    if (narrow && static_cast<int>(lines.size()) * (face.line_skip() + line_gap) - line_gap <=
-                      rect.h) {
+    if (narrow &&
+        static_cast<int>(lines.size()) * (face.line_skip() + line_gap) - line_gap <= rect.h) {
       break;
     }
   }
@@ -144,8 +144,7 @@ void button(ChoiceGame& game, Rect rect, std::string_view label, Color fill) {
 }
 
 Color colour_of(int index) {
-  const PlayerColour& colour =
-      PLAYER_COLOURS[static_cast<std::size_t>(std::clamp(index, 0, 5))];
+  const PlayerColour& colour = PLAYER_COLOURS[static_cast<std::size_t>(std::clamp(index, 0, 5))];
   return {colour.r, colour.g, colour.b};
 }
 
@@ -225,8 +224,7 @@ void draw_ask(ChoiceGame& game) {
 void draw_field(ChoiceGame& game) {
   const PeopleScreen& people = game.people_screen;
   const PeopleNameLayout& layout = people.name_layout;
-  draw_panel(game.screen, layout.field, COLORS.WHITE, COLORS.PANEL_BORDER, game.display.px(16),
-             3);
+  draw_panel(game.screen, layout.field, COLORS.WHITE, COLORS.PANEL_BORDER, game.display.px(16), 3);
   const int padding = game.display.px(20);
   FaceFamily& faces = game.ui_renderer.text_faces;
   FontFace& face =

@@ -31,8 +31,7 @@ bool move_player_records_aside(const std::filesystem::path& session_folder, std:
   if (session_folder.empty()) {
     return true;
   }
-  const FileDescriptor session(
-      ::open(session_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor session(::open(session_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (session.get() < 0) {
     return errno == ENOENT;
   }

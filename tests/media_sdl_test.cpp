@@ -43,9 +43,9 @@ std::string describe(const InputEvent& event) {
   struct Describer {
     std::string operator()(const QuitEvent&) const { return "quit"; }
     std::string operator()(const KeyDownEvent& e) const {
-      static const char* const names[] = {"left",   "right", "up",  "down", "space",
-                                          "return", "kp_enter", "escape", "i", "p",
-                                          "r",      "m",     "tab", "backspace", "other"};
+      static const char* const names[] = {"left",   "right",    "up",     "down",      "space",
+                                          "return", "kp_enter", "escape", "i",         "p",
+                                          "r",      "m",        "tab",    "backspace", "other"};
       return std::string("key ") + names[static_cast<int>(e.key)] + (e.repeat ? " repeat" : "");
     }
     std::string operator()(const MouseButtonDownEvent& e) const {

@@ -76,9 +76,8 @@ TEST_F(People, TwoPlayersAddedByKeysAndKeptInTheStore) {
   ASSERT_TRUE(fixture.media.text_input);
   EXPECT_EQ(*fixture.media.text_input, game.people_screen.name_layout.field);
   // Typed letters arrive as keys and as text: only the text counts.
-  fixture.frame({KeyDownEvent{Key::P, false}, TextEditingEvent{"ㄱ", 1},
-                 TextEditingEvent{"김", 1}, TextInputEvent{"김"}, TextInputEvent{"영희"},
-                 KeyDownEvent{Key::Space, false}});
+  fixture.frame({KeyDownEvent{Key::P, false}, TextEditingEvent{"ㄱ", 1}, TextEditingEvent{"김", 1},
+                 TextInputEvent{"김"}, TextInputEvent{"영희"}, KeyDownEvent{Key::Space, false}});
   EXPECT_EQ(game.people_screen.field.text(), "김영희");
   fixture.press(Key::Return);
   ASSERT_EQ(game.state, S::PEOPLE);
@@ -97,8 +96,7 @@ TEST_F(People, TwoPlayersAddedByKeysAndKeptInTheStore) {
   type("박철수");
   fixture.press(Key::KeypadEnter);
   ASSERT_EQ(game.state, S::PEOPLE);
-  EXPECT_EQ(store->text,
-            "seulgi-players 1\nnext 3\nplayer p1 0 김영희\nplayer p2 2 박철수\nend\n");
+  EXPECT_EQ(store->text, "seulgi-players 1\nnext 3\nplayer p1 0 김영희\nplayer p2 2 박철수\nend\n");
   fixture.press(Key::Escape);
   EXPECT_EQ(game.state, S::MENU);
 }

@@ -14,9 +14,9 @@ namespace {
 // Fake faces measure each character as half the size wide: 20 a character at size 40.
 class Faces {
  public:
-  Faces() : largest_(40), family_(largest_, 20, [](int size) {
-    return std::make_unique<FakeFace>(size);
-  }) {}
+  Faces()
+      : largest_(40),
+        family_(largest_, 20, [](int size) { return std::make_unique<FakeFace>(size); }) {}
   FaceFamily& family() { return family_; }
 
  private:
@@ -38,7 +38,10 @@ TEST(PeopleScreens, ANameShrinksAndBreaksToFitItsRow) {
       {"fits in the largest face", "김영희", {0, 0, 200, 60}, 40, {"김영희"}},
       {"broken at its space", "김 영희입니다", {0, 0, 120, 120}, 40, {"김", "영희입니다"}},
       {"smaller until one line fits", "가나다라마바", {0, 0, 100, 30}, 24, {"가나다라마바"}},
-      {"a word longer than the row broken inside", "가나다라마바사아자차", {0, 0, 100, 60}, 24,
+      {"a word longer than the row broken inside",
+       "가나다라마바사아자차",
+       {0, 0, 100, 60},
+       24,
        {"가나다라마바사아", "자차"}},
   };
   for (const Case& c : cases) {

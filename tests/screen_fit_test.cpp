@@ -21,8 +21,8 @@
 #include "label_memo.hpp"
 #include "senior_helpers.hpp"
 #include "tests/builtin_faces.hpp"
-#include "tests/memory_player_store.hpp"
 #include "tests/game_fixture.hpp"
+#include "tests/memory_player_store.hpp"
 #include "tests/pixel_probe.hpp"
 
 namespace seulgi {
@@ -794,10 +794,12 @@ TEST(ScreenFit, ThePeopleScreens) {
         holders.push_back(
             {"name " + std::to_string(r), row.name,
              people_name_setting(game.ui_renderer.text_faces, player.name, row.name).lines});
-        holders.push_back(
-            {"rename " + std::to_string(r), row.rename.inflate(-6, -6), {fit.text("people_rename")}});
-        holders.push_back(
-            {"remove " + std::to_string(r), row.remove.inflate(-6, -6), {fit.text("people_remove")}});
+        holders.push_back({"rename " + std::to_string(r),
+                           row.rename.inflate(-6, -6),
+                           {fit.text("people_rename")}});
+        holders.push_back({"remove " + std::to_string(r),
+                           row.remove.inflate(-6, -6),
+                           {fit.text("people_remove")}});
       }
       holders.push_back(
           {"page back", layout.page_back.inflate(-6, -6), {fit.text("people_page_back")}});
@@ -817,13 +819,13 @@ TEST(ScreenFit, ThePeopleScreens) {
             asking == PeopleAsking::remove
                 ? fill_in(fit.text("people_remove_ask"), {{"name", players[0].name}})
                 : fit.text("people_remove_again");
-        EXPECT_EQ(fit.check({{"title", title, {fit.text("people_title")}},
-                             {"question", people.ask_layout.question, {question}},
-                             {"remove", people.ask_layout.remove.inflate(-6, -6),
-                              {fit.text("people_remove")}},
-                             {"keep", people.ask_layout.keep.inflate(-6, -6),
-                              {fit.text("people_keep")}}}),
-                  "")
+        EXPECT_EQ(
+            fit.check(
+                {{"title", title, {fit.text("people_title")}},
+                 {"question", people.ask_layout.question, {question}},
+                 {"remove", people.ask_layout.remove.inflate(-6, -6), {fit.text("people_remove")}},
+                 {"keep", people.ask_layout.keep.inflate(-6, -6), {fit.text("people_keep")}}}),
+            "")
             << "asking";
         EXPECT_EQ(check_people_buttons(game, size), "") << "asking";
         game._pointer_pressed(
@@ -847,7 +849,8 @@ TEST(ScreenFit, ThePeopleScreens) {
           {"field", name.field.inflate(-4, -4), {people.field.text(), "버"}},
       };
       for (std::size_t i = 0; i < name.colours.size(); ++i) {
-        entry.push_back({"colour " + std::to_string(i), name.colours[i].inflate(-6, -6),
+        entry.push_back({"colour " + std::to_string(i),
+                         name.colours[i].inflate(-6, -6),
                          {std::string(PLAYER_COLOURS[i].name)}});
       }
       entry.push_back({"problem", name.problem, {people.message}});
