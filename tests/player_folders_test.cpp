@@ -90,6 +90,12 @@ TEST_F(PlayerFolders, RefusesWhatIsNotAPlayersFolderAndNeverFollowsALink) {
          fs::create_directory_symlink(root / "elsewhere", root / "removed");
        },
        "p6"},
+      {"a file in place of the folder aside",
+       [&] {
+         write(root / "p8" / "answers.csv", "rows\n");
+         write(root / "removed", "file\n");
+       },
+       "p8"},
       {"an id that is not a player's", [&] { fs::create_directories(root / "elsewhere"); },
        "../elsewhere"},
       {"the folder aside itself", [] {}, "removed"},
@@ -106,6 +112,7 @@ TEST_F(PlayerFolders, RefusesWhatIsNotAPlayersFolderAndNeverFollowsALink) {
   }
   EXPECT_TRUE(fs::is_symlink(root / "p3"));
   EXPECT_EQ(read(root / "p6" / "answers.csv"), "rows\n");
+  EXPECT_EQ(read(root / "p8" / "answers.csv"), "rows\n");
 }
 
 TEST_F(PlayerFolders, AFailedMoveLeavesThePlayersFolderInPlace) {
