@@ -206,6 +206,8 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
 TEST_F(SdlMediaTest, TextInputIsOnOnlyForAField) {
   // SDL starts with it on, which would let an input method take the keys of every screen.
   EXPECT_FALSE(SDL_IsTextInputActive());
+  const std::unique_ptr<Window> window = media.open_window(320, 200, true, "text");
+  EXPECT_FALSE(SDL_IsTextInputActive());
   media.start_text_input({100, 200, 300, 80});
   EXPECT_TRUE(SDL_IsTextInputActive());
   media.stop_text_input();
