@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <variant>
 
 namespace seulgi {
@@ -8,7 +9,8 @@ namespace seulgi {
 
 // P and R start and resume the daily practice from the desktop's menu; the page has buttons for
 // both and keeps R, which reads the question aloud there. Tab and the digits 1 to 9 move and
-// choose among the players' tiles.
+// choose among the players' tiles. M opens the desktop's list of players, whose screens also
+// move with Tab and take Backspace in the name field.
 enum class Key {
   Left,
   Right,
@@ -21,7 +23,9 @@ enum class Key {
   I,
   P,
   R,
+  M,
   Tab,
+  Backspace,
   Digit1,
   Digit2,
   Digit3,
@@ -59,8 +63,20 @@ struct PointerMoveEvent {
   int y = 0;
 };
 struct PointerLeaveEvent {};
+// Text the player typed, as the keyboard or the system's input method committed it (UTF-8);
+// only while text input is on.
+struct TextInputEvent {
+  std::string text;
+};
+// What the input method is still composing (empty once it is committed or given up), with its
+// cursor in code points from the start of that text.
+struct TextEditingEvent {
+  std::string text;
+  int cursor = 0;
+};
 
-using InputEvent = std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent,
-                                MouseWheelEvent, PointerMoveEvent, PointerLeaveEvent>;
+using InputEvent =
+    std::variant<QuitEvent, KeyDownEvent, MouseButtonDownEvent, FingerDownEvent, MouseWheelEvent,
+                 PointerMoveEvent, PointerLeaveEvent, TextInputEvent, TextEditingEvent>;
 
 }  // namespace seulgi

@@ -75,6 +75,8 @@ constexpr Screen SCREENS[] = {
     {"practice_feedback", GameState::PRACTICE_ANSWERED},
     {"practice_summary", GameState::PRACTICE_SUMMARY},
     {"player_pick", GameState::PLAYER_PICK},
+    {"people", GameState::PEOPLE},
+    {"people_name", GameState::PEOPLE_NAME},
 };
 
 void prepare(Game& game, GameState state) {
@@ -112,6 +114,17 @@ void prepare(Game& game, GameState state) {
           "seulgi-players 1\nnext 5\nplayer p1 0 김영희\nplayer p2 1 박철수\n"
           "player p3 2 이순자\nplayer p4 3 최민호\nend\n");
       show_player_pick(game, StartMode::game);
+      break;
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      game.handle_event(KeyDownEvent{Key::M, false});
+      if (state == GameState::PEOPLE_NAME) {
+        // The name entry as a carer typing a name sees it; the bench keeps no player list.
+        game.state = state;
+        lay_out_people_screen(game);
+        game.handle_event(TextInputEvent{"김영"});
+        game.handle_event(TextEditingEvent{"희", 1});
+      }
       break;
   }
 }

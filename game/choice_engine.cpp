@@ -84,6 +84,8 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       player_records_(std::move(environment.player_records)),
       keep_text_size_(std::move(environment.keep_text_size)),
       keep_practice_length_(std::move(environment.keep_practice_length)) {
+  people_screen.record_folders = {no_player_records_.logger.log_dir,
+                                  no_player_records_.logger.fallback_dir};
   _read_players();
   const Player* last = players.players().empty() ? nullptr : &players.players().front();
   if (last != nullptr) {
@@ -165,7 +167,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
-    if (player_pick_key(*this, key_down->key) || practice_key(*this, key_down->key)) {
+    if (player_pick_key(*this, key_down->key) || people_key(*this, key_down->key) || practice_key(*this, key_down->key)) {
       return true;
     }
     switch (key_down->key) {
@@ -207,7 +209,9 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::KeypadEnter:
       case Key::P:
       case Key::R:
+      case Key::M:
       case Key::Tab:
+      case Key::Backspace:
       case Key::Digit1:
       case Key::Digit2:
       case Key::Digit3:
@@ -220,6 +224,11 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
       case Key::Other:
         break;
     }
+    return true;
+  }
+  if (std::holds_alternative<TextInputEvent>(event) ||
+      std::holds_alternative<TextEditingEvent>(event)) {
+    people_text(*this, event);
     return true;
   }
   std::optional<PressEvent> press;
@@ -256,7 +265,8 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       if (!platform.IS_WEB_PLATFORM &&
           _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else if (platform.IS_WEB_PLATFORM || !practice_menu_pressed(*this, pointer_pos)) {
+      } else if (platform.IS_WEB_PLATFORM || (!practice_menu_pressed(*this, pointer_pos) &&
+                                              !people_menu_pressed(*this, pointer_pos))) {
         request_start(StartMode::game);
       }
       break;
@@ -285,6 +295,9 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       break;
     case GameState::PLAYER_PICK:
       player_pick_pressed(*this, pointer_pos);
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      people_pressed(*this, pointer_pos);
       break;
   }
 }
@@ -352,6 +365,7 @@ void ChoiceGame::_apply_display() {
   }
   lay_out_practice_screen(*this);
   lay_out_player_pick_screen(*this);
+  lay_out_people_screen(*this);
 }
 
 void ChoiceGame::set_text_size(TextSize size) {
@@ -681,6 +695,7 @@ void ChoiceGame::draw() {
       if (!platform.IS_WEB_PLATFORM) {
         _draw_text_size_button();
         draw_practice_menu(*this);
+        draw_people_menu_button(*this);
       }
       break;
     case GameState::PLAYING:
@@ -708,6 +723,9 @@ void ChoiceGame::draw() {
       break;
     case GameState::PLAYER_PICK:
       draw_player_pick(*this);
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
+      draw_people(*this);
       break;
   }
   if (!records_notice.empty()) {

@@ -16,6 +16,7 @@
 #include "game/levels.hpp"
 #include "game/media.hpp"
 #include "game/overlay_capture.hpp"
+#include "game/people_mode.hpp"
 #include "game/platform_utils.hpp"
 #include "game/player_pick.hpp"
 #include "game/player_records.hpp"
@@ -231,6 +232,9 @@ class ChoiceGame {
   PracticeRecords& practice() { return records_->practice; }
   const PracticeRecords& practice() const { return records_->practice; }
   PracticeScreen practice_screen;
+  // Where the list of players is kept; null without a folder for records.
+  PlayerStore* player_store() const { return player_store_.get(); }
+  PeopleScreen people_screen;
   std::string records_notice;  // shown at the head of `records_notice_screen` while not empty
   GameState records_notice_screen = GameState::MENU;
   std::vector<ContentBlock> _web_content_blocks;

@@ -111,6 +111,9 @@ enum class GameState {
   PRACTICE_SUMMARY,
   // "누가 하시나요?": the players of a shared device, one of whom is chosen before a game starts.
   PLAYER_PICK,
+  // The desktop's list of players, and the entry of a player's name and colour.
+  PEOPLE,
+  PEOPLE_NAME,
 };
 
 struct GameStateEntry {
@@ -137,10 +140,17 @@ inline constexpr std::array<GameStateEntry, 1> PLAYER_STATES{{
     {GameState::PLAYER_PICK, "player_pick"},
 }};
 
+// Desktop only: the page has a dialog of its own for the players and is never sent these.
+inline constexpr std::array<GameStateEntry, 2> PEOPLE_STATES{{
+    {GameState::PEOPLE, "people"},
+    {GameState::PEOPLE_NAME, "people_name"},
+}};
+
 constexpr std::string_view state_value(GameState state) {
   for (const auto& table : {std::span<const GameStateEntry>(GAME_STATES),
                             std::span<const GameStateEntry>(PRACTICE_STATES),
-                            std::span<const GameStateEntry>(PLAYER_STATES)}) {
+                            std::span<const GameStateEntry>(PLAYER_STATES),
+                            std::span<const GameStateEntry>(PEOPLE_STATES)}) {
     for (const auto& entry : table) {
       if (entry.state == state) {
         return entry.value;

@@ -49,6 +49,11 @@ class Media {
   virtual std::unique_ptr<FrameClock> make_clock() = 0;
   // The next pending input event, or absent when the queue is empty.
   virtual std::optional<InputEvent> poll_event() = 0;
+  // Typed text arrives as TextInputEvent and TextEditingEvent only between these two calls, so
+  // that elsewhere every key stays a key; `where` is the field, in the window's pixels, beside
+  // which the input method shows what it composes.
+  virtual void start_text_input(Rect where) = 0;
+  virtual void stop_text_input() = 0;
   // A face at `size`, falling back as far as the built-in face; never null.
   virtual std::unique_ptr<FontFace> load_font(int size) = 0;
   // Closes the library; closing a closed library is harmless.

@@ -175,6 +175,8 @@ bool practice_key(ChoiceGame& game, Key key) {
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
     case GameState::PLAYER_PICK:
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
       break;
   }
   return false;
@@ -211,6 +213,8 @@ void practice_pressed(ChoiceGame& game, Point pointer_pos) {
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
     case GameState::PLAYER_PICK:
+    case GameState::PEOPLE:
+    case GameState::PEOPLE_NAME:
       break;
   }
 }

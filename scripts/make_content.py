@@ -44,7 +44,13 @@ CATALOGUE_KEYS = (
     "practice_done", "practice_score", "practice_went_well", "practice_keep_going",
     "practice_remember", "practice_to_menu", "player_pick_title", "player_pick_previous",
     "player_pick_next", "player_pick_back", "player_colour_0", "player_colour_1",
-    "player_colour_2", "player_colour_3", "player_colour_4", "player_colour_5", "wrong",
+    "player_colour_2", "player_colour_3", "player_colour_4", "player_colour_5",
+    # The desktop's "사람 관리".
+    "people_title", "people_rename", "people_remove", "people_add", "people_none",
+    "people_page_back", "people_page_next", "people_name", "people_save", "people_cancel",
+    "people_name_empty", "people_name_taken", "people_full", "people_remove_ask",
+    "people_remove_again", "people_keep", "people_not_moved", "people_not_saved",
+    "people_no_folder", "wrong",
 )
 # The texts the game puts together around numbers: the two summaries and the banner's last line.
 COMPOSED_KEYS = ("levelScore", "totalScore", "platform")

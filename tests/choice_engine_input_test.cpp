@@ -53,6 +53,15 @@ void drive_to(GameFixture& fixture, GameState state) {
     case GameState::PLAYER_PICK:
       ADD_FAILURE() << "the picker needs players: its keys are tried in player_pick_test.cpp";
       return;
+    case GameState::PEOPLE:
+      fixture.press(Key::M);
+      return;
+    case GameState::PEOPLE_NAME:
+      // Without a player store there is no "사람 추가"; the entry is shown as it would be.
+      fixture.press(Key::M);
+      fixture.game->state = state;
+      lay_out_people_screen(*fixture.game);
+      return;
   }
 }
 
@@ -99,6 +108,23 @@ TEST(Keys, EveryKeyInEveryState) {
       {S::GAME_COMPLETE, Key::Escape, S::GAME_COMPLETE},
       {S::GAME_COMPLETE, Key::I, S::GAME_COMPLETE},
       {S::GAME_COMPLETE, Key::KeypadEnter, S::GAME_COMPLETE},
+      {S::MENU, Key::M, S::PEOPLE},
+      {S::PLAYING, Key::M, S::PLAYING},
+      {S::LICENSE, Key::M, S::LICENSE},
+      {S::PEOPLE, Key::Escape, S::MENU},
+      {S::PEOPLE, Key::I, S::PEOPLE},
+      {S::PEOPLE, Key::P, S::PEOPLE},
+      {S::PEOPLE, Key::M, S::PEOPLE},
+      {S::PEOPLE, Key::Tab, S::PEOPLE},
+      // Without a folder for records the list offers only the way back.
+      {S::PEOPLE, Key::Space, S::MENU},
+      {S::PEOPLE_NAME, Key::Escape, S::PEOPLE},
+      {S::PEOPLE_NAME, Key::Space, S::PEOPLE_NAME},
+      {S::PEOPLE_NAME, Key::P, S::PEOPLE_NAME},
+      {S::PEOPLE_NAME, Key::I, S::PEOPLE_NAME},
+      {S::PEOPLE_NAME, Key::Backspace, S::PEOPLE_NAME},
+      // An empty name is not saved.
+      {S::PEOPLE_NAME, Key::Return, S::PEOPLE_NAME},
   };
   for (const auto& c : cases) {
     GameFixture fixture;

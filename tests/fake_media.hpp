@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +81,8 @@ class FakeMedia : public Media {
     events.pop_front();
     return event;
   }
+  void start_text_input(Rect where) override { text_input = where; }
+  void stop_text_input() override { text_input.reset(); }
   std::unique_ptr<FontFace> load_font(int size) override {
     font_sizes.push_back(size);
     if (face_loader) {
@@ -97,6 +100,8 @@ class FakeMedia : public Media {
   // Polling an empty queue throws: a failure inside the frame loop.
   bool fail_when_empty = false;
   std::vector<int> font_sizes;
+  // The field text input is on for, absent while it is off.
+  std::optional<Rect> text_input;
   std::string window_caption;
   bool window_resizable = false;
   int starts = 0;

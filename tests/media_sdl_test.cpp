@@ -43,10 +43,7 @@ std::string describe(const InputEvent& event) {
   struct Describer {
     std::string operator()(const QuitEvent&) const { return "quit"; }
     std::string operator()(const KeyDownEvent& e) const {
-      static const char* const names[] = {"left",     "right",  "up", "down", "space", "return",
-                                          "kp_enter", "escape", "i",  "p",    "r",     "tab",
-                                          "1",        "2",      "3",  "4",    "5",     "6",
-                                          "7",        "8",      "9",  "other"};
+      static const char* const names[] = {"left", "right", "up", "down", "space", "return", "kp_enter", "escape", "i", "p", "r", "m", "tab", "backspace", "1", "2", "3", "4", "5", "6", "7", "8", "9", "other"};
       return std::string("key ") + names[static_cast<int>(e.key)] + (e.repeat ? " repeat" : "");
     }
     std::string operator()(const MouseButtonDownEvent& e) const {
@@ -64,6 +61,10 @@ std::string describe(const InputEvent& event) {
       return "pointer " + std::to_string(e.x) + "," + std::to_string(e.y);
     }
     std::string operator()(const PointerLeaveEvent&) const { return "pointer left"; }
+    std::string operator()(const TextInputEvent& e) const { return "text " + e.text; }
+    std::string operator()(const TextEditingEvent& e) const {
+      return "composing " + e.text + " " + std::to_string(e.cursor);
+    }
   };
   return std::visit(Describer{}, event);
 }
@@ -74,6 +75,21 @@ SDL_Event key_down(SDL_Keycode symbol, bool repeat = false) {
   event.key.state = SDL_PRESSED;
   event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.sym = symbol;
+  return event;
+}
+
+SDL_Event typed(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  return event;
+}
+
+SDL_Event composing(const char* text, int start) {
+  SDL_Event event{};
+  event.type = SDL_TEXTEDITING;
+  std::strncpy(event.edit.text, text, sizeof event.edit.text - 1);
+  event.edit.start = start;
   return event;
 }
 
@@ -142,7 +158,9 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {key_down(SDLK_i), "key i"},
       {key_down(SDLK_p), "key p"},
       {key_down(SDLK_r), "key r"},
+      {key_down(SDLK_m), "key m"},
       {key_down(SDLK_TAB), "key tab"},
+      {key_down(SDLK_BACKSPACE), "key backspace"},
       {key_down(SDLK_1), "key 1"},
       {key_down(SDLK_5), "key 5"},
       {key_down(SDLK_9), "key 9"},
@@ -169,7 +187,10 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {window_event(SDL_WINDOWEVENT_LEAVE), "pointer left"},
       {window_event(SDL_WINDOWEVENT_ENTER), nullptr},
       {key_down(SDLK_F11), nullptr},  // the window's own key
-      {of_type(SDL_TEXTINPUT), nullptr},
+      {typed("김영희"), "text 김영희"},
+      {typed(" "), "text  "},
+      {composing("희", 1), "composing 희 1"},
+      {composing("", 0), "composing  0"},
       {of_type(SDL_QUIT), "quit"},
   };
   std::vector<std::string> expected;
@@ -185,6 +206,17 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
     translated.push_back(describe(*event));
   }
   EXPECT_EQ(translated, expected);
+}
+
+TEST_F(SdlMediaTest, TextInputIsOnOnlyForAField) {
+  // SDL starts with it on, which would let an input method take the keys of every screen.
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  const std::unique_ptr<Window> window = media.open_window(320, 200, true, "text");
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  media.start_text_input({100, 200, 300, 80});
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  media.stop_text_input();
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlMediaTest, OneFingerIsOnePress) {

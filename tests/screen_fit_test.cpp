@@ -24,6 +24,7 @@
 #include "senior_helpers.hpp"
 #include "tests/builtin_faces.hpp"
 #include "tests/game_fixture.hpp"
+#include "tests/memory_player_store.hpp"
 #include "tests/pixel_probe.hpp"
 
 namespace seulgi {
@@ -105,14 +106,16 @@ std::string joined(const std::vector<std::string>& words) {
 
 class ScreenFit {
  public:
-  explicit ScreenFit(ScreenSize size, TextSize text_size = TextSize::NORMAL)
+  explicit ScreenFit(ScreenSize size, TextSize text_size = TextSize::NORMAL,
+                     std::shared_ptr<PlayerStore> players = nullptr)
       : size_(size),
         fixture_({.screen = size,
                   .faces =
                       [this](int font_size) {
                         return std::make_unique<TextKeepingFace>(builtin_face(font_size), texts_);
                       },
-                  .text_size = text_size}),
+                  .text_size = text_size,
+                  .players = std::move(players)}),
         game_(*fixture_.game) {}
 
   ChoiceGame& game() { return game_; }
@@ -420,6 +423,9 @@ TEST(ScreenFit, ScreensWithoutAnswers) {
               {fit.text("text_size_normal")}},
              {"practice button", practice.start.inflate(-6, -6), {fit.text("practice_title")}},
              {"practice length button", practice.length.inflate(-6, -6), {"문제 수 12"}},
+             {"people button",
+              people_menu_rect(game.display).inflate(-6, -6),
+              {fit.text("people_title")}},
              {"window",
               fit.window(),
               {lang.get_title(), lang.get_subtitle(), fit.text("press_space"), fit.text("controls"),
@@ -661,7 +667,8 @@ TEST(ScreenFit, ThePracticeMenuAndSummary) {
       ASSERT_TRUE(practice_can_resume(game));
       const PracticeMenuRects menu = practice_menu_rects(game.display, true);
       const std::vector<Rect> buttons{menu.start, menu.resume, menu.length,
-                                      game._text_size_button_rect()};
+                                      game._text_size_button_rect(),
+                                      people_menu_rect(game.display)};
       for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Rect& a = buttons[i];
         EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8) << to_text(a);
@@ -683,6 +690,9 @@ TEST(ScreenFit, ThePracticeMenuAndSummary) {
                  {"practice button", menu.start.inflate(-6, -6), {fit.text("practice_title")}},
                  {"resume button", menu.resume.inflate(-6, -6), {fit.text("practice_resume")}},
                  {"length button", menu.length.inflate(-6, -6), {"문제 수 6"}},
+                 {"people button",
+                  people_menu_rect(game.display).inflate(-6, -6),
+                  {fit.text("people_title")}},
                  {"window",
                   fit.window(),
                   {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
@@ -787,6 +797,162 @@ TEST(ScreenFit, ThePlayersPickerWithFifteenOfTheLongestNames) {
         shown += static_cast<int>(layout.tiles.size());
       }
       EXPECT_EQ(shown, 15);
+    }
+  }
+}
+
+}  // namespace seulgi
+
+namespace seulgi {
+
+namespace {
+
+// The widest name a carer can give: twenty full-width syllables.
+constexpr std::string_view WIDEST_NAME = "가나다라마바사아자차카타파하거너더러머버";
+
+// Every button of the people screens within reach, at least 64 pixels tall, none over another.
+std::string check_people_buttons(const ChoiceGame& game, ScreenSize size) {
+  std::ostringstream findings;
+  const std::vector<PeopleTarget> targets = people_targets(game);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Rect& a = targets[i].rect;
+    if (a.x < 8 || a.y < 8 || a.right() > size.width - 8 || a.bottom() > size.height - 8 ||
+        a.h < 64) {
+      findings << "button " << to_text(a) << " out of reach\n";
+    }
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      const Rect& b = targets[j].rect;
+      if (a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom()) {
+        findings << to_text(a) << " over " << to_text(b) << "\n";
+      }
+    }
+  }
+  return findings.str();
+}
+
+}  // namespace
+
+// The list with more players of the widest name than a page holds, its removal's two questions,
+// and the name entry with a wide name being composed and a problem said, at every size in both
+// text sizes: each text's ink inside its box, none over another, every button within reach.
+TEST(ScreenFit, ThePeopleScreens) {
+  for (const ScreenSize size : SIZES) {
+    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
+                                      << (text == TextSize::LARGE ? ", large" : ""));
+      auto store = std::make_shared<MemoryPlayerStore>();
+      PlayerList list;
+      for (int i = 0; i < 15; ++i) {
+        const std::string name =
+            std::string(first_code_points(WIDEST_NAME, MOST_NAME_CHARACTERS - 2)) +
+            std::to_string(10 + i);
+        ASSERT_TRUE(list.add(name, i % 6).player);
+      }
+      store->text = list.format();
+      ScreenFit fit(size, text, store);
+      ChoiceGame& game = fit.game();
+      const std::vector<Player>& players = game.players.players();
+      ASSERT_EQ(players.size(), 15u);
+      game.handle_event(KeyDownEvent{Key::M, false});
+      ASSERT_EQ(game.state, GameState::PEOPLE);
+      PeopleScreen& people = game.people_screen;
+      people.message = fit.text("people_not_moved");
+      const PeopleLayout& layout = people.layout;
+      ASSERT_TRUE(layout.paged);
+      EXPECT_GE(layout.per_page, 2);
+      const Rect title{layout.page_back.right(), 0, layout.page_next.x - layout.page_back.right(),
+                       layout.list.y};
+      std::vector<Holder> holders{{"title", title, {fit.text("people_title")}}};
+      for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+        const Player& player = players[r];
+        const PeopleRow& row = layout.rows[r];
+        const std::string colour(PLAYER_COLOURS[static_cast<std::size_t>(player.colour)].name);
+        holders.push_back({"colour " + std::to_string(r), row.colour, {colour}});
+        holders.push_back(
+            {"name " + std::to_string(r), row.name,
+             people_name_setting(game.ui_renderer.text_faces, player.name, row.name).lines});
+        holders.push_back({"rename " + std::to_string(r),
+                           row.rename.inflate(-6, -6),
+                           {fit.text("people_rename")}});
+        holders.push_back({"remove " + std::to_string(r),
+                           row.remove.inflate(-6, -6),
+                           {fit.text("people_remove")}});
+      }
+      holders.push_back(
+          {"page back", layout.page_back.inflate(-6, -6), {fit.text("people_page_back")}});
+      holders.push_back(
+          {"page next", layout.page_next.inflate(-6, -6), {fit.text("people_page_next")}});
+      holders.push_back({"add", layout.add.inflate(-6, -6), {fit.text("people_add")}});
+      holders.push_back({"menu", layout.menu.inflate(-6, -6), {fit.text("practice_to_menu")}});
+      holders.push_back({"message", layout.message, {people.message}});
+      EXPECT_EQ(fit.check(holders), "") << "list";
+      EXPECT_EQ(check_people_buttons(game, size), "") << "list";
+
+      people.message.clear();
+      game._pointer_pressed({layout.rows[0].remove.centerx(), layout.rows[0].remove.centery()});
+      ASSERT_EQ(people.asking, PeopleAsking::remove);
+      for (const PeopleAsking asking : {PeopleAsking::remove, PeopleAsking::remove_again}) {
+        const std::string question =
+            asking == PeopleAsking::remove
+                ? fill_in(fit.text("people_remove_ask"), {{"name", players[0].name}})
+                : fit.text("people_remove_again");
+        EXPECT_EQ(
+            fit.check(
+                {{"title", title, {fit.text("people_title")}},
+                 {"question", people.ask_layout.question, {question}},
+                 {"remove", people.ask_layout.remove.inflate(-6, -6), {fit.text("people_remove")}},
+                 {"keep", people.ask_layout.keep.inflate(-6, -6), {fit.text("people_keep")}}}),
+            "")
+            << "asking";
+        EXPECT_EQ(check_people_buttons(game, size), "") << "asking";
+        game._pointer_pressed(
+            {people.ask_layout.remove.centerx(), people.ask_layout.remove.centery()});
+        if (asking == PeopleAsking::remove) {
+          ASSERT_EQ(people.asking, PeopleAsking::remove_again);
+        }
+      }
+
+      game.state = GameState::PEOPLE;
+      game._pointer_pressed({layout.add.centerx(), layout.add.centery()});
+      ASSERT_EQ(game.state, GameState::PEOPLE_NAME);
+      game.handle_event(TextInputEvent{std::string(WIDEST_NAME)});
+      game.handle_event(KeyDownEvent{Key::Backspace, false});
+      game.handle_event(TextEditingEvent{"버", 1});
+      people.message = fit.text("people_name_taken");
+      const PeopleNameLayout& name = people.name_layout;
+      std::vector<Holder> entry{
+          {"title", {0, 0, size.width, name.field.y}, {fit.text("people_add")}},
+          {"label", name.label, {fit.text("people_name")}},
+          {"field", name.field.inflate(-4, -4), {people.field.text(), "버"}},
+      };
+      for (std::size_t i = 0; i < name.colours.size(); ++i) {
+        entry.push_back({"colour " + std::to_string(i),
+                         name.colours[i].inflate(-6, -6),
+                         {std::string(PLAYER_COLOURS[i].name)}});
+      }
+      entry.push_back({"problem", name.problem, {people.message}});
+      entry.push_back({"save", name.save.inflate(-6, -6), {fit.text("people_save")}});
+      entry.push_back({"cancel", name.cancel.inflate(-6, -6), {fit.text("people_cancel")}});
+      EXPECT_EQ(fit.check(entry), "") << "name entry";
+      EXPECT_EQ(check_people_buttons(game, size), "") << "name entry";
+      EXPECT_LE(name.label.right(), name.field.x);
+    }
+  }
+}
+
+// Without a folder for records the list says why it offers no "사람 추가".
+TEST(ScreenFit, ThePeopleListWithoutAFolder) {
+  for (const ScreenSize size : {ScreenSize{1100, 740}, ScreenSize{1440, 900}}) {
+    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
+      ScreenFit fit(size, text);
+      ChoiceGame& game = fit.game();
+      game.handle_event(KeyDownEvent{Key::M, false});
+      const PeopleLayout& layout = game.people_screen.layout;
+      EXPECT_EQ(fit.check({{"title", {0, 0, size.width, layout.list.y}, {fit.text("people_title")}},
+                           {"menu", layout.menu.inflate(-6, -6), {fit.text("practice_to_menu")}},
+                           {"message", layout.message, {fit.text("people_no_folder")}}}),
+                "")
+          << size.width << "x" << size.height;
     }
   }
 }

@@ -69,8 +69,9 @@ int main() {
               }
             },
         .practice_store = practice_file(state_file, log_dir),
-        .players = std::make_shared<PlayersFile>(log_dir.empty() ? std::filesystem::path()
-                                                                 : log_dir / "players.txt"),
+        // Players only where their records can be kept.
+        .players =
+            log_dir.empty() ? nullptr : std::make_shared<PlayersFile>(log_dir / "players.txt"),
         .player_records = player_records,
     });
   };

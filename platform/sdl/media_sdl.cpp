@@ -288,6 +288,9 @@ void SdlMedia::start() {
     SDL_Quit();
     throw NoDisplay("only SDL's " + driver + " video driver started");
   }
+  // SDL starts with text input on, which lets an input method take the keys of every screen;
+  // the game turns it on only for a field.
+  SDL_StopTextInput();
   _install_hangup_handler();
 }
 
@@ -365,8 +368,12 @@ Key _key(SDL_Keycode symbol) {
       return Key::P;
     case SDLK_r:
       return Key::R;
+    case SDLK_m:
+      return Key::M;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
     default:
       return _digit(symbol);
   }
@@ -447,6 +454,10 @@ std::optional<InputEvent> _translate(const SDL_Event& event) {
       return MouseWheelEvent{event.wheel.y};
     case SDL_MOUSEMOTION:
       return PointerMoveEvent{event.motion.x, event.motion.y};
+    case SDL_TEXTINPUT:
+      return TextInputEvent{std::string(event.text.text)};
+    case SDL_TEXTEDITING:
+      return TextEditingEvent{std::string(event.edit.text), event.edit.start};
     case SDL_WINDOWEVENT:
       // Before the frame is drawn, so that it lands on the window's new surface.
       _follow_window(event.window);
@@ -473,6 +484,16 @@ std::optional<InputEvent> SdlMedia::poll_event() {
     }
   }
   return std::nullopt;
+}
+
+void SdlMedia::start_text_input(Rect where) {
+  SDL_Rect field{where.x, where.y, where.w, where.h};
+  SDL_SetTextInputRect(&field);
+  SDL_StartTextInput();
+}
+
+void SdlMedia::stop_text_input() {
+  SDL_StopTextInput();
 }
 
 std::unique_ptr<FontFace> SdlMedia::load_font(int size) {

@@ -109,6 +109,8 @@ class SdlMedia : public Media {
                                       std::string_view caption) override;
   std::unique_ptr<FrameClock> make_clock() override;
   std::optional<InputEvent> poll_event() override;
+  void start_text_input(Rect where) override;
+  void stop_text_input() override;
   std::unique_ptr<FontFace> load_font(int size) override;
   void quit() override;
 

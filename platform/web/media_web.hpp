@@ -59,6 +59,9 @@ class WebMedia : public Media {
                                       std::string_view caption) override;
   std::unique_ptr<FrameClock> make_clock() override;
   std::optional<InputEvent> poll_event() override;
+  // The page takes names in a field of its own dialog; the canvas never asks for typed text.
+  void start_text_input(Rect) override {}
+  void stop_text_input() override {}
   std::unique_ptr<FontFace> load_font(int size) override;
   void quit() override;
 
