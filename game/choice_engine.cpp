@@ -167,7 +167,8 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
-    if (player_pick_key(*this, key_down->key) || people_key(*this, key_down->key) || practice_key(*this, key_down->key)) {
+    if (player_pick_key(*this, key_down->key) || people_key(*this, key_down->key) ||
+        practice_key(*this, key_down->key)) {
       return true;
     }
     switch (key_down->key) {
@@ -295,6 +296,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       break;
     case GameState::PLAYER_PICK:
       player_pick_pressed(*this, pointer_pos);
+      break;
     case GameState::PEOPLE:
     case GameState::PEOPLE_NAME:
       people_pressed(*this, pointer_pos);
@@ -723,6 +725,7 @@ void ChoiceGame::draw() {
       break;
     case GameState::PLAYER_PICK:
       draw_player_pick(*this);
+      break;
     case GameState::PEOPLE:
     case GameState::PEOPLE_NAME:
       draw_people(*this);

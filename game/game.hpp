@@ -42,7 +42,7 @@ struct GameSetup {
   // without players are `logger` and `practice_store`.
   std::shared_ptr<PlayerStore> players;
   PlayerRecordsFor player_records;
-  std::shared_ptr<QuestionBank> question_bank;    // null: this build's own
+  std::shared_ptr<QuestionBank> question_bank;  // null: this build's own
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

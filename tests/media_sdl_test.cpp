@@ -43,7 +43,10 @@ std::string describe(const InputEvent& event) {
   struct Describer {
     std::string operator()(const QuitEvent&) const { return "quit"; }
     std::string operator()(const KeyDownEvent& e) const {
-      static const char* const names[] = {"left", "right", "up", "down", "space", "return", "kp_enter", "escape", "i", "p", "r", "m", "tab", "backspace", "1", "2", "3", "4", "5", "6", "7", "8", "9", "other"};
+      static const char* const names[] = {"left",     "right",     "up", "down", "space", "return",
+                                          "kp_enter", "escape",    "i",  "p",    "r",     "m",
+                                          "tab",      "backspace", "1",  "2",    "3",     "4",
+                                          "5",        "6",         "7",  "8",    "9",     "other"};
       return std::string("key ") + names[static_cast<int>(e.key)] + (e.repeat ? " repeat" : "");
     }
     std::string operator()(const MouseButtonDownEvent& e) const {
