@@ -238,8 +238,9 @@ test('players are added, renamed and removed in the dialog; a removed player\'s 
 
   // Keys in the dialog are its own: the typed names and Enters started nothing; Esc closes it.
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !document.getElementById('people-dialog').open);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  // The dialog's close event, which gives the keys back to the game, comes a task later.
+  await page.waitForFunction(() => !document.getElementById('people-dialog').open &&
+    document.activeElement.id === 'canvas');
   const since = await page.evaluate((n) => window.__payloads.slice(n), payloadsBefore);
   assert.ok(since.every((text) => JSON.parse(text).menuVisible), 'the game stayed on its menu');
 
