@@ -33,18 +33,80 @@ int _ceil_div(int a, int b) {
   return (a + b - 1) / b;
 }
 
-// The least height of a tile: its name in the medium face over its colour's name in the small
-// one, with a little room around them.
-int _least_tile_height(const ChoiceGame& game) {
-  return game.ui_renderer.font_medium->line_skip() + game.ui_renderer.font_small->line_skip() +
-         game.display.px(16);
+// The box a tile's name is set in leaves this much of the tile's width to its band and margins.
+int _tile_chrome(const DisplaySettings& display) {
+  return display.px(8 + BAND_WIDTH + 8 + 6 + 14);
+}
+
+// The least size of a tile: its name in the medium face over its colour's name in the small
+// one, and room for half the longest name on a line in the smallest face, so that any name
+// takes two lines at most.
+PlayerTileSize _least_tile(ChoiceGame& game) {
+  FaceFamily& faces = game.ui_renderer.text_faces;
+  std::string half;
+  for (int i = 0; i < MOST_NAME_CHARACTERS / 2; ++i) {
+    half += "가";
+  }
+  return {faces.at(faces.smallest_size()).measure(half) + _tile_chrome(game.display),
+          game.ui_renderer.font_medium->line_skip() + game.ui_renderer.font_small->line_skip() +
+              game.display.px(16)};
+}
+
+// The box a tile's name is set in, above its colour's line.
+Rect _name_box(const ChoiceGame& game, const Rect& tile) {
+  const DisplaySettings& display = game.display;
+  const int left = tile.x + display.px(8 + BAND_WIDTH + 8 + 6);
+  const int colour_h = game.ui_renderer.font_small->line_skip();
+  return {left, tile.y + display.px(6), tile.w - _tile_chrome(display),
+          tile.h - colour_h - display.px(12)};
+}
+
+// The name in lines no wider than `width`: at its spaces where that is enough, else at any
+// character, as a name of one long word needs.
+std::vector<std::string> _name_lines(const std::string& name, FontFace& face, int width) {
+  std::vector<std::string> lines = wrap_text(name, face, width);
+  if (std::all_of(lines.begin(), lines.end(),
+                  [&](const std::string& line) { return face.measure(line) <= width; })) {
+    return lines;
+  }
+  lines.clear();
+  std::string line;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string character = name.substr(i, length);
+    i += length;
+    if (!line.empty() && face.measure(line + character) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!(line.empty() && character == " ")) {
+      line += character;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// The largest face of the family that sets the name in two lines at most inside `box`; the
+// smallest when none does.
+PlayerNameSetting _set_name(FaceFamily& faces, const std::string& name, const Rect& box) {
+  PlayerNameSetting setting;
+  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+    FontFace& face = faces.at(size);
+    setting = {face.size(), _name_lines(name, face, box.w)};
+    const auto lines = static_cast<int>(setting.lines.size());
+    if (lines <= 2 && lines * face.line_skip() <= box.h) {
+      break;
+    }
+  }
+  return setting;
 }
 
 const Player* _player_at(const ChoiceGame& game, int index) {
   const std::vector<Player>& all = game.players.players();
-  return index >= 0 && index < static_cast<int>(all.size())
-             ? &all[static_cast<std::size_t>(index)]
-             : nullptr;
+  return index >= 0 && index < static_cast<int>(all.size()) ? &all[static_cast<std::size_t>(index)]
+                                                            : nullptr;
 }
 
 void _choose_tile(ChoiceGame& game, int tile) {
@@ -131,34 +193,45 @@ void _draw_button(ChoiceGame& game, const Rect& rect, const std::string& label, 
 
 // A player's tile: the colour's band down its left edge, the name, and under it a disc of the
 // colour beside the colour's name, for those who cannot tell colours apart.
-void _draw_tile(ChoiceGame& game, const Rect& rect, const Player& player) {
+void _draw_tile(ChoiceGame& game, const Rect& rect, const Player& player,
+                const PlayerNameSetting& setting) {
   const DisplaySettings& display = game.display;
   const bool web = game.platform.IS_WEB_PLATFORM;
-  const PlayerColour& colour =
-      PLAYER_COLOURS[std::clamp<std::size_t>(static_cast<std::size_t>(std::max(player.colour, 0)), 0, PLAYER_COLOURS.size() - 1)];
+  const std::size_t colour_index = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(player.colour, 0)), PLAYER_COLOURS.size() - 1);
+  const PlayerColour& colour = PLAYER_COLOURS[colour_index];
   const Color shade{colour.r, colour.g, colour.b};
   const bool under_pointer =
       game.pointer_position && rect.contains(game.pointer_position->x, game.pointer_position->y);
   const Color fill = under_pointer ? COLORS.HOVER : COLORS.WHITE;
   draw_panel(game.screen, rect, fill, COLORS.PANEL_BORDER, 18, 2);
   const int band = display.px(BAND_WIDTH);
-  fill_rounded_rect(game.screen, {rect.x + display.px(8), rect.y + display.px(8), band,
-                                  rect.h - 2 * display.px(8)},
-                    band / 2, shade);
+  fill_rounded_rect(
+      game.screen,
+      {rect.x + display.px(8), rect.y + display.px(8), band, rect.h - 2 * display.px(8)}, band / 2,
+      shade);
   const int left = rect.x + display.px(8) + band + display.px(8);
   const int inner_w = rect.right() - display.px(8) - left;
   const int colour_h = game.ui_renderer.font_small->line_skip();
-  const Rect name{left, rect.y + display.px(4), inner_w,
-                  rect.h - colour_h - display.px(8)};
-  const Rect colour_line{left, name.bottom(), inner_w, colour_h};
-  // The name's box takes the tile's own fill for its outline, so that only the tile shows one.
-  draw_button(game.screen, name, web ? std::string_view{} : std::string_view{player.name},
-              game.ui_renderer.label_faces, game.ui_renderer.label_memo, fill, fill, COLORS.BLACK);
-  game._add_web_content_block(name, player.name,
-                              {display.FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 4, 1.15});
+  const Rect name = _name_box(game, rect);
+  const Rect colour_line{left, rect.bottom() - colour_h - display.px(6), inner_w, colour_h};
+  if (web) {
+    game._add_web_content_block(name, player.name,
+                                {setting.size > 0 ? setting.size : display.FONT_SIZE_MEDIUM, 800,
+                                 COLORS.BLACK, 0, 0, 1.15});
+  } else {
+    FontFace& face = game.ui_renderer.text_faces.at(setting.size);
+    const auto lines = static_cast<int>(setting.lines.size());
+    int y = name.centery() - lines * face.line_skip() / 2;
+    for (const std::string& line : setting.lines) {
+      const auto image = face.render(line, COLORS.BLACK);
+      blit_text(game.screen, image, name.centerx() - image->width / 2, y);
+      y += face.line_skip();
+    }
+  }
   // The catalogue's words, which the game's face is cut to hold.
   const std::string colour_name =
-      game.language_manager.get_text("player_colour_" + std::to_string(&colour - PLAYER_COLOURS.data()));
+      game.language_manager.get_text("player_colour_" + std::to_string(colour_index));
   FontFace& small = *game.ui_renderer.font_small;
   const int disc = std::max(1, colour_h / 2);
   const int text_w = small.measure(colour_name);
@@ -189,7 +262,7 @@ std::vector<Rect> PlayerPickLayout::controls() const {
   return all;
 }
 
-PlayerPickLayout lay_out_player_pick(const DisplaySettings& display, int least_tile_height,
+PlayerPickLayout lay_out_player_pick(const DisplaySettings& display, PlayerTileSize least,
                                      int players, int page) {
   const auto px = [&](int logical) { return display.px(logical); };
   const auto grown = [&](int length) { return px(display.text_px(length)); };
@@ -205,8 +278,8 @@ PlayerPickLayout lay_out_player_pick(const DisplaySettings& display, int least_t
                   bar_y - gap - (layout.title.bottom() + gap)};
 
   // As many tiles on a page as fit at their least size, in the fewest columns that hold them.
-  const int least_h = std::max({least_tile_height, grown(MIN_BUTTON), 1});
-  const int least_w = grown(LEAST_TILE_WIDTH);
+  const int least_h = std::max({least.height, grown(MIN_BUTTON), 1});
+  const int least_w = std::max(least.width, grown(LEAST_TILE_WIDTH));
   const int rows_fit = std::max(1, (grid.h + gap) / (least_h + gap));
   const auto tile_width = [&](int columns) { return (grid.w - gap * (columns - 1)) / columns; };
   int per_page = 1;
@@ -264,10 +337,16 @@ void lay_out_player_pick_screen(ChoiceGame& game) {
     return;
   }
   PlayerPickScreen& screen = game.player_pick;
-  screen.layout =
-      lay_out_player_pick(game.display, _least_tile_height(game),
-                          static_cast<int>(game.players.players().size()), screen.page);
+  screen.layout = lay_out_player_pick(game.display, _least_tile(game),
+                                      static_cast<int>(game.players.players().size()), screen.page);
   screen.page = std::clamp(screen.page, 0, screen.layout.pages - 1);
+  screen.names.clear();
+  for (std::size_t i = 0; i < screen.layout.tiles.size(); ++i) {
+    const Player* player = _player_at(game, screen.layout.first + static_cast<int>(i));
+    screen.names.push_back(player == nullptr ? PlayerNameSetting{}
+                                             : _set_name(game.ui_renderer.text_faces, player->name,
+                                                         _name_box(game, screen.layout.tiles[i])));
+  }
   const auto controls = static_cast<int>(screen.layout.controls().size());
   game.keyboard_focus_index = std::clamp(game.keyboard_focus_index, 0, controls - 1);
 }
@@ -330,9 +409,10 @@ void draw_player_pick(ChoiceGame& game) {
     blit_text(game.screen, image, game.display.SCREEN_WIDTH / 2 - image->width / 2,
               layout.title.centery() - image->height / 2);
   }
-  for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+  const std::vector<PlayerNameSetting>& names = game.player_pick.names;
+  for (std::size_t i = 0; i < layout.tiles.size() && i < names.size(); ++i) {
     if (const Player* player = _player_at(game, layout.first + static_cast<int>(i))) {
-      _draw_tile(game, layout.tiles[i], *player);
+      _draw_tile(game, layout.tiles[i], *player, names[i]);
     }
   }
   if (layout.previous) {
@@ -345,9 +425,10 @@ void draw_player_pick(ChoiceGame& game) {
   if (game.focus_visible) {
     const std::vector<Rect> controls = layout.controls();
     const auto last = static_cast<int>(controls.size()) - 1;
-    draw_rect_focus(game.screen,
-                    controls[static_cast<std::size_t>(std::clamp(game.keyboard_focus_index, 0, last))],
-                    COLORS.ACCENT);
+    draw_rect_focus(
+        game.screen,
+        controls[static_cast<std::size_t>(std::clamp(game.keyboard_focus_index, 0, last))],
+        COLORS.ACCENT);
   }
 }
 

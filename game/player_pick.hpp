@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/constants.hpp"
@@ -30,15 +31,28 @@ struct PlayerPickLayout {
   std::vector<Rect> controls() const;
 };
 
+// The least size of a tile, in pixels, for the faces that set its texts.
+struct PlayerTileSize {
+  int width = 0;
+  int height = 0;
+};
+
 // The tiles of `players` on page `page` (held within the pages there are). A tile is at least
-// `least_tile_height` tall, and as tall as an answer button at the least.
-PlayerPickLayout lay_out_player_pick(const DisplaySettings& display, int least_tile_height,
+// `least` large, and as tall as an answer button at the least.
+PlayerPickLayout lay_out_player_pick(const DisplaySettings& display, PlayerTileSize least,
                                      int players, int page);
+
+// How a tile's name is set: its lines in the face of that size, the largest that lets them fit.
+struct PlayerNameSetting {
+  int size = 0;
+  std::vector<std::string> lines;
+};
 
 struct PlayerPickScreen {
   StartMode mode = StartMode::game;
   int page = 0;
   PlayerPickLayout layout;
+  std::vector<PlayerNameSetting> names;  // the page's, tile by tile
 };
 
 // Shows the picker for `mode`, its first page with the focus on the first tile.

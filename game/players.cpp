@@ -183,8 +183,8 @@ std::optional<PlayerList> PlayerList::parse(std::string_view text) {
       const std::optional<int> colour = _number(colour_text);
       const std::optional<std::string> clean = clean_player_name(name);
       if (!is_player_id(id) || !colour || *colour >= static_cast<int>(PLAYER_COLOURS.size()) ||
-          !clean || *clean != name || list.find(id) || list.find_by_name(name) ||
-          *_number(id.substr(1)) >= list.next_) {
+          !clean || *clean != name || list.find(id) != nullptr ||
+          list.find_by_name(name) != nullptr || *_number(id.substr(1)) >= list.next_) {
         return std::nullopt;
       }
       list.players_.push_back({std::string(id), std::string(name), *colour});
@@ -235,7 +235,7 @@ PlayerList::Added PlayerList::add(std::string_view name, int colour) {
   if (!clean) {
     return {std::nullopt, NameProblem::empty};
   }
-  if (find_by_name(*clean)) {
+  if (find_by_name(*clean) != nullptr) {
     return {std::nullopt, NameProblem::taken};
   }
   if (next_ > MOST_ID_NUMBER) {
@@ -253,7 +253,7 @@ std::optional<NameProblem> PlayerList::change(std::string_view id, std::string_v
     return NameProblem::empty;
   }
   const Player* same = find_by_name(*clean);
-  if (same && same->id != id) {
+  if (same != nullptr && same->id != id) {
     return NameProblem::taken;
   }
   for (Player& player : players_) {

@@ -30,6 +30,11 @@ TEST(BrowserInput, TakesOnlyTheGamesKeysByPhysicalCode) {
       // R stays the page's: it reads the question aloud.
       {"KeyR", std::nullopt},
       {"KeyJ", std::nullopt},
+      // The digits choose a player's tile; Tab moves through the page's own controls.
+      {"Digit1", Key::Digit1},
+      {"Digit9", Key::Digit9},
+      {"Numpad4", Key::Digit4},
+      {"Digit0", std::nullopt},
       {"Tab", std::nullopt},
       {"PageDown", std::nullopt},
       {"", std::nullopt},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
 
 namespace seulgi {
 
@@ -165,6 +166,20 @@ TEST(GameStates, SixDistinctValues) {
                                                 "game_complete", "license"}));
   EXPECT_EQ(state_value(GameState::LEVEL_COMPLETE), "level_complete");
   EXPECT_EQ(state_value(GameState::MENU), "menu");
+}
+
+TEST(GameStates, EveryStateHasOneValueAcrossTheThreeTables) {
+  std::set<std::string_view> values;
+  for (const auto& table : {std::span<const GameStateEntry>(GAME_STATES),
+                            std::span<const GameStateEntry>(PRACTICE_STATES),
+                            std::span<const GameStateEntry>(PLAYER_STATES)}) {
+    for (const auto& entry : table) {
+      EXPECT_TRUE(values.insert(entry.value).second) << entry.value;
+      EXPECT_EQ(state_value(entry.state), entry.value);
+    }
+  }
+  EXPECT_EQ(values.size(), 10u);
+  EXPECT_EQ(state_value(GameState::PLAYER_PICK), "player_pick");
 }
 
 TEST(LevelConfig, ThreeOptionsUpToLevelTenThenFour) {

@@ -92,9 +92,9 @@ class GameFixture {
     if (setup.players && !player_records) {
       player_records = [this](const std::string& id) {
         const std::filesystem::path folder = log_dir_ / id;
-        return PlayerRecords{{.log_dir = folder, .clock = [this] { return next_time(); }},
-                             std::make_shared<PracticeFile>(folder / "practice.txt",
-                                                            folder / "answers.csv")};
+        return PlayerRecords{
+            {.log_dir = folder, .clock = [this] { return next_time(); }},
+            std::make_shared<PracticeFile>(folder / "practice.txt", folder / "answers.csv")};
       };
     }
     game = make_game({

@@ -44,7 +44,9 @@ std::string describe(const InputEvent& event) {
     std::string operator()(const QuitEvent&) const { return "quit"; }
     std::string operator()(const KeyDownEvent& e) const {
       static const char* const names[] = {"left",     "right",  "up", "down", "space", "return",
-                                          "kp_enter", "escape", "i",  "p",    "r",     "other"};
+                                          "kp_enter", "escape", "i",  "p",    "r",     "tab",
+                                          "1",        "2",      "3",  "4",    "5",     "6",
+                                          "7",        "8",      "9",  "other"};
       return std::string("key ") + names[static_cast<int>(e.key)] + (e.repeat ? " repeat" : "");
     }
     std::string operator()(const MouseButtonDownEvent& e) const {
@@ -140,6 +142,14 @@ TEST_F(SdlMediaTest, TranslatesTheEventsTheGameHandlesAndSkipsTheRest) {
       {key_down(SDLK_i), "key i"},
       {key_down(SDLK_p), "key p"},
       {key_down(SDLK_r), "key r"},
+      {key_down(SDLK_TAB), "key tab"},
+      {key_down(SDLK_1), "key 1"},
+      {key_down(SDLK_5), "key 5"},
+      {key_down(SDLK_9), "key 9"},
+      {key_down(SDLK_KP_1), "key 1"},
+      {key_down(SDLK_KP_9), "key 9"},
+      {key_down(SDLK_0), "key other"},
+      {key_down(SDLK_KP_0), "key other"},
       {key_down(SDLK_a), "key other"},
       {of_type(SDL_KEYUP), nullptr},
       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34), "button left 12,34"},

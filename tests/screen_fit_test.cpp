@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "game/answer_mark.hpp"
+#include "game/player_pick.hpp"
+#include "game/players.hpp"
 #include "game/practice_texts.hpp"
 #include "label_memo.hpp"
 #include "senior_helpers.hpp"
@@ -710,6 +712,81 @@ TEST(ScreenFit, ThePracticeMenuAndSummary) {
                            {"window", fit.window(), texts}}),
                 "")
           << "summary";
+    }
+  }
+}
+
+TEST(ScreenFit, ThePlayersPickerWithFifteenOfTheLongestNames) {
+  // Names of twenty characters, each of the six colours more than once.
+  const std::string letters = "다음사람들처음화면으로누가하시나요앞문제";
+  std::string list = "seulgi-players 1\nnext 16\n";
+  for (int i = 1; i <= 15; ++i) {
+    std::string name;
+    std::size_t at = static_cast<std::size_t>(i) * 3 % 20;
+    for (int c = 0; c < 20; ++c, at = (at + 1) % 20) {
+      name += letters.substr(at * 3, 3);
+    }
+    list += "player p" + std::to_string(i) + " " + std::to_string(i % 6) + " " + name + "\n";
+  }
+  list += "end\n";
+  const std::optional<PlayerList> players = PlayerList::parse(list);
+  ASSERT_TRUE(players);
+  for (const ScreenSize size : SIZES) {
+    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
+                                      << (text == TextSize::LARGE ? ", large" : ""));
+      ScreenFit fit(size, text);
+      ChoiceGame& game = fit.game();
+      game.players = *players;
+      show_player_pick(game, StartMode::game);
+      const int pages = game.player_pick.layout.pages;
+      if (size.width == 1440 && size.height == 900 && text == TextSize::NORMAL) {
+        EXPECT_EQ(pages, 1) << "the logical screen holds fifteen";
+      }
+      int shown = 0;
+      for (int page = 0; page < pages; ++page) {
+        game.player_pick.page = page;
+        lay_out_player_pick_screen(game);
+        const PlayerPickLayout& layout = game.player_pick.layout;
+        std::vector<Holder> holders{
+            {"title", layout.title, {fit.text("player_pick_title")}},
+            {"back", layout.back.inflate(-6, -6), {fit.text("player_pick_back")}}};
+        if (layout.previous) {
+          holders.push_back(
+              {"previous", layout.previous->inflate(-6, -6), {fit.text("player_pick_previous")}});
+        }
+        if (layout.next) {
+          holders.push_back({"next", layout.next->inflate(-6, -6), {fit.text("player_pick_next")}});
+        }
+        for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+          const Player& player = players->players()[static_cast<std::size_t>(layout.first) + i];
+          // A name of one long word is set in lines broken between its characters.
+          std::vector<std::string> texts = game.player_pick.names[i].lines;
+          std::string joined_lines;
+          for (const std::string& line : texts) {
+            joined_lines += line;
+          }
+          EXPECT_EQ(joined_lines, player.name);
+          EXPECT_LE(texts.size(), 2u) << player.id;
+          texts.push_back(fit.text("player_colour_" + std::to_string(player.colour)));
+          holders.push_back({"tile of " + player.id, layout.tiles[i].inflate(-2, -2), texts});
+        }
+        EXPECT_EQ(fit.check(holders), "") << "page " << page + 1;
+        const std::vector<Rect> controls = layout.controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+          const Rect& a = controls[i];
+          EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8 &&
+                      a.bottom() <= size.height - 8 && a.h >= game.display.px(64))
+              << to_text(a) << " out of reach";
+          for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& b = controls[j];
+            EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+                << to_text(a) << " over " << to_text(b);
+          }
+        }
+        shown += static_cast<int>(layout.tiles.size());
+      }
+      EXPECT_EQ(shown, 15);
     }
   }
 }

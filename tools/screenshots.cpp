@@ -138,6 +138,18 @@ class Shooter {
     }
     ok = shoot("practice_summary") && ok;
     game_->_close_session();
+    return run_player_pick() && ok;
+  }
+
+  // "누가 하시나요?" with four players, as a family's or a small group's.
+  bool run_player_pick() {
+    game_->handle_event(KeyDownEvent{Key::Escape, false});
+    game_->players = *PlayerList::parse(
+        "seulgi-players 1\nnext 5\nplayer p1 0 김영희\nplayer p2 1 박철수\n"
+        "player p3 2 이순자\nplayer p4 3 최민호\nend\n");
+    show_player_pick(*game_, StartMode::game);
+    const bool ok = shoot("player_pick");
+    game_->handle_event(KeyDownEvent{Key::Escape, false});
     return ok;
   }
 

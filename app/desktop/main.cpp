@@ -33,7 +33,7 @@ int main() {
         preferred_log_directory(resource_base_directory(), user_dir), user_dir, GAME_KEY);
     const bool keep = !data_dir.empty();
     const auto practice_file = [](const std::filesystem::path& state_file,
-                                   const std::filesystem::path& folder) {
+                                  const std::filesystem::path& folder) {
       return std::make_shared<PracticeFile>(
           state_file, folder.empty() ? std::filesystem::path() : folder / "answers.csv");
     };
