@@ -50,20 +50,25 @@ test('the module\'s files are asked for before any script runs, once each', asyn
   await context.close();
 });
 
-test('the records view\'s script is asked for at the dialog\'s first opening, once', async () => {
+test('the records view\'s scripts are asked for at the dialog\'s first opening, once', async () => {
   const context = await site.browser.newContext({ serviceWorkers: 'block' });
   const asked = [];
   context.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
   const game = await GamePage.open(context, site.server.url);
   const { page } = game;
-  assert.ok(!asked.includes('records_view.js'), `asked for before the menu: ${asked}`);
+  const scripts = ['records_view.js', 'record_items.js', 'records_zip.js', 'players_text.js'];
+  for (const script of scripts) {
+    assert.ok(!asked.includes(script), `${script} asked for before the menu: ${asked}`);
+  }
   for (let opening = 0; opening < 2; opening++) {
     await page.locator('#records-button').click();
     await page.waitForSelector('#records-dialog .seulgi-records');
     await page.locator('#records-close').click();
     await page.waitForFunction(() => !document.getElementById('records-dialog').open);
   }
-  assert.equal(asked.filter((name) => name === 'records_view.js').length, 1, `${asked}`);
+  for (const script of scripts) {
+    assert.equal(asked.filter((name) => name === script).length, 1, `${script}: ${asked}`);
+  }
   assert.deepEqual(game.errors, []);
   await context.close();
 });

@@ -324,7 +324,8 @@ test('the practice\'s sessions and the answers, stored beside the game\'s, in th
     await context.close();
   });
 
-const VIEW_FILES = /\/(records_view\.js|records\.css)$/;
+const VIEW_FILES =
+  /\/(records_view\.js|records\.css|record_items\.js|records_zip\.js|players_text\.js)$/;
 // What the page itself asks for, with no service worker to answer in between.
 const NO_WORKER = { serviceWorkers: 'block' };
 
@@ -349,7 +350,8 @@ test('the records view is asked for at the dialog\'s first opening, once', async
       (table) => getComputedStyle(table).borderCollapse), 'collapse');
     await page.keyboard.press('Escape');
   }
-  assert.deepEqual(asked.sort(), ['records.css', 'records_view.js']);
+  assert.deepEqual(asked.sort(), ['players_text.js', 'record_items.js', 'records.css',
+    'records_view.js', 'records_zip.js']);
   assert.deepEqual(game.errors, []);
   await context.close();
 });

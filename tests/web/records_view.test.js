@@ -304,6 +304,27 @@ test('the practice\'s sessions and the answers: which rows are theirs', () => {
   assert.deepEqual(counted.game, { asked: 1, right: 0 });
 });
 
+test('each answer keeps its question, its choice, its seconds, its day and its player', () => {
+  const { sessions, answerRows } = readFiles([
+    { text: [HEADER, row()].join('\r\n'), place: '', player: 'p2' },
+    { text: [ANSWERS_HEADER, answer(), answer({ mode: 'game', item: '12', domain: '', grade: '',
+      chosen: 'x', result: 'wrong', seconds: '10.0', answered_at: '2026-12-15T00:00:00' })]
+      .join('\r\n'), place: '', kind: 'answers', player: 'p2' },
+    { text: [ANSWERS_HEADER, answer({ seconds: '0.5' })].join('\r\n'), place: '',
+      kind: 'answers' },
+  ]);
+  assert.deepEqual(sessions.map((s) => s.player), ['p2']);
+  const day = (y, m, d) => Date.UTC(y, m - 1, d) / 86400000;
+  assert.deepEqual(answerRows, [
+    { mode: 'practice', domain: 'health', item: 'health-001', chosen: '약을 챙긴다, 먼저',
+      right: true, seconds: 4.2, day: day(2026, 12, 14), player: 'p2' },
+    { mode: 'game', domain: '', item: '12', chosen: 'x', right: false, seconds: 10,
+      day: day(2026, 12, 15), player: 'p2' },
+    { mode: 'practice', domain: 'health', item: 'health-001', chosen: '약을 챙긴다, 먼저',
+      right: true, seconds: 0.5, day: day(2026, 12, 14), player: '' },
+  ]);
+});
+
 test('a file\'s kind by its name', () => {
   for (const [name, kind] of [
     [`${GAME}_sessions.csv`, 'game'],
