@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <utility>
 
 namespace seulgi {
 
@@ -242,7 +243,10 @@ PlayerList::Added PlayerList::add(std::string_view name, int colour) {
     return {std::nullopt, NameProblem::full};
   }
   const int kept = colour >= 0 && colour < static_cast<int>(PLAYER_COLOURS.size()) ? colour : 0;
-  players_.push_back({"p" + std::to_string(next_++), *clean, kept});
+  // Built step by step: GCC 12 warns wrongly of overlapping copies in "p" + number.
+  std::string id = "p";
+  id += std::to_string(next_++);
+  players_.push_back({std::move(id), *clean, kept});
   return {players_.back(), std::nullopt};
 }
 
