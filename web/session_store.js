@@ -304,8 +304,9 @@
   const REMOVED_FOLDER = 'removed';
 
   // Where a file of the session folder is, by its path there: its name, its folder ('' for the
-  // folder itself) and the player it belongs to, the folder's own name for a player's folder ('' for
-  // the files kept before there were players, null for the removed players' and any deeper).
+  // folder itself) and the player it belongs to: a player's folder is named by the player's id;
+  // '' is for the files kept before there were players, null for the removed players' and any
+  // deeper.
   const placeOf = (path) => {
     const slash = path.lastIndexOf('/');
     const folder = slash < 0 ? '' : path.slice(0, slash);
@@ -346,6 +347,7 @@
       file.kept = joinBytes([file.kept, empty ? piece.header : EMPTY, piece.rows]);
       files.set(piece.file, file);
     }
+    // Object.assign, not a spread: emscripten's optimiser, which reads this file too, takes none.
     return { files: [...files.entries()].map(([path, file]) => Object.assign(file, placeOf(path))),
       stored };
   };
