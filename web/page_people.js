@@ -245,12 +245,46 @@
     }
   });
 
-  const open = () => {
+  // The players' text, which only this dialog and the records need, is asked for at the first
+  // opening of either (the service worker keeps it for a page opened offline); a failed load is
+  // tried again at the next opening.
+  let textLoading = null;
+  const loadText = () => {
+    if (window.SeulgiPlayers) {
+      return Promise.resolve();
+    }
+    if (textLoading === null) {
+      textLoading = new Promise((resolve, reject) => {
+        const script = Object.assign(document.createElement('script'), { src: 'players_text.js' });
+        script.addEventListener('load', resolve);
+        script.addEventListener('error', () => {
+          script.remove();
+          textLoading = null;
+          reject(new Error('players_text.js did not load'));
+        });
+        document.head.append(script);
+      });
+    }
+    return textLoading;
+  };
+
+  const open = async () => {
     if (dialog.open) {
       return;
     }
+    content.replaceChildren();
     dialog.showModal();
-    showList();
+    element('people-close').focus();
+    const loaded = await loadText().then(() => true, () => false);
+    if (!dialog.open) {
+      return;
+    }
+    if (loaded) {
+      showList();
+    } else {
+      content.replaceChildren(make('p', { className: 'people-problem',
+        textContent: '사람 목록을 불러오지 못했습니다. 페이지를 새로 고친 뒤 다시 열어 주세요.' }));
+    }
   };
   dialog.addEventListener('close', () => {
     content.replaceChildren();

@@ -36,7 +36,7 @@ const dialogButton = (page, name) =>
 
 async function openPeople(page) {
   await page.locator('#people-button').click();
-  await page.waitForFunction(() => document.getElementById('people-dialog').open);
+  await page.waitForSelector('#people-dialog #people-add');
 }
 
 // The players the dialog lists, as it shows them.
@@ -238,8 +238,9 @@ test('players are added, renamed and removed in the dialog; a removed player\'s 
 
   // Keys in the dialog are its own: the typed names and Enters started nothing; Esc closes it.
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !document.getElementById('people-dialog').open);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  // The dialog's close event, which gives the keys back to the game, comes a task later.
+  await page.waitForFunction(() => !document.getElementById('people-dialog').open &&
+    document.activeElement.id === 'canvas');
   const since = await page.evaluate((n) => window.__payloads.slice(n), payloadsBefore);
   assert.ok(since.every((text) => JSON.parse(text).menuVisible), 'the game stayed on its menu');
 
@@ -588,5 +589,24 @@ test('a player\'s row kept on leaving is put back in the player\'s folder once',
   const sessions = pythonRecords(rows);
   assert.deepEqual(sessions.slice(1).map((row) => row[1]), ['stopped']);
   assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the players\' text is asked for at the dialog\'s first opening; a failed load says so and ' +
+  'is tried again', async () => {
+  const context = await site.browser.newContext();
+  let refuse = true;
+  await context.route('**/players_text.js', (route) => (refuse ? route.abort() : route.continue()));
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  assert.equal(await page.evaluate(() => 'SeulgiPlayers' in window), false, 'none before');
+  await page.locator('#people-button').click();
+  assert.equal(await page.locator('#people-dialog .people-problem').textContent(),
+    '사람 목록을 불러오지 못했습니다. 페이지를 새로 고친 뒤 다시 열어 주세요.');
+  await dialogButton(page, '닫기').click();
+  refuse = false;
+  await openPeople(page);
+  await addPlayer(page, '김영희', null);
+  assert.deepEqual(await listed(page), [['김영희', '파랑']]);
   await context.close();
 });
