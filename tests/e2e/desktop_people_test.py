@@ -66,7 +66,28 @@ class DesktopPeopleTest(unittest.TestCase):
             time.sleep(0.05)
 
     def type(self, text):
-        play.run(["xdotool", "type", "--delay", "80", text], env=self.desktop.env)
+        """Types `text` a character at a time, each until the name field shows it. For a
+        character the keyboard lacks, xdotool maps a key for the press and takes it back after
+        its delay; a program that reads the press later (on a loaded machine) finds nothing on
+        that key, and the character is lost, never late. So each press is given a long delay,
+        and a character that changed nothing on the screen within a few seconds is typed again."""
+        for character in text:
+            for _ in range(3):
+                before = self.desktop.capture().frame.pixels()
+                play.run(["xdotool", "type", "--delay", "400", character], env=self.desktop.env)
+                if self.changed_from(before):
+                    break
+            else:
+                self.fail(f"{character!r} never reached the name field")
+
+    def changed_from(self, pixels, seconds=3):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.desktop.check_running("while a typed character was awaited")
+            if self.desktop.capture().frame.pixels() != pixels:
+                return True
+            time.sleep(0.02)
+        return False
 
     def add(self, tabs, name):
         """From the list: to "사람 추가" with `tabs` Tabs, the name typed, and Enter."""
