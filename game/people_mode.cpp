@@ -335,6 +335,7 @@ bool people_menu_pressed(ChoiceGame& game, Point pointer_pos) {
 
 void lay_out_people_screen(ChoiceGame& game) {
   PeopleScreen& people = game.people_screen;
+  people.fitted_sizes.clear();
   const DisplaySettings& display = game.display;
   if (game.state == GameState::PEOPLE) {
     const auto count = static_cast<int>(game.players.players().size());

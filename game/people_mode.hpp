@@ -35,6 +35,14 @@ struct PeopleScreen {
   // The folders that may hold a player's records: the session folder the game started with, and
   // the user's data folder it falls back to.
   std::vector<std::filesystem::path> record_folders;
+  // The size each text was fitted to its box at, found once per layout: trying every size is
+  // far dearer than drawing the frame.
+  struct FittedSize {
+    std::string text;
+    Rect rect;
+    int size = 0;
+  };
+  std::vector<FittedSize> fitted_sizes;
   PeopleLayout layout;
   PeopleAskLayout ask_layout;
   PeopleNameLayout name_layout;

@@ -118,7 +118,8 @@ void centred(Surface& screen, FontFace& font, std::string_view text, Color color
 }
 
 // `text` wrapped in the largest of `faces` whose lines fit `rect`, centred in it.
-void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color) {
+// The largest size at which `text` fits `rect` whole.
+int fitted_size(ChoiceGame& game, std::string_view text, Rect rect) {
   FaceFamily& faces = game.ui_renderer.text_faces;
   constexpr int line_gap = 8;
   int size = faces.largest_size();
@@ -133,7 +134,21 @@ void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color
       break;
     }
   }
-  draw_wrapped_text(game.screen, text, faces.at(size), color, rect, line_gap);
+  return size;
+}
+
+void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color) {
+  constexpr int line_gap = 8;
+  std::vector<PeopleScreen::FittedSize>& sizes = game.people_screen.fitted_sizes;
+  auto found = std::find_if(sizes.begin(), sizes.end(), [&](const PeopleScreen::FittedSize& f) {
+    return f.text == text && f.rect == rect;
+  });
+  if (found == sizes.end()) {
+    sizes.push_back({std::string(text), rect, fitted_size(game, text, rect)});
+    found = sizes.end() - 1;
+  }
+  draw_wrapped_text(game.screen, text, game.ui_renderer.text_faces.at(found->size), color, rect,
+                    line_gap);
 }
 
 void button(ChoiceGame& game, Rect rect, std::string_view label, Color fill) {
