@@ -524,7 +524,10 @@ TEST(PracticeBankLate, TheStartOrTheResumeWaitsForTheItems) {
     GameFixture fixture({.practice_length = 6, .question_bank = bank});
     ChoiceGame& game = *fixture.game;
     if (resuming) {
+      // One question answered and gone on from, so that a resume is told from a new start.
       fixture.press(Key::P);
+      fixture.press(Key::Space);
+      fixture.press(Key::Space);
       fixture.press(Key::Escape);
       ASSERT_TRUE(practice_can_resume(game));
       bank->arrived = QuestionBank::Items::coming;
@@ -540,7 +543,8 @@ TEST(PracticeBankLate, TheStartOrTheResumeWaitsForTheItems) {
     bank->arrived = QuestionBank::Items::here;
     fixture.frame();
     ASSERT_EQ(game.state, S::PRACTICE_QUESTION) << resuming;
-    EXPECT_EQ(view(fixture).progress, "6문제 중 1번째") << "where it stopped, or the first";
+    EXPECT_EQ(view(fixture).progress, resuming ? "6문제 중 2번째" : "6문제 중 1번째")
+        << "where it stopped, or the first";
 
     // Pressed again while they are away, then the game started instead: nothing waits any more.
     fixture.press(Key::Escape);
