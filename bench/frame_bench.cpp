@@ -143,6 +143,9 @@ void changed_frame(benchmark::State& bench_state, GameState game_state) {
   Setup setup;
   auto game = setup.game();
   prepare(*game, game_state);
+  // A screen's first frame opens the faces its texts are fitted in, once for the screen's life:
+  // warmed first, as the fill it is held against is.
+  game->frame_draw();
   for (auto _ : bench_state) {
     setup.media.window->repaint();
     game->frame_draw();
