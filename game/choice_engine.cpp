@@ -631,10 +631,10 @@ void ChoiceGame::_start_mode(StartMode mode) {
     case StartMode::practice_resume:
       // The player chosen may have no run of today: theirs starts afresh. A run of today that
       // waits for the bank's items goes on when they come, and one they cannot reach stays.
-      if (!practice_can_resume(*this)) {
-        start_practice(*this);
-      } else if (!resume_practice(*this) && !practice_screen.waiting &&
-                 practice_screen.unavailable.empty()) {
+      practice_screen.waiting.reset();
+      practice_screen.unavailable.clear();
+      if (!resume_practice(*this) && !practice_screen.waiting &&
+          practice_screen.unavailable.empty()) {
         start_practice(*this);
       }
       break;
