@@ -1,8 +1,9 @@
 'use strict';
 // What a first visit downloads, as `./play --web` serves the browser build (scripts/serve_web.py):
-// the encoded bytes (headers and bodies) of every response until the menu shows, and the gzipped
-// module (.js + .wasm) among them, each over several fresh visits with min, median and max.
-// The service worker's own caching, which follows, is reported beside them.
+// the encoded bytes (headers and bodies) of every response to a request made before the frame
+// that first shows the menu, and the gzipped module (.js + .wasm) among them, each over several
+// fresh visits with min, median and max. What follows (the service worker's caching, the rest of
+// the page's face) is reported beside them.
 //
 // Usage: node bench/web_download.js [--short]
 // Exits non-zero past a budget; --short (as ./test runs it) takes one visit and fails only past
@@ -20,30 +21,51 @@ const BUDGETS = [
 ];
 const MODULE = /\/seulgigotgan\.(js|wasm)$/;
 
+// Notes in window.__menuFrame the time of the frame that first shows the menu.
+function watchMenuFrame() {
+  document.addEventListener('DOMContentLoaded', () => {
+    const menu = document.getElementById('menu');
+    const seen = new MutationObserver(() => {
+      if (!menu.hidden) {
+        seen.disconnect();
+        requestAnimationFrame(() => {
+          window.__menuFrame = performance.timeOrigin + performance.now();
+        });
+      }
+    });
+    seen.observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  });
+}
+
 async function visit(browser, url) {
   const context = await browser.newContext();
-  const figures = { 'to the menu': 0, 'module (.js + .wasm)': 0, 'with the worker\'s caching': 0 };
-  let menuShown = false;
-  const counted = [];
+  await context.addInitScript(watchMenuFrame);
+  const finished = [];
   context.on('requestfinished', (request) => {
-    counted.push(request.sizes().then((sizes) => {
-      const bytes = sizes.responseHeadersSize + sizes.responseBodySize;
-      figures['with the worker\'s caching'] += bytes;
-      if (!menuShown && !request.serviceWorker()) {
-        figures['to the menu'] += bytes;
-        if (MODULE.test(request.url())) {
-          figures['module (.js + .wasm)'] += sizes.responseBodySize;
-        }
-      }
-    }));
+    finished.push(request.sizes().then((sizes) => ({ request, sizes })));
   });
   const game = await GamePage.open(context, url);
-  menuShown = true;
+  const menuFrame = await game.page.evaluate(async () => {
+    while (window.__menuFrame === undefined) {
+      await new Promise(requestAnimationFrame);
+    }
+    return window.__menuFrame;
+  });
   await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
     { timeout: 10000 });
-  await Promise.all(counted);
   if (game.errors.length > 0) {
     throw new Error(`the page reported errors: ${game.errors.join('; ')}`);
+  }
+  const figures = { 'to the menu': 0, 'module (.js + .wasm)': 0, 'with what follows': 0 };
+  for (const { request, sizes } of await Promise.all(finished)) {
+    const bytes = sizes.responseHeadersSize + sizes.responseBodySize;
+    figures['with what follows'] += bytes;
+    if (!request.serviceWorker() && request.timing().startTime < menuFrame) {
+      figures['to the menu'] += bytes;
+      if (MODULE.test(request.url())) {
+        figures['module (.js + .wasm)'] += sizes.responseBodySize;
+      }
+    }
   }
   await context.close();
   return figures;

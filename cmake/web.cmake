@@ -4,10 +4,10 @@
 # for playing offline. Every URL in it is relative, so any static server can serve the folder.
 
 set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
-# The host page: its markup and styles, and its scripts, one concern each (see index.html).
+# The host page: its markup and its scripts, one concern each (see index.html); its styles come
+# with its face, below.
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
-  ${CMAKE_SOURCE_DIR}/web/page.css
   ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
   ${CMAKE_SOURCE_DIR}/web/page_input.js
@@ -21,13 +21,17 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The page's face: Debian's Noto Sans CJK KR Bold, the desktop's face, cut to the characters of
-# the game's content and the page's files, so that the page makes no outside request and downloads
-# one small file.
+# the game's content and the page's files, so that the page makes no outside request, in two files:
+# the menu's characters, and the rest, fetched once the menu is up. The page's styles come with the
+# two faces' rules.
 file(GLOB SEULGI_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.js)
-set(SEULGI_WEB_FONT ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold.woff2)
+set(SEULGI_WEB_FONT
+  ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold-menu.woff2
+  ${SEULGI_WEB_DIST}/fonts/noto-sans-cjk-kr-bold-rest.woff2
+  ${SEULGI_WEB_DIST}/page.css)
 add_custom_command(OUTPUT ${SEULGI_WEB_FONT} ${SEULGI_WEB_DIST}/fonts/OFL.txt
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_FONT}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEULGI_WEB_DIST}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/game/assets/fonts/OFL.txt
           ${SEULGI_WEB_DIST}/fonts/OFL.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${CMAKE_SOURCE_DIR}/scripts/make_builtin_font.py
@@ -138,7 +142,7 @@ set(SEULGI_WEB_OFFLINE_FILES
   page_practice.js practice_bank.txt
   page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
-  fonts/noto-sans-cjk-kr-bold.woff2 fonts/OFL.txt
+  fonts/noto-sans-cjk-kr-bold-menu.woff2 fonts/noto-sans-cjk-kr-bold-rest.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png
   records_view.js records.css record_items.js records_zip.js players_text.js
   RESEARCH_BASIS.md RESEARCH_BASIS.html)

@@ -32,19 +32,9 @@ def game_characters():
     return characters
 
 
-def cut_face(usage, characters_of, options):
-    """Cuts Noto Sans CJK KR Bold into the file named on the command line, to the characters that
-    `characters_of()` gives, with the subsetter's `options` (their flavor is the file's). Returns
-    the exit status: 2 on a usage error, 1 when the content cannot be used."""
-    if len(sys.argv) != 2:
-        print(usage, file=sys.stderr)
-        return 2
-    output = pathlib.Path(sys.argv[1])
-    try:
-        characters = characters_of()
-    except make_content.ContentError as error:
-        print(error, file=sys.stderr)
-        return 1
+def cut(characters, options, output):
+    """Cuts Noto Sans CJK KR Bold into `output`, to `characters`, with the subsetter's `options`
+    (their flavor is the file's)."""
     options.name_IDs = NAME_IDS
     face = TTFont(SOURCE_FACE, fontNumber=KOREAN_FACE_INDEX, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
@@ -54,6 +44,21 @@ def cut_face(usage, characters_of, options):
     face.flavor = options.flavor
     face.save(output)
     print(f"{output.name}: {len(characters)} characters, {output.stat().st_size} bytes")
+
+
+def cut_face(usage, characters_of, options):
+    """Cuts the face into the file named on the command line, to the characters that
+    `characters_of()` gives, with the subsetter's `options`. Returns the exit status: 2 on a usage
+    error, 1 when the content cannot be used."""
+    if len(sys.argv) != 2:
+        print(usage, file=sys.stderr)
+        return 2
+    try:
+        characters = characters_of()
+    except make_content.ContentError as error:
+        print(error, file=sys.stderr)
+        return 1
+    cut(characters, options, pathlib.Path(sys.argv[1]))
     return 0
 
 

@@ -34,9 +34,22 @@
     }
   }, SLOW_LOAD_MS);
 
+  // The page's face comes in two files, the menu's characters and the rest: once the menu has
+  // been drawn, the rest is fetched, so that the next screen finds it.
+  const fetchFaces = () => requestAnimationFrame(() => setTimeout(() => {
+    for (const face of document.fonts) {
+      if (face.status === 'unloaded') {
+        face.load().catch(() => {});
+      }
+    }
+  }));
+
   window.SeulgiLoading = {
     // The game is up: its first state has arrived.
     hide: () => {
+      if (!loading.hidden) {
+        fetchFaces();
+      }
       loading.hidden = true;
     },
     fail,
