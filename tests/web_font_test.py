@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The page's face holds every character the page can show: its markup, the strings of its
 scripts, every text of the game's content (the guide, the situations and the question bank among
-them), digits and punctuation. The face is cut by scripts/make_web_font.py as the build cuts it, and read back with
-fontTools. Usage: web_font_test.py [unittest args]"""
+them), digits and punctuation. It comes in two files, the menu's and the rest's, each character in
+one; the page's styles name the menu's characters as its face's range, and the rest's file, only
+syllables, has no kerning or contextual form that a split run would lose. The faces and styles are made by scripts/make_web_font.py as the
+build makes them, and read back with fontTools. Usage: web_font_test.py [unittest args]"""
 
 import html.parser
 import json
@@ -68,14 +70,28 @@ def bank_texts():
     return texts
 
 
+FACE_RULE = re.compile(r"@font-face\s*\{([^}]*)\}")
+
+
+def unicode_range(text):
+    """The code points a CSS unicode-range names."""
+    points = set()
+    for part in text.split(","):
+        low, _, high = part.strip().removeprefix("U+").partition("-")
+        points.update(range(int(low, 16), int(high or low, 16) + 1))
+    return points
+
+
 class WebFontTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = pathlib.Path(tempfile.mkdtemp())
-        face = cls.folder / "face.woff2"
-        subprocess.run([str(ROOT / "scripts/make_web_font.py"), str(face)], check=True, capture_output=True)
-        cls.face = TTFont(face)
-        cls.characters = set(cls.face.getBestCmap())
+        subprocess.run([str(ROOT / "scripts/make_web_font.py"), str(cls.folder)], check=True,
+                       capture_output=True)
+        cls.menu = TTFont(cls.folder / "fonts/noto-sans-cjk-kr-bold-menu.woff2")
+        cls.rest = TTFont(cls.folder / "fonts/noto-sans-cjk-kr-bold-rest.woff2")
+        cls.styles = (cls.folder / "page.css").read_text(encoding="utf-8")
+        cls.characters = set(cls.menu.getBestCmap()) | set(cls.rest.getBestCmap())
 
     def assert_covered(self, where, texts):
         missing = sorted({c for text in texts for c in text if c.isprintable() and ord(c) not in self.characters})
@@ -104,11 +120,53 @@ class WebFontTest(unittest.TestCase):
         self.assertEqual(sorted(set(bank_texts()) - set(texts) - {""}), [],
                          "the question bank's texts among the content's")
 
-    def test_face_is_the_bold_korean_face_and_woff2(self):
-        names = self.face["name"]
-        self.assertEqual(self.face.flavor, "woff2")
-        self.assertEqual(names.getDebugName(4), "Noto Sans CJK KR Bold")
-        self.assertEqual(self.face["OS/2"].usWeightClass, 700)
+    def test_faces_are_the_bold_korean_face_and_woff2(self):
+        for face in (self.menu, self.rest):
+            self.assertEqual(face.flavor, "woff2")
+            self.assertEqual(face["name"].getDebugName(4), "Noto Sans CJK KR Bold")
+            self.assertEqual(face["OS/2"].usWeightClass, 700)
+            # One line box whichever file a character comes from.
+            self.assertEqual((face["hhea"].ascent, face["hhea"].descent, face["hhea"].lineGap),
+                             (self.menu["hhea"].ascent, self.menu["hhea"].descent,
+                              self.menu["hhea"].lineGap))
+
+    def test_each_character_in_one_file_and_the_menu_in_the_first(self):
+        menu, rest = set(self.menu.getBestCmap()), set(self.rest.getBestCmap())
+        self.assertEqual(menu & rest, set())
+        self.assertTrue(all(0xAC00 <= c <= 0xD7A3 for c in rest), "only syllables in the rest")
+        shown = {ord(c) for text in markup_texts() for c in text if c.isprintable()}
+        self.assertEqual(sorted(chr(c) for c in shown - menu), [], "the markup's characters")
+
+    def test_styles_give_the_menu_face_its_characters_and_the_rest_the_others(self):
+        rules = FACE_RULE.findall(self.styles)
+        self.assertEqual(len(rules), 2)
+        rest_rule, menu_rule = rules
+        self.assertIn("-rest.woff2", rest_rule)
+        self.assertNotIn("unicode-range", rest_rule)
+        self.assertIn("-menu.woff2", menu_rule)
+        for rule in rules:
+            self.assertIn("font-family: 'Noto Sans KR';", rule)
+            self.assertIn("font-weight: 700;", rule)
+        # The later rule is tried first: a character in its range is drawn from the menu's file.
+        named = unicode_range(re.search(r"unicode-range:([^;]*);", menu_rule).group(1))
+        self.assertEqual(named, set(self.menu.getBestCmap()))
+        self.assertTrue(self.styles.endswith((ROOT / "web/page.css").read_text(encoding="utf-8")))
+
+    def test_no_kerning_or_contextual_form_in_the_rest(self):
+        # A pair or context across the two files would be lost where the browser splits the run.
+        glyphs = set(self.rest.getBestCmap().values())
+        for table in ("GPOS", "GSUB"):
+            if table not in self.rest:
+                continue
+            for lookup in self.rest[table].table.LookupList.Lookup:
+                for sub in lookup.SubTable:
+                    sub = getattr(sub, "ExtSubTable", sub)
+                    covered = set(getattr(getattr(sub, "Coverage", None), "glyphs", []))
+                    for name in ("BacktrackCoverage", "InputCoverage", "LookAheadCoverage"):
+                        for coverage in getattr(sub, name, None) or []:
+                            covered.update(coverage.glyphs)
+                    with self.subTest(table=table, type=lookup.LookupType):
+                        self.assertEqual(sorted(covered & glyphs), [])
 
 
 if __name__ == "__main__":

@@ -72,3 +72,38 @@ test('the records view\'s scripts are asked for at the dialog\'s first opening, 
   assert.deepEqual(game.errors, []);
   await context.close();
 });
+
+test('the menu shows only characters of the face\'s first file; the rest follows unasked, once', async () => {
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const asked = [];
+  context.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  const outside = () => page.evaluate(() => {
+    const ranged = [...document.fonts].find((face) => face.unicodeRange !== 'U+0-10FFFF');
+    const points = new Set();
+    for (const part of ranged.unicodeRange.split(',')) {
+      const [low, high] = part.trim().slice(2).split('-').map((hex) => parseInt(hex, 16));
+      for (let point = low; point <= (high ?? low); point++) {
+        points.add(point);
+      }
+    }
+    const shown = document.body.innerText.replace(/\s/g, '');
+    return [...new Set(shown)].filter((c) => !points.has(c.codePointAt(0))).join('');
+  });
+  assert.equal(await outside(), '', 'on the menu');
+  await page.locator('#text-size-button').click();
+  await page.waitForFunction(() =>
+    document.getElementById('text-size-button').getAttribute('aria-pressed') === 'true');
+  assert.equal(await outside(), '', 'on the menu in large text');
+  await page.waitForFunction(() => {
+    const faces = [...document.fonts].filter((face) => face.family.includes('Noto Sans KR'));
+    return faces.length === 2 && faces.every((face) => face.status === 'loaded');
+  });
+  for (const file of ['menu', 'rest']) {
+    const name = `fonts/noto-sans-cjk-kr-bold-${file}.woff2`;
+    assert.equal(asked.filter((asked) => asked === name).length, 1, `${name}: ${asked}`);
+  }
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});

@@ -57,12 +57,15 @@ test('after one visit the game opens and plays with no network', async () => {
     const game = new GamePage(first.page);
     await game.next((p) => p.menuVisible);
     assert.ok(await game.page.locator('#start-button').isVisible());
-    // The page's own face, from the cache too.
-    assert.ok(await game.page.evaluate(async () => {
-      await document.fonts.ready;
-      return [...document.fonts].some((face) => face.family.includes('Noto Sans KR') &&
-        face.status === 'loaded');
-    }), 'the page face is loaded');
+    // The page's own face, both its files, from the cache too.
+    await game.page.waitForFunction(() => {
+      const faces = [...document.fonts].filter((face) => face.family.includes('Noto Sans KR'));
+      return faces.length === 2 && faces.every((face) => face.status === 'loaded') ||
+        faces.some((face) => face.status === 'error');
+    });
+    assert.deepEqual(await game.page.evaluate(() => [...document.fonts]
+      .filter((face) => face.family.includes('Noto Sans KR')).map((face) => face.status)),
+    ['loaded', 'loaded'], 'the page face is loaded');
 
     await game.page.keyboard.press('Space');
     const shown = await game.next((p) => p.hudVisible && p.toastText === '');

@@ -43,7 +43,9 @@ const FILES = [
   ['manifest.webmanifest', true, 'application/manifest+json; charset=utf-8'],
   ['RESEARCH_BASIS.md', true, 'text/markdown; charset=utf-8'],
   ['RESEARCH_BASIS.html', true, 'text/html; charset=utf-8'],
-  ['fonts/noto-sans-cjk-kr-bold.woff2', false, 'font/woff2'],
+  ['fonts/noto-sans-cjk-kr-bold-menu.woff2', false, 'font/woff2'],
+  ['fonts/noto-sans-cjk-kr-bold-rest.woff2', false, 'font/woff2'],
+  ['page.css', true, 'text/css; charset=utf-8'],
   ['icons/seulgigotgan-192.png', false, 'image/png'],
 ];
 
