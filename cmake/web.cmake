@@ -16,7 +16,6 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_practice.js
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
-  ${CMAKE_SOURCE_DIR}/web/page_people.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
   ${CMAKE_SOURCE_DIR}/web/page.js)
 
@@ -119,12 +118,13 @@ add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEAR
 
 # The content's script (the facts and texts the page and the records view read), the practice's
 # question bank, which the module fetches when a practice starts, the records view for the page's
-# dialog with the questions and the players' list it names, and the note on what the game trains,
-# which the guide dialog links.
+# dialog with the questions and the players' list it names, the players' dialog, and the note on
+# what the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
   ${SEULGI_BANK_FILE}
   ${SEULGI_ITEMS_SCRIPT}
+  ${CMAKE_SOURCE_DIR}/web/page_people.js
   ${CMAKE_SOURCE_DIR}/web/players_text.js
   ${CMAKE_SOURCE_DIR}/web/records_zip.js
   ${CMAKE_SOURCE_DIR}/web/records_view.js

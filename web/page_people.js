@@ -296,8 +296,8 @@
       event.stopPropagation();
     });
   }
-  element('people-button').addEventListener('click', open);
   element('people-close').addEventListener('click', () => dialog.close());
 
-  window.SeulgiPeople = { isOpen: () => dialog.open };
+  // page.js loads this script at the button's first press, and opens the dialog through it.
+  window.SeulgiPeople = { open };
 })();

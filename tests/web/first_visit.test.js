@@ -1,7 +1,8 @@
 'use strict';
 // A first visit asks for the module's script and its .wasm as soon as the page's HTML is read, not
 // one after the other behind the page's scripts, and fetches each once: the page's preloads are
-// the requests the module uses. The records view's script waits for the dialog's first opening.
+// the requests the module uses. The records view's scripts and the players' dialog's wait for their
+// dialogs' first openings; the face's second file, for the menu to be drawn.
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
@@ -104,6 +105,24 @@ test('the menu shows only characters of the face\'s first file; the rest follows
     const name = `fonts/noto-sans-cjk-kr-bold-${file}.woff2`;
     assert.equal(asked.filter((asked) => asked === name).length, 1, `${name}: ${asked}`);
   }
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the players\' dialog\'s script is asked for at its first opening, once, and opens it', async () => {
+  const context = await site.browser.newContext({ serviceWorkers: 'block' });
+  const asked = [];
+  context.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  assert.ok(!asked.includes('page_people.js'), `asked for before the menu: ${asked}`);
+  for (let opening = 0; opening < 2; opening++) {
+    await page.locator('#people-button').click();
+    await page.waitForSelector('#people-dialog #people-add');
+    await page.locator('#people-close').click();
+    await page.waitForFunction(() => !document.getElementById('people-dialog').open);
+  }
+  assert.equal(asked.filter((name) => name === 'page_people.js').length, 1, `${asked}`);
   assert.deepEqual(game.errors, []);
   await context.close();
 });
