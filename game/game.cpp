@@ -22,6 +22,7 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
       .players = std::move(setup.players),
       .player_records = std::move(setup.player_records),
       .question_bank = std::move(setup.question_bank),
+      .people = std::move(setup.people),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

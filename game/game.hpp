@@ -43,6 +43,7 @@ struct GameSetup {
   std::shared_ptr<PlayerStore> players;
   PlayerRecordsFor player_records;
   std::shared_ptr<QuestionBank> question_bank;  // null: this build's own
+  std::shared_ptr<PeopleManager> people;        // the desktop's "사람 관리"; null: none
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);
