@@ -54,6 +54,7 @@ struct Setup {
         .logger = {.log_dir = std::filesystem::temp_directory_path() / "seulgigotgan_bench_logs"},
         .seed = 1,
         .people = make_people_manager(),
+        .screens = paint_screens,
     });
   }
 

@@ -85,6 +85,9 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       people_(std::move(environment.people)),
       keep_text_size_(std::move(environment.keep_text_size)),
       keep_practice_length_(std::move(environment.keep_practice_length)) {
+  if (environment.screens) {
+    ui_renderer.replace_screens(environment.screens(ui_renderer));
+  }
   people_screen.record_folders = {no_player_records_.logger.log_dir,
                                   no_player_records_.logger.fallback_dir};
   _read_players();

@@ -64,6 +64,9 @@ struct GameEnvironment {
   std::shared_ptr<QuestionBank> question_bank;
   // The desktop's "사람 관리"; null: none (the browser's page has a dialog of its own).
   std::shared_ptr<PeopleManager> people;
+  // The screens' sink for the game's renderer: the desktop's painting (paint_screens); null:
+  // none until the browser overlay puts its recorder in place.
+  std::function<std::unique_ptr<ScreenSink>(UIRenderer&)> screens;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).

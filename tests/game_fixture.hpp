@@ -115,6 +115,7 @@ class GameFixture {
         .player_records = std::move(player_records),
         .question_bank = setup.question_bank,
         .people = make_people_manager(),
+        .screens = paint_screens,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

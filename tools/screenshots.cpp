@@ -28,7 +28,8 @@ class Shooter {
                          .media = &media_,
                          .logger = {.log_dir = log_dir},
                          .seed = 2024,
-                         .people = make_people_manager()})),
+                         .people = make_people_manager(),
+                         .screens = paint_screens})),
         out_dir_(out_dir / (std::to_string(size.width) + "x" + std::to_string(size.height))) {
     std::filesystem::create_directories(out_dir_);
   }

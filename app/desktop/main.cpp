@@ -75,6 +75,7 @@ int main() {
             log_dir.empty() ? nullptr : std::make_shared<PlayersFile>(log_dir / "players.txt"),
         .player_records = player_records,
         .people = make_people_manager(),
+        .screens = paint_screens,
     });
   };
   return run_desktop_game(media, build, std::cerr);

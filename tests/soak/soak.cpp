@@ -39,6 +39,7 @@ class Soak {
             .logger = {.log_dir = log_dir},
             .seed = 50,
             .people = make_people_manager(),
+            .screens = paint_screens,
         })) {}
 
   // One whole game of 20 levels; the answers are right or wrong by a fixed pattern.
