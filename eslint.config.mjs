@@ -105,6 +105,11 @@ export default [
     },
   },
   {
+    // Build steps that run in node.
+    files: ['scripts/**/*.js'],
+    languageOptions: { sourceType: 'commonjs', globals: globals.node },
+  },
+  {
     files: ['eslint.config.mjs'],
     languageOptions: { globals: globals.node },
   },

@@ -1,10 +1,24 @@
 #include "record_text.hpp"
 
-#include <cstdio>
+#include <string>
 
 namespace seulgi {
 
 namespace {
+
+// `value` in at least `width` characters, zeros after its sign, as printf's %0*d writes it:
+// without printf, whose floating-point half would go into the browser's module too.
+void _append_padded(std::string& out, long long value, int width) {
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  if (value < 0) {
+    out.push_back('-');
+    --width;
+  }
+  if (static_cast<int>(digits.size()) < width) {
+    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  out += digits;
+}
 
 // The number the `count` digits at `text[at]` spell; absent if any is not a digit.
 std::optional<int> _digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -40,11 +54,18 @@ std::string timestamp_text(LocalTime time) {
   const local_days day = floor<days>(time);
   const year_month_day date{day};
   const hh_mm_ss clock{floor<seconds>(time - day)};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
+  std::string text;
+  _append_padded(text, static_cast<int>(date.year()), 4);
+  text.push_back('-');
+  _append_padded(text, static_cast<unsigned>(date.month()), 2);
+  text.push_back('-');
+  _append_padded(text, static_cast<unsigned>(date.day()), 2);
+  text.push_back('T');
+  _append_padded(text, clock.hours().count(), 2);
+  text.push_back(':');
+  _append_padded(text, clock.minutes().count(), 2);
+  text.push_back(':');
+  _append_padded(text, clock.seconds().count(), 2);
   return text;
 }
 

@@ -26,6 +26,7 @@
 #include "bench/bench_media.hpp"
 #include "bench/budget.hpp"
 #include "game/game.hpp"
+#include "game/people_mode.hpp"
 
 namespace seulgi {
 
@@ -52,6 +53,8 @@ struct Setup {
         .media = &media,
         .logger = {.log_dir = std::filesystem::temp_directory_path() / "seulgigotgan_bench_logs"},
         .seed = 1,
+        .people = make_people_manager(),
+        .screens = paint_screens,
     });
   }
 

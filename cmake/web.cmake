@@ -76,13 +76,15 @@ set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 
+find_program(SEULGI_NODE node REQUIRED)
+set(SEULGI_MINIFIER ${CMAKE_SOURCE_DIR}/scripts/minify_module.js)
 function(seulgi_web_program target)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME seulgigotgan
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SEULGI_WEB_DIST}
     # Editing the page relinks, which copies it again; editing the JavaScript relinks the module.
-    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_WEB_PRE_JS}"
+    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_WEB_PRE_JS};${SEULGI_MINIFIER}"
     # emcc's JavaScript optimiser needs Debian's node modules, whoever runs the build.
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -102,7 +104,10 @@ function(seulgi_web_program target)
   foreach(library ${SEULGI_WEB_JS_LIBRARIES})
     target_link_options(${target} PRIVATE "SHELL:--js-library ${library}")
   endforeach()
+  # The script's local names shortened as the linker leaves it (scripts/minify_module.js).
   add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${SEULGI_NODE}
+            ${SEULGI_MINIFIER} $<TARGET_FILE:${target}>
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
     VERBATIM)
 endfunction()

@@ -82,8 +82,12 @@ ChoiceGame::ChoiceGame(const GameSettings& game_settings, GameEnvironment enviro
       no_player_records_{std::move(environment.logger), std::move(environment.practice_store)},
       player_store_(environment.player_records ? std::move(environment.players) : nullptr),
       player_records_(std::move(environment.player_records)),
+      people_(std::move(environment.people)),
       keep_text_size_(std::move(environment.keep_text_size)),
       keep_practice_length_(std::move(environment.keep_practice_length)) {
+  if (environment.screens) {
+    ui_renderer.replace_screens(environment.screens(ui_renderer));
+  }
   people_screen.record_folders = {no_player_records_.logger.log_dir,
                                   no_player_records_.logger.fallback_dir};
   _read_players();
@@ -167,7 +171,7 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
     if (key_down->repeat) {
       return true;
     }
-    if (player_pick_key(*this, key_down->key) || people_key(*this, key_down->key) ||
+    if (player_pick_key(*this, key_down->key) || (people_ && people_->key(*this, key_down->key)) ||
         practice_key(*this, key_down->key)) {
       return true;
     }
@@ -229,7 +233,9 @@ bool ChoiceGame::handle_event(const InputEvent& event) {
   }
   if (std::holds_alternative<TextInputEvent>(event) ||
       std::holds_alternative<TextEditingEvent>(event)) {
-    people_text(*this, event);
+    if (people_) {
+      people_->text(*this, event);
+    }
     return true;
   }
   std::optional<PressEvent> press;
@@ -266,8 +272,9 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       if (!platform.IS_WEB_PLATFORM &&
           _text_size_button_rect().contains(pointer_pos.x, pointer_pos.y)) {
         set_text_size(text_size == TextSize::LARGE ? TextSize::NORMAL : TextSize::LARGE);
-      } else if (platform.IS_WEB_PLATFORM || (!practice_menu_pressed(*this, pointer_pos) &&
-                                              !people_menu_pressed(*this, pointer_pos))) {
+      } else if (platform.IS_WEB_PLATFORM ||
+                 (!practice_menu_pressed(*this, pointer_pos) &&
+                  !(people_ && people_->menu_pressed(*this, pointer_pos)))) {
         request_start(StartMode::game);
       }
       break;
@@ -299,7 +306,9 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
       break;
     case GameState::PEOPLE:
     case GameState::PEOPLE_NAME:
-      people_pressed(*this, pointer_pos);
+      if (people_) {
+        people_->pressed(*this, pointer_pos);
+      }
       break;
   }
 }
@@ -367,7 +376,9 @@ void ChoiceGame::_apply_display() {
   }
   lay_out_practice_screen(*this);
   lay_out_player_pick_screen(*this);
-  lay_out_people_screen(*this);
+  if (people_) {
+    people_->lay_out(*this);
+  }
 }
 
 void ChoiceGame::set_text_size(TextSize size) {
@@ -701,7 +712,9 @@ void ChoiceGame::draw() {
       if (!platform.IS_WEB_PLATFORM) {
         _draw_text_size_button();
         draw_practice_menu(*this);
-        draw_people_menu_button(*this);
+        if (people_) {
+          people_->draw_menu_button(*this);
+        }
       }
       break;
     case GameState::PLAYING:
@@ -732,7 +745,9 @@ void ChoiceGame::draw() {
       break;
     case GameState::PEOPLE:
     case GameState::PEOPLE_NAME:
-      draw_people(*this);
+      if (people_) {
+        people_->draw(*this);
+      }
       break;
   }
   if (!records_notice.empty()) {

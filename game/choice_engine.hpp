@@ -16,6 +16,7 @@
 #include "game/levels.hpp"
 #include "game/media.hpp"
 #include "game/overlay_capture.hpp"
+#include "game/people_manager.hpp"
 #include "game/people_mode.hpp"
 #include "game/platform_utils.hpp"
 #include "game/player_pick.hpp"
@@ -61,6 +62,11 @@ struct GameEnvironment {
   PlayerRecordsFor player_records;
   // The practice's questions; null: this build's own (game/question_bank.hpp).
   std::shared_ptr<QuestionBank> question_bank;
+  // The desktop's "사람 관리"; null: none (the browser's page has a dialog of its own).
+  std::shared_ptr<PeopleManager> people;
+  // The screens' sink for the game's renderer: the desktop's painting (paint_screens); null:
+  // none until the browser overlay puts its recorder in place.
+  std::function<std::unique_ptr<ScreenSink>(UIRenderer&)> screens;
 };
 
 // Hooks around the game's own per-frame work, set once at start-up (the browser overlay).
@@ -223,6 +229,7 @@ class ChoiceGame {
   PlayerRecords no_player_records_;
   std::shared_ptr<PlayerStore> player_store_;
   PlayerRecordsFor player_records_;
+  std::shared_ptr<PeopleManager> people_;
   std::string player_id_;
   std::unique_ptr<Records> records_;
 

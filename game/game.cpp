@@ -22,6 +22,8 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
       .players = std::move(setup.players),
       .player_records = std::move(setup.player_records),
       .question_bank = std::move(setup.question_bank),
+      .people = std::move(setup.people),
+      .screens = std::move(setup.screens),
   };
   if (setup.seed) {
     environment.seed = *setup.seed;

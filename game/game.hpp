@@ -43,6 +43,9 @@ struct GameSetup {
   std::shared_ptr<PlayerStore> players;
   PlayerRecordsFor player_records;
   std::shared_ptr<QuestionBank> question_bank;  // null: this build's own
+  std::shared_ptr<PeopleManager> people;        // the desktop's "사람 관리"; null: none
+  // The desktop's painting of the screens (paint_screens); null: the browser overlay's recorder.
+  std::function<std::unique_ptr<ScreenSink>(UIRenderer&)> screens;
 };
 
 std::unique_ptr<Game> make_game(GameSetup setup);

@@ -1,12 +1,17 @@
 #include "game/overlay_capture.hpp"
 
-#include <cstdio>
+#include <string_view>
 
 namespace seulgi {
 
 std::string _css_color(Color value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", value.r, value.g, value.b);
+  // By hand: printf would bring its floating-point half into the browser's module.
+  constexpr std::string_view DIGITS = "0123456789abcdef";
+  std::string text = "#";
+  for (const std::uint8_t part : {value.r, value.g, value.b}) {
+    text.push_back(DIGITS[part >> 4]);
+    text.push_back(DIGITS[part & 0xF]);
+  }
   return text;
 }
 

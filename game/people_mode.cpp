@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "game/choice_engine.hpp"
+#include "game/people_screens.hpp"
 #include "game/player_folders.hpp"
 
 namespace seulgi {
@@ -353,6 +354,27 @@ void lay_out_people_screen(ChoiceGame& game) {
     // Said again after a resize, so that the input method's window stays beside the field.
     game.media.start_text_input(people.name_layout.field);
   }
+}
+
+namespace {
+
+class DesktopPeople : public PeopleManager {
+ public:
+  bool key(ChoiceGame& game, Key key) override { return people_key(game, key); }
+  void text(ChoiceGame& game, const InputEvent& event) override { people_text(game, event); }
+  void pressed(ChoiceGame& game, Point pointer_pos) override { people_pressed(game, pointer_pos); }
+  bool menu_pressed(ChoiceGame& game, Point pointer_pos) override {
+    return people_menu_pressed(game, pointer_pos);
+  }
+  void lay_out(ChoiceGame& game) override { lay_out_people_screen(game); }
+  void draw_menu_button(ChoiceGame& game) override { draw_people_menu_button(game); }
+  void draw(ChoiceGame& game) override { draw_people(game); }
+};
+
+}  // namespace
+
+std::shared_ptr<PeopleManager> make_people_manager() {
+  return std::make_shared<DesktopPeople>();
 }
 
 }  // namespace seulgi

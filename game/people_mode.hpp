@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/name_field.hpp"
+#include "game/people_manager.hpp"
 #include "game/people_screens.hpp"
 #include "input_event.hpp"
 #include "surface.hpp"
@@ -16,7 +18,7 @@ class ChoiceGame;
 // "사람 관리" on the desktop: a carer adds, renames and removes the players of this device. The
 // list is the game's `players`, kept through the game's player store after each change; what the
 // screens show is the game's `people_screen`. The browser has a dialog of its own for this, so
-// none of it is reached there.
+// its build leaves all of it out (game/people_manager.hpp).
 
 // What the list screen is asking about its player `subject`.
 enum class PeopleAsking { nothing, remove, remove_again };
@@ -82,5 +84,8 @@ void people_pressed(ChoiceGame& game, Point pointer_pos);
 bool people_menu_pressed(ChoiceGame& game, Point pointer_pos);
 // Lays the people screens out again for the display the game now has.
 void lay_out_people_screen(ChoiceGame& game);
+
+// The engine's way to the functions above and to the screens' drawing, for the desktop's game.
+std::shared_ptr<PeopleManager> make_people_manager();
 
 }  // namespace seulgi

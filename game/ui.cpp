@@ -265,4 +265,34 @@ UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFa
   return guide;
 }
 
+class PaintedScreens final : public ScreenSink {
+ public:
+  explicit PaintedScreens(UIRenderer& renderer) : renderer_(renderer) {}
+
+  void draw_menu() override { renderer_.draw_menu(); }
+  void draw_top_bar(const std::vector<std::string>& left_lines,
+                    const std::optional<std::string>& center_line,
+                    const std::optional<std::vector<std::string>>& right_lines) override {
+    renderer_.draw_top_bar(left_lines, center_line, right_lines);
+  }
+  void draw_feedback(const std::string& text, Color color) override {
+    renderer_.draw_feedback(text, color);
+  }
+  void draw_level_complete(const std::vector<std::string>& summary_lines,
+                           bool is_last_level) override {
+    renderer_.draw_level_complete(summary_lines, is_last_level);
+  }
+  void draw_game_complete(const std::vector<std::string>& summary_lines) override {
+    renderer_.draw_game_complete(summary_lines);
+  }
+  void draw_license(int scroll_offset) override { renderer_.draw_license(scroll_offset); }
+
+ private:
+  UIRenderer& renderer_;
+};
+
+std::unique_ptr<ScreenSink> paint_screens(UIRenderer& renderer) {
+  return std::make_unique<PaintedScreens>(renderer);
+}
+
 }  // namespace seulgi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +23,7 @@ namespace seulgi {
 using FontLoader = std::function<std::unique_ptr<FontFace>(int size)>;
 
 // The screens' painter, and the faces the play screen borrows.
-class UIRenderer final : public ScreenSink {
+class UIRenderer {
  public:
   // Loads the large, medium and small faces, in that order.
   UIRenderer(Surface& screen, const LanguageManager& lang, const DisplaySettings& display,
@@ -31,9 +32,13 @@ class UIRenderer final : public ScreenSink {
   // Takes the faces and the positions of a screen of another size.
   void set_display(const DisplaySettings& display);
 
-  // Where the game's screens go: this renderer's painting, or the sink put in its place.
-  ScreenSink& screens() { return sink_ ? *sink_ : *this; }
-  // Sends the screens to `sink` from now on instead of painting them (the browser overlay's
+  // Where the game's screens go: this renderer's painting (paint_screens), or the sink put in its
+  // place. Nothing draws before one is in place.
+  ScreenSink& screens() {
+    assert(sink_ != nullptr);
+    return *sink_;
+  }
+  // Sends the screens to `sink` from now on (the desktop's painting, or the browser overlay's
   // recorder, put in place once at start-up).
   void replace_screens(std::unique_ptr<ScreenSink> sink) { sink_ = std::move(sink); }
   // A short line at the head of the screen about where the records go.
@@ -54,16 +59,17 @@ class UIRenderer final : public ScreenSink {
   FaceFamily text_faces;
 
  private:
-  // The painting, reached only through `screens()`, so that a sink in its place takes every call.
-  void draw_menu() override;
+  // The painting, reached only through the sink of `paint_screens`, so that a sink in its place
+  // takes every call.
+  friend class PaintedScreens;
+  void draw_menu();
   void draw_top_bar(const std::vector<std::string>& left_lines,
                     const std::optional<std::string>& center_line,
-                    const std::optional<std::vector<std::string>>& right_lines) override;
-  void draw_feedback(const std::string& text, Color color) override;
-  void draw_level_complete(const std::vector<std::string>& summary_lines,
-                           bool is_last_level) override;
-  void draw_game_complete(const std::vector<std::string>& summary_lines) override;
-  void draw_license(int scroll_offset) override;
+                    const std::optional<std::vector<std::string>>& right_lines);
+  void draw_feedback(const std::string& text, Color color);
+  void draw_level_complete(const std::vector<std::string>& summary_lines, bool is_last_level);
+  void draw_game_complete(const std::vector<std::string>& summary_lines);
+  void draw_license(int scroll_offset);
 
   // The two summary screens differ only in these values.
   struct SummaryLayout {
@@ -99,5 +105,10 @@ class UIRenderer final : public ScreenSink {
   std::optional<GuideSetting> guide_;
   std::unique_ptr<ScreenSink> sink_;
 };
+
+// The sink that has `renderer` paint the six screens: the desktop's. The browser build puts the
+// overlay's recorder in place instead and never makes one, so none of the painting goes into its
+// module.
+std::unique_ptr<ScreenSink> paint_screens(UIRenderer& renderer);
 
 }  // namespace seulgi

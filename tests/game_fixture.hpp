@@ -13,6 +13,7 @@
 
 #include "game/game.hpp"
 #include "game/host_page.hpp"
+#include "game/people_mode.hpp"
 #include "game/practice_file.hpp"
 #include "tests/fake_media.hpp"
 #include "web/web_dom_overlay.hpp"
@@ -113,6 +114,8 @@ class GameFixture {
         .players = setup.players,
         .player_records = std::move(player_records),
         .question_bank = setup.question_bank,
+        .people = make_people_manager(),
+        .screens = paint_screens,
     });
     if (setup.overlay) {
       installed = &apply_web_dom_overlay(*game, "tollen_50");

@@ -102,6 +102,11 @@ TEST(JsonDumps, WritesNumbersInShortestRoundTripForm) {
       {1e16, "1e+16"},
       {1.5e300, "1.5e+300"},
       {5e-324, "5e-324"},
+      // Where the nearest decimal of a length is not the one that reads back: 1e23 lies nearly
+      // halfway between two doubles, and the gap below a power of two is half the gap above.
+      {1e23, "1e+23"},
+      {0x1p60, "1.152921504606847e+18"},
+      {0x1p-1022, "2.2250738585072014e-308"},
       {std::nan(""), "null"},
       {-std::numeric_limits<double>::infinity(), "null"},
   };

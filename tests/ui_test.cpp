@@ -74,6 +74,7 @@ class Screens : public testing::Test {
           }
           return std::make_unique<BlockFace>(metrics, &log_);
         });
+    ui_->replace_screens(paint_screens(*ui_));
     return *ui_;
   }
 
@@ -436,8 +437,8 @@ TEST_F(Screens, EachScreenOperationCanBeReplacedAlone) {
     // Only what reaches the faces matters here; drawing clips to the small surface.
     UIRenderer& ui = build(FULL, ScreenSize{64, 64});
     std::vector<std::string> calls;
-    ScreenSink& painter = ui.screens();
-    ui.replace_screens(std::make_unique<OneRecorded>(painter, replaced.name, calls));
+    const std::unique_ptr<ScreenSink> painter = paint_screens(ui);
+    ui.replace_screens(std::make_unique<OneRecorded>(*painter, replaced.name, calls));
     ScreenSink& screens = ui.screens();
     screens.draw_menu();
     screens.draw_top_bar({"L-marker"}, std::string("C-marker"));

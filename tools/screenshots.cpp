@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/people_mode.hpp"
 #include "platform/sdl/media_sdl.hpp"
 #include "tools/png_file.hpp"
 
@@ -26,7 +27,9 @@ class Shooter {
                          .screen = size,
                          .media = &media_,
                          .logger = {.log_dir = log_dir},
-                         .seed = 2024})),
+                         .seed = 2024,
+                         .people = make_people_manager(),
+                         .screens = paint_screens})),
         out_dir_(out_dir / (std::to_string(size.width) + "x" + std::to_string(size.height))) {
     std::filesystem::create_directories(out_dir_);
   }

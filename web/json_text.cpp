@@ -1,9 +1,11 @@
 #include "web/json_text.hpp"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace seulgi {
@@ -16,81 +18,171 @@ struct ShortestDigits {
   int exponent = 0;
 };
 
-// The digits of `number` correctly rounded to `precision` significant digits.
-ShortestDigits _rounded_digits(double number, int precision) {
-  std::array<char, 40> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%.*e", precision - 1, number);
-  const std::string_view text(buffer.data());
-  const std::size_t e = text.find('e');
-  ShortestDigits result;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') {
-      result.digits.push_back(c);
+// A whole number of any size, in 32-bit limbs from the lowest: the exact arithmetic that finds
+// a double's shortest digits. (std::to_chars would do this, but the browser build's library has
+// no floating-point form, and printf's would bring long-double arithmetic into the module.)
+class Natural {
+ public:
+  explicit Natural(std::uint64_t value) {
+    limbs_ = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+    _trim();
+  }
+
+  Natural& operator*=(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      carry += std::uint64_t{limb} * factor;
+      limb = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    if (carry != 0) {
+      limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    _trim();
+    return *this;
+  }
+  Natural& operator<<=(int bits) {
+    for (; bits >= 32; bits -= 32) {
+      limbs_.insert(limbs_.begin(), 0);
+    }
+    if (bits > 0) {
+      std::uint32_t carry = 0;
+      for (std::uint32_t& limb : limbs_) {
+        const std::uint32_t next = limb >> (32 - bits);
+        limb = (limb << bits) | carry;
+        carry = next;
+      }
+      if (carry != 0) {
+        limbs_.push_back(carry);
+      }
+    }
+    _trim();
+    return *this;
+  }
+  Natural& operator+=(const Natural& other) {
+    limbs_.resize(std::max(limbs_.size(), other.limbs_.size()) + 1, 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      carry += std::uint64_t{limbs_[i]} + (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      limbs_[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    _trim();
+    return *this;
+  }
+  // Only for `other` not above this number.
+  Natural& operator-=(const Natural& other) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      borrow += std::int64_t{limbs_[i]} - (i < other.limbs_.size() ? other.limbs_[i] : 0);
+      limbs_[i] = static_cast<std::uint32_t>(borrow);
+      borrow = borrow < 0 ? -1 : 0;
+    }
+    _trim();
+    return *this;
+  }
+  friend int compare(const Natural& a, const Natural& b) {
+    if (a.limbs_.size() != b.limbs_.size()) {
+      return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+    }
+    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+      if (a.limbs_[i] != b.limbs_[i]) {
+        return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+      }
+    }
+    return 0;
+  }
+  friend Natural operator+(Natural a, const Natural& b) { return a += b; }
+
+ private:
+  void _trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) {
+      limbs_.pop_back();
     }
   }
-  result.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  return result;
-}
-
-double _value_of(const ShortestDigits& d) {
-  const std::string text =
-      d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
-  return std::strtod(text.c_str(), nullptr);
-}
-
-// The decimal one unit in the last digit above (+1) or below (-1).
-ShortestDigits _step(ShortestDigits d, int direction) {
-  std::string& digits = d.digits;
-  std::size_t i = digits.size();
-  if (direction > 0) {
-    while (i > 0 && digits[i - 1] == '9') {
-      digits[--i] = '0';
-    }
-    if (i == 0) {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++d.exponent;
-    } else {
-      ++digits[i - 1];
-    }
-  } else {
-    while (i > 0 && digits[i - 1] == '0') {
-      digits[--i] = '9';
-    }
-    --digits[i - 1];
-    if (digits.size() > 1 && digits.front() == '0') {
-      digits.erase(digits.begin());
-      --d.exponent;
-    }
-  }
-  return d;
-}
+  std::vector<std::uint32_t> limbs_;
+};
 
 // The shortest digits that read back as `number` (finite, above 0), the nearer one when two of
-// that length do. The nearest decimal of a length can miss where the gap to the next double below
-// is half the gap above (at powers of two); then its neighbour on the other side is tried too.
-// (std::to_chars would do this, but the browser build's library has no floating-point form.)
+// that length do, and the even one when both are as near. The number is r / s; the doubles next
+// to it are half a gap away each side, m_minus / s below and m_plus / s above, and a decimal on
+// such a boundary reads back as the number when its mantissa is even.
 ShortestDigits _shortest_digits(double number) {
   if (number == 0) {
     return ShortestDigits{"0", 0};
   }
-  ShortestDigits found = _rounded_digits(number, 17);
-  for (int precision = 1; precision < 17; ++precision) {
-    const ShortestDigits nearest = _rounded_digits(number, precision);
-    if (_value_of(nearest) == number) {
-      found = nearest;
-      break;
-    }
-    const ShortestDigits other = _step(nearest, _value_of(nearest) > number ? -1 : 1);
-    if (_value_of(other) == number) {
-      found = other;
-      break;
-    }
+  std::uint64_t bits = 0;  // std::bit_cast, which the browser build's library lacks
+  std::memcpy(&bits, &number, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int exponent = (biased == 0 ? 1 : biased) - 1075;
+  // The gap below is half the gap above at a power of two (but for the smallest normal).
+  const bool narrow_below = fraction == 0 && biased > 1;
+  const bool even = mantissa % 2 == 0;
+  Natural r(mantissa);
+  Natural s(1);
+  Natural m_plus(1);
+  Natural m_minus(1);
+  r <<= narrow_below ? 2 : 1;
+  s <<= narrow_below ? 2 : 1;
+  if (narrow_below) {
+    m_plus <<= 1;
   }
-  while (found.digits.size() > 1 && found.digits.back() == '0') {
-    found.digits.pop_back();
+  if (exponent >= 0) {
+    r <<= exponent;
+    m_plus <<= exponent;
+    m_minus <<= exponent;
+  } else {
+    s <<= -exponent;
   }
-  return found;
+  // Scaled by a power of ten so that the number is below 1 and at least 1/10 (its boundary
+  // counted in where it reads back): d1 d2 ... are then the digits of r / s times 10, 100, ...
+  // First from the binary exponent, which never overestimates and is at most one short.
+  const int top_bit = exponent + static_cast<int>(std::bit_width(mantissa)) - 1;
+  int scale = static_cast<int>(std::ceil(top_bit * 0.30102999566398114 - 1e-10));
+  for (int i = 0; i < scale; ++i) {
+    s *= 10;
+  }
+  for (int i = 0; i > scale; --i) {
+    r *= 10;
+    m_plus *= 10;
+    m_minus *= 10;
+  }
+  const auto reaches = [even](const Natural& sum, const Natural& limit) {
+    const int order = compare(sum, limit);
+    return even ? order >= 0 : order > 0;
+  };
+  while (reaches(r + m_plus, s)) {
+    s *= 10;
+    ++scale;
+  }
+  ShortestDigits result;
+  result.exponent = scale - 1;
+  while (true) {
+    r *= 10;
+    m_plus *= 10;
+    m_minus *= 10;
+    int digit = 0;
+    while (compare(r, s) >= 0) {
+      r -= s;
+      ++digit;
+    }
+    const bool low = even ? compare(r, m_minus) <= 0 : compare(r, m_minus) < 0;
+    bool high = reaches(r + m_plus, s);
+    if (!low && !high) {
+      result.digits.push_back(static_cast<char>('0' + digit));
+      continue;
+    }
+    if (low && high) {
+      Natural twice = r;
+      twice <<= 1;
+      const int order = compare(twice, s);
+      high = order > 0 || (order == 0 && digit % 2 == 1);
+    }
+    result.digits.push_back(static_cast<char>('0' + digit + (high ? 1 : 0)));
+    return result;
+  }
 }
 
 std::string _exponent_text(int exponent, int minimum_digits) {

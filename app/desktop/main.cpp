@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/game.hpp"
+#include "game/people_mode.hpp"
 #include "game/platform_utils.hpp"
 #include "game/players.hpp"
 #include "game/players_file.hpp"
@@ -73,6 +74,8 @@ int main() {
         .players =
             log_dir.empty() ? nullptr : std::make_shared<PlayersFile>(log_dir / "players.txt"),
         .player_records = player_records,
+        .people = make_people_manager(),
+        .screens = paint_screens,
     });
   };
   return run_desktop_game(media, build, std::cerr);

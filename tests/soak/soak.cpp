@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/people_mode.hpp"
 #include "platform/sdl/media_sdl.hpp"
 
 namespace seulgi {
@@ -37,6 +38,8 @@ class Soak {
             .media = &media,
             .logger = {.log_dir = log_dir},
             .seed = 50,
+            .people = make_people_manager(),
+            .screens = paint_screens,
         })) {}
 
   // One whole game of 20 levels; the answers are right or wrong by a fixed pattern.
