@@ -156,7 +156,7 @@ mergeInto(LibraryManager.library, {
       if (SessionStorage.folderOf(file) === null) {
         return;
       }
-      const piece = { id: SessionStorage.newId(), file, header, rows, sending: false };
+      const piece = { id: SessionStorage.newId(), file, header, rows, sending: false, kept: false };
       state.pending.set(piece.id, piece);
       state.pending.forEach((waiting) => {
         if (!waiting.sending) {
@@ -170,16 +170,22 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Each piece is written once: its key stays until its rows are in IndexedDB, so writing the
+    // unconfirmed ones again at every append would cost each finish all the rows of the run.
     keep: () => {
       const state = SessionStorage.state;
       const decoder = new TextDecoder();
       state.pending.forEach((piece) => {
+        if (piece.kept) {
+          return;
+        }
         localStorage.setItem(SeulgiSessionStore.KEPT_PREFIX + piece.id, JSON.stringify({
           id: piece.id,
           file: `${state.directory}/${piece.file}`,
           header: decoder.decode(piece.header),
           rows: decoder.decode(piece.rows),
         }));
+        piece.kept = true;
       });
     },
 
