@@ -255,11 +255,15 @@ test('without IndexedDB each finish keeps its row once, and the next run reads e
       fs.rmSync(folder, { recursive: true, force: true });
     }
     assert.equal(text.split('\r\n').length - 1, records.length, 'every record ends in CR LF');
+    // One header, then the rows in the order they were written, whatever order localStorage
+    // gives its keys in.
     assert.deepEqual(records[0].slice(0, 2), ['game', 'status']);
-    // The keys come back in localStorage's order, not the appends': the rows are compared as a set.
-    const counts = (row) => [row[1], row[7], row[8]].join(' ');
-    assert.deepEqual(records.slice(1).map(counts).sort(), played.map((picks) => ['stopped',
-      picks.filter(Boolean).length, picks.filter((right) => !right).length].join(' ')).sort());
+    assert.equal(records.filter((record) => record[0] === 'game').length, 1);
+    assert.deepEqual(records.slice(1).map((row) => [row[1], row[7], row[8]]), played.map(
+      (picks) => ['stopped', String(picks.filter(Boolean).length),
+        String(picks.filter((right) => !right).length)]));
+    const started = records.slice(1).map((row) => row[2]);
+    assert.deepEqual(started, [...started].sort());
     assert.deepEqual([...game.errors, ...again.errors], []);
     await context.close();
   });
