@@ -1,9 +1,11 @@
 'use strict';
 // What a finished session costs the browser build's storage with 10 and with 100,000 rows stored
 // already: the time from the logger's write to IndexedDB's confirmation of the append, and the
-// animation frames the page dropped meanwhile. An append is a record of its own, so the figures
-// should not grow with the rows stored; the budget is the ratio of the two medians, as the
-// machines are shared and noisy.
+// animation frames the page dropped meanwhile; also the whole finish, from the Esc that ends the
+// session (the game's own part included) to the confirmation. An append is a record of its own,
+// so the figures should not grow with the rows stored; the budget is the ratio of the two medians
+// of the confirmation, as the machines are shared and noisy. The two pages stand side by side and
+// take turns, a session each, so that a change in the machine's load falls on both alike.
 //
 // Usage: node bench/web_storage.js [--short]
 // Exits non-zero past the budget; --short (as ./test runs it) plays fewer sessions and fails
@@ -44,15 +46,23 @@ async function storeRows(context, url, rows) {
   await page.close();
 }
 
-// Times each append from its call to its confirmation, and keeps every animation frame's time.
+// Times each append from its call to its confirmation, and from the Esc before it, and keeps
+// every animation frame's time.
 function watchAppends() {
   window.__confirmations = [];
   window.__frames = [];
+  let pressed = null;
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      pressed = performance.now();
+    }
+  }, true);
   const append = SeulgiSessionStore.append;
   SeulgiSessionStore.append = (...args) => {
     const start = performance.now();
+    const finish = pressed;
     const landing = append(...args);
-    landing.then(() => window.__confirmations.push({ start, end: performance.now() }));
+    landing.then(() => window.__confirmations.push({ finish, start, end: performance.now() }));
     return landing;
   };
   const frame = (time) => {
@@ -62,7 +72,8 @@ function watchAppends() {
   requestAnimationFrame(frame);
 }
 
-async function measure(browser, url, rows) {
+// A page of the game in a context of its own with `rows` stored, watched, on its menu.
+async function openStored(browser, url, rows) {
   const context = await browser.newContext();
   await context.addInitScript(recordPayloads);
   await storeRows(context, url, rows);
@@ -71,18 +82,24 @@ async function measure(browser, url, rows) {
   await game.storageSettled();
   const toMenu = Date.now() - opened;
   await game.page.evaluate(watchAppends);
+  return { rows, context, game, toMenu };
+}
+
+// One session started and left with Esc, until its row is confirmed.
+async function playSession({ game }, played) {
   const { page } = game;
   await page.focus('#canvas');
-  for (let i = 0; i < SESSIONS; i++) {
-    await page.keyboard.press('Space');
-    await game.next((p) => p.hudVisible);
-    await page.keyboard.press('Escape');
-    await game.next((p) => p.menuVisible);
-    await page.waitForFunction((n) => window.__confirmations.length === n, i + 1);
-    // Frames after the confirmation too, so that a stall it left behind is seen.
-    await page.waitForTimeout(150);
-  }
-  const { confirmations, dropped } = await page.evaluate(() => {
+  await page.keyboard.press('Space');
+  await game.next((p) => p.hudVisible);
+  await page.keyboard.press('Escape');
+  await game.next((p) => p.menuVisible);
+  await page.waitForFunction((n) => window.__confirmations.length === n, played);
+  // Frames after the confirmation too, so that a stall it left behind is seen.
+  await page.waitForTimeout(150);
+}
+
+async function results({ rows, context, game, toMenu }) {
+  const { confirmations, finishes, dropped } = await game.page.evaluate(() => {
     // A frame later than one and a half frames of the display's rate was dropped.
     const frames = window.__frames;
     const gaps = frames.slice(1).map((time, i) => time - frames[i]).sort((a, b) => a - b);
@@ -91,6 +108,7 @@ async function measure(browser, url, rows) {
       time - frames[i] > 1.5 * period).length;
     return {
       confirmations: window.__confirmations.map((c) => c.end - c.start),
+      finishes: window.__confirmations.map((c) => c.end - c.finish),
       dropped: window.__confirmations.map((c) => late(c.start, c.end + 100)),
     };
   });
@@ -100,7 +118,7 @@ async function measure(browser, url, rows) {
       `errors: ${game.errors.join('; ')}`);
   }
   await context.close();
-  return { confirmations, dropped, toMenu };
+  return { confirmations, finishes, dropped, toMenu };
 }
 
 function median(values) {
@@ -115,22 +133,35 @@ function summary(values, unit) {
 }
 
 async function run(browser, url) {
-  const results = [];
+  const pages = [];
   for (const rows of SIZES) {
-    results.push(await measure(browser, url, rows));
+    pages.push(await openStored(browser, url, rows));
   }
-  console.log(`finish to confirmation, ${SESSIONS} sessions each:`);
+  for (let i = 0; i < SESSIONS; i++) {
+    // Each goes first in every other round.
+    const order = i % 2 === 0 ? pages : [...pages].reverse();
+    for (const page of order) {
+      await playSession(page, i + 1);
+    }
+  }
+  const measured = [];
+  for (const page of pages) {
+    measured.push(await results(page));
+  }
+  console.log(`finish to confirmation, ${SESSIONS} sessions each, taking turns:`);
   SIZES.forEach((rows, i) => {
-    const { confirmations, dropped, toMenu } = results[i];
-    console.log(`  ${rows} rows stored: ${summary(confirmations, 'ms')}; frames dropped ` +
-      `${dropped.reduce((a, b) => a + b, 0)} in all; page to menu ${toMenu} ms`);
+    const { confirmations, finishes, dropped, toMenu } = measured[i];
+    console.log(`  ${rows} rows stored: ${summary(confirmations, 'ms')}; from the Esc ` +
+      `${summary(finishes, 'ms')}; frames dropped ${dropped.reduce((a, b) => a + b, 0)} in all; ` +
+      `page to menu ${toMenu} ms`);
   });
-  const ratio = median(results[results.length - 1].confirmations) / median(results[0].confirmations);
+  const ratioOf = (key) => median(measured[measured.length - 1][key]) / median(measured[0][key]);
+  const ratio = ratioOf('confirmations');
   const limit = SHORT ? 2 * BUDGET : BUDGET;
   const within = ratio <= limit;
   console.log(`  ratio of the medians, ${SIZES[SIZES.length - 1]} rows to ${SIZES[0]}: ` +
-    `${ratio.toFixed(2)}; budget ${BUDGET}${SHORT ? ' (short run: fails past twice that)' : ''}: ` +
-    `${within ? 'within' : 'OVER'}`);
+    `${ratio.toFixed(2)} (from the Esc ${ratioOf('finishes').toFixed(2)}); budget ${BUDGET}` +
+    `${SHORT ? ' (short run: fails past twice that)' : ''}: ${within ? 'within' : 'OVER'}`);
   if (!within) {
     process.exitCode = 1;
   }

@@ -25,9 +25,10 @@
 
   // Where the game's module keeps the appends IndexedDB has not confirmed (all of them where the
   // browser refuses the page IndexedDB, as some private windows do): localStorage, which is
-  // written at once, one key each, { id, file, header, rows }, `file` the path in the module's
-  // folder and the rest text. Earlier versions kept one key, the unsaved end of each file after
-  // its offset.
+  // written at once, one key each, { id, file, header, rows, at }, `file` the path in the module's
+  // folder, `at` the time it was kept (rising within a tab: localStorage gives its keys in no
+  // order of their own) and the rest text. Earlier versions kept one key, the unsaved end of each
+  // file after its offset, and no time.
   const KEPT_PREFIX = 'seulgigotganUnsavedSessionRows:';
   const OLD_KEPT_KEY = 'seulgigotganUnsavedSessionRows';
 
@@ -171,7 +172,8 @@
   };
 
   // The appends kept in localStorage for files of `folder` (a path ending in '/'), as
-  // { key, id, file, header, rows }, `file` the name in the folder and the last two bytes. With
+  // { key, id, file, header, rows, at }, `file` the name in the folder and `header` and `rows`
+  // bytes, in the order they were kept (those kept without a time first, at -Infinity). With
   // `removeOthers`, entries that are no such piece are removed.
   const readKept = (folder, removeOthers) => {
     const encoder = new TextEncoder();
@@ -185,6 +187,7 @@
           file: piece.file.slice(folder.length),
           header: encoder.encode(typeof piece.header === 'string' ? piece.header : ''),
           rows: encoder.encode(piece.rows),
+          at: Number.isFinite(piece.at) ? piece.at : -Infinity,
         });
       } else if (removeOthers) {
         localStorage.removeItem(key);
@@ -214,6 +217,8 @@
         localStorage.removeItem(OLD_KEPT_KEY);
       }
     }
+    // A stable sort: pieces of the same time stay in the order read.
+    pieces.sort((a, b) => (a.at === b.at ? 0 : a.at - b.at));
     return pieces;
   };
 

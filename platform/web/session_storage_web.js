@@ -115,6 +115,13 @@ mergeInto(LibraryManager.library, {
       return parts.length === 2 && player.test(parts[0]) && parts[1] !== '' ? parts[0] : null;
     },
 
+    // A time for each piece, later than the one before: the order its rows go back in.
+    lastAt: 0,
+    keptAt: () => {
+      SessionStorage.lastAt = Math.max(Date.now(), SessionStorage.lastAt + 0.001);
+      return SessionStorage.lastAt;
+    },
+
     newId: () => {
       if (typeof crypto === 'object' && typeof crypto.randomUUID === 'function') {
         return crypto.randomUUID();
@@ -156,7 +163,8 @@ mergeInto(LibraryManager.library, {
       if (SessionStorage.folderOf(file) === null) {
         return;
       }
-      const piece = { id: SessionStorage.newId(), file, header, rows, sending: false };
+      const piece = { id: SessionStorage.newId(), file, header, rows, at: SessionStorage.keptAt(),
+        sending: false, kept: false };
       state.pending.set(piece.id, piece);
       state.pending.forEach((waiting) => {
         if (!waiting.sending) {
@@ -170,20 +178,27 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Each piece is written once: its key stays until its rows are in IndexedDB, so writing the
+    // unconfirmed ones again at every append would cost each finish all the rows of the run.
     keep: () => {
       const state = SessionStorage.state;
       const decoder = new TextDecoder();
       state.pending.forEach((piece) => {
+        if (piece.kept) {
+          return;
+        }
         localStorage.setItem(SeulgiSessionStore.KEPT_PREFIX + piece.id, JSON.stringify({
           id: piece.id,
           file: `${state.directory}/${piece.file}`,
           header: decoder.decode(piece.header),
           rows: decoder.decode(piece.rows),
+          at: piece.at,
         }));
+        piece.kept = true;
       });
     },
 
-    // The pieces kept at earlier leaves ({ key, id, file, header, rows }, the last two bytes);
+    // The pieces kept at earlier leaves, in the order they were kept, as readKept gives them;
     // entries that are no such piece are removed.
     keptPieces: () => SeulgiSessionStore.readKept(`${SessionStorage.state.directory}/`, true),
 

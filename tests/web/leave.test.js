@@ -5,7 +5,11 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { GamePage, rightOption, serveGameInBrowser, situations } = require('./harness');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { GamePage, ROOT, rightOption, serveGameInBrowser, situations } = require('./harness');
 
 const KEPT_PREFIX = 'seulgigotganUnsavedSessionRows:';
 const FILE = '/session_logs/tollen_50_everyday_problem_solving_sessions.csv';
@@ -181,3 +185,85 @@ test('leaving from the menu or the guide writes and keeps nothing', async () => 
   assert.deepEqual([...game.errors, ...again.errors], []);
   await context.close();
 });
+
+// Where the browser refuses the page IndexedDB, localStorage is the only place the rows stay:
+// each append is written there at once under a key of its own, and only once, however many came
+// before it in the run; a leave adds only the row it wrote, and the next run finds every row.
+test('without IndexedDB each finish keeps its row once, and the next run reads every row',
+  async () => {
+    const context = await site.browser.newContext();
+    await context.addInitScript((prefix) => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      };
+      // The kept keys written, in order, to tell a piece written again from a new one.
+      window.__keptWrites = [];
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (String(key).startsWith(prefix)) {
+          window.__keptWrites.push(String(key));
+        }
+        return setItem.call(this, key, value);
+      };
+    }, KEPT_PREFIX);
+    const game = await GamePage.open(context, site.server.url);
+    const { page } = game;
+    await game.storageSettled();
+    const played = [];
+    for (let i = 0; i < 8; i++) {
+      const picks = i % 3 === 0 ? [true] : [];
+      await play(game, picks);
+      await page.keyboard.press('Escape');
+      await game.next((p) => p.menuVisible);
+      played.push(picks);
+    }
+    await play(game, [false]);
+    await page.evaluate(() => {
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+    });
+    await game.next((p) => p.menuVisible);
+    played.push([false]);
+    const writes = await page.evaluate(() => window.__keptWrites);
+    // A piece for each session's row, and one for each answer's row of answers.csv.
+    const pieces = () => played.length + played.flat().length;
+    assert.equal(writes.length, pieces(), writes.join('\n'));
+    assert.equal(new Set(writes).size, writes.length, 'no piece written twice');
+
+    await page.reload();
+    const again = await arrived(page);
+    await again.storageSettled();
+    await play(again, [true]);
+    await page.keyboard.press('Escape');
+    await again.next((p) => p.menuVisible);
+    played.push([true]);
+    assert.equal((await keptRows(page)).length, pieces());
+
+    const text = await page.evaluate(async () => {
+      const decoder = new TextDecoder();
+      const { files } = await SeulgiSessionStore.readEverywhere();
+      return files.filter((file) => /_sessions\.csv$/.test(file.name))
+        .map((file) => decoder.decode(file.contents) + decoder.decode(file.kept)).join('');
+    });
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-kept-'));
+    let records;
+    try {
+      const file = path.join(folder, 'sessions.csv');
+      fs.writeFileSync(file, text);
+      records = JSON.parse(execFileSync('/usr/bin/python3',
+        [path.join(ROOT, 'tests/tools/read_csv.py'), file], { encoding: 'utf8' }));
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+    assert.equal(text.split('\r\n').length - 1, records.length, 'every record ends in CR LF');
+    // One header, then the rows in the order they were written, whatever order localStorage
+    // gives its keys in.
+    assert.deepEqual(records[0].slice(0, 2), ['game', 'status']);
+    assert.equal(records.filter((record) => record[0] === 'game').length, 1);
+    assert.deepEqual(records.slice(1).map((row) => [row[1], row[7], row[8]]), played.map(
+      (picks) => ['stopped', String(picks.filter(Boolean).length),
+        String(picks.filter((right) => !right).length)]));
+    const started = records.slice(1).map((row) => row[2]);
+    assert.deepEqual(started, [...started].sort());
+    assert.deepEqual([...game.errors, ...again.errors], []);
+    await context.close();
+  });

@@ -213,3 +213,55 @@ test('rows an earlier build kept on leaving are put back once, unless its file h
   assert.deepEqual(await setUp.evaluate(() => Object.keys(localStorage)), []);
   await context.close();
 });
+
+// Months of play stored already: each finish still adds its own row once after them, with no
+// second header, whether it landed at once or was kept at a leave and put back at the next start.
+test('a file of many stored rows takes each finish once, across a leave and reloads', async () => {
+  const STORED = 1500;
+  const context = await newContext();
+  const setUp = await setUpPage(context);
+  const stored = await setUp.evaluate(async ([file, header, row, count]) => {
+    const encoder = new TextEncoder();
+    const db = await SeulgiSessionStore.openAppends();
+    const rows = Array.from({ length: count }, (_, i) =>
+      row.replace('10:20:00', `${String(10 + Math.floor(i / 60) % 14).padStart(2, '0')}:` +
+        `${String(i % 60).padStart(2, '0')}:00`));
+    // Begun all at once, as several tabs might: only the first that lands carries the header.
+    await Promise.all(rows.map((text, i) => SeulgiSessionStore.append(db, {
+      id: `stored-${i}`, file, header: encoder.encode(header), rows: encoder.encode(text),
+    }, false)));
+    db.close();
+    return header + rows.join('');
+  }, [FILE, HEADER, EARLIER_ROW, STORED]);
+
+  const written = [];
+  for (let i = 0; i < 2; i++) {
+    const { written: text, rows } = await visit(context);
+    assert.doesNotMatch(text, /^game,/, 'no second header into a stored file');
+    assert.equal(rows.length, 1 + STORED + i + 1);
+    written.push(text);
+  }
+  // A game left by a reload: its row "stopped" is kept in localStorage as well as appended.
+  const game = await startedGame(context);
+  await game.page.reload();
+  let again = new GamePage(game.page);
+  await again.next((p) => p.menuVisible);
+  await again.storageSettled();
+  const left = (await again.sessionRows()).slice(1 + STORED + written.length);
+  assert.equal(left.length, 1, left.join('\n'));
+  await game.page.reload();
+  again = new GamePage(game.page);
+  await again.next((p) => p.menuVisible);
+  await again.storageSettled();
+  assert.deepEqual(await game.page.evaluate((prefix) => Object.keys(localStorage)
+    .filter((key) => key.startsWith(prefix)), KEPT_PREFIX), []);
+
+  const { text, records } = await download(context);
+  assert.equal(text, `${stored}${written.join('')}${left[0]}\r\n`);
+  assert.equal(records.length, 1 + STORED + 3);
+  assert.deepEqual(records[0], HEADER.trimEnd().split(','));
+  assert.deepEqual(records.slice(-3).map((record) => [record.length, record[1]]),
+    [[12, 'stopped'], [12, 'stopped'], [12, 'stopped']]);
+  assert.deepEqual([...game.errors, ...again.errors], []);
+  await context.close();
+});
