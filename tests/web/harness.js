@@ -99,6 +99,22 @@ function recordPayloads() {
   });
 }
 
+// For addInitScript: only a Date made without arguments (and Date.now) reads the fixed day
+// `fixed` (ms); timers run as ever.
+function fixDate(fixed) {
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...args) {
+      super(...(args.length === 0 ? [fixed] : args));
+    }
+
+    static now() {
+      return fixed;
+    }
+  }
+  globalThis.Date = FixedDate;
+}
+
 // Puts `entries` ({ key, value }) into IndexedDB as earlier builds kept the session folder: IDBFS's
 // database named after the folder, at IDBFS's version, with its store and index.
 async function storeLegacyEntries(page, entries) {
@@ -300,6 +316,7 @@ async function assertAccessible(page, screen) {
 module.exports = {
   assertAccessible,
   CONTENT,
+  fixDate,
   ROOT,
   BROWSER_OPTIONS,
   GamePage,
