@@ -9,11 +9,9 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { assertAccessible, GamePage, ROOT, serveGameInBrowser } = require('./harness');
+const { pythonRecords } = require('./python_csv');
 
 const site = serveGameInBrowser();
 
@@ -189,19 +187,6 @@ async function storedText(game, name) {
     return file ? new TextDecoder().decode(file.contents) + new TextDecoder().decode(file.kept) :
       '';
   }, name);
-}
-
-// The records of a CSV text as Python's csv module reads them, strictly.
-function pythonRecords(text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-practice-'));
-  try {
-    const file = path.join(folder, 'records.csv');
-    fs.writeFileSync(file, text);
-    return JSON.parse(execFileSync('/usr/bin/python3',
-      [path.join(ROOT, 'tests/tools/read_csv.py'), file], { encoding: 'utf8' }));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 // Every record of `text` ends in CR LF, with no bare line feed.
