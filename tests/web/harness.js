@@ -298,6 +298,15 @@ async function setZoom(page, zoom, window) {
   await page.waitForTimeout(50);
 }
 
+// The centre of a block of the game's screen in the page's pixels.
+async function centreOf(page, block) {
+  return page.evaluate(({ x, y, w, h }) => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const scale = box.width / 1440;
+    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
+  }, block);
+}
+
 // No violation on what the page shows now, at 100 % and at 200 % zoom.
 async function assertAccessible(page, screen) {
   const window = page.viewportSize() || await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
@@ -315,6 +324,7 @@ async function assertAccessible(page, screen) {
 
 module.exports = {
   assertAccessible,
+  centreOf,
   CONTENT,
   fixDate,
   ROOT,

@@ -8,8 +8,9 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { assertAccessible, CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations } =
-  require('./harness');
+const {
+  assertAccessible, centreOf, CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations,
+} = require('./harness');
 const { pythonRecords } = require('./python_csv');
 const SeulgiPlayers = require(path.join(ROOT, 'web', 'players_text.js'));
 
@@ -134,15 +135,6 @@ async function storedFiles(game) {
 
 // Whether the game shows a question now.
 const asking = (p) => p.hudVisible && p.toastText === '' && p.contentBlocks.length > 1;
-
-// The centre of a block of the game's screen in the page's pixels.
-async function centreOf(page, block) {
-  return page.evaluate(({ x, y, w, h }) => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const scale = box.width / 1440;
-    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
-  }, block);
-}
 
 // "누가 하시나요?" with a tile for each of `names`, in that order.
 const picking = (names) => (p) => !p.menuVisible && !p.hudVisible &&

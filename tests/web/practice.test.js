@@ -10,7 +10,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { assertAccessible, GamePage, ROOT, serveGameInBrowser } = require('./harness');
+const { assertAccessible, centreOf, GamePage, ROOT, serveGameInBrowser } = require('./harness');
 const { pythonRecords } = require('./python_csv');
 
 const site = serveGameInBrowser();
@@ -75,15 +75,6 @@ async function assertMark(page, block, colour, what) {
     }
     await page.waitForTimeout(20);
   }
-}
-
-// The centre of a block of the game's screen in the page's pixels.
-async function centreOf(page, block) {
-  return page.evaluate(({ x, y, w, h }) => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const scale = box.width / 1440;
-    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
-  }, block);
 }
 
 // How the player acts: by keys, or by touch on the page's buttons and the game's canvas.

@@ -8,16 +8,17 @@ const os = require('node:os');
 const path = require('node:path');
 const { launchBrowser, ROOT } = require('./harness');
 
-// The desktop build's program: SEULGI_REPORT_PROGRAM, else the debug build's (it runs with the
-// sanitizers), else the release build's.
-function reportProgram() {
+// The desktop build's program: SEULGI_REPORT_PROGRAM, else the `first` build's, else the other's.
+// The tests take the debug build's first, as it runs with the sanitizers; a benchmark the
+// release build's.
+function reportProgram(first = 'debug') {
+  const builds = first === 'debug' ? ['debug', 'release'] : ['release', 'debug'];
   const candidates = [process.env.SEULGI_REPORT_PROGRAM,
-    path.join(ROOT, 'build', 'debug', 'seulgigotgan-report'),
-    path.join(ROOT, 'build', 'release', 'seulgigotgan-report')];
+    ...builds.map((build) => path.join(ROOT, 'build', build, 'seulgigotgan-report'))];
   const found = candidates.find((c) => c && fs.existsSync(c));
   if (!found) {
-    throw new Error('seulgigotgan-report is not built: cmake --preset debug && ' +
-      'cmake --build build/debug');
+    throw new Error(`seulgigotgan-report is not built: cmake --preset ${first} && ` +
+      `cmake --build build/${first}`);
   }
   return found;
 }
