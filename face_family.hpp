@@ -36,4 +36,16 @@ class FaceFamily {
   std::map<int, std::unique_ptr<FontFace>> opened_;
 };
 
+// Asks `fits(size)` from the largest size of `faces` down and gives the first size it accepts.
+// The smallest is asked last and is given whatever the answer, so that what `fits` sets aside is
+// of the size given; a `fits` that only tests may accept the smallest without looking.
+template <typename Fits>
+int shrink_until_fits(const FaceFamily& faces, const Fits& fits) {
+  int size = faces.largest_size();
+  while (!fits(size) && size > faces.smallest_size()) {
+    --size;
+  }
+  return size;
+}
+
 }  // namespace seulgi

@@ -81,21 +81,20 @@ std::optional<std::vector<PlacedLine>> _place_lines(const std::vector<std::strin
   return placed;
 }
 
-// The largest setting of `label` that fits `box`, as size and lines.
+// The largest setting of `label` that fits `box`, as size and lines; fitting nowhere, it is
+// wrapped in the smallest face and set as if it fitted.
 LabelSetting _fit_label(std::string_view label, Rect box, FaceFamily& faces, Color color) {
-  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+  LabelSetting setting;
+  shrink_until_fits(faces, [&](int size) {
     FontFace& font = faces.at(size);
     if (_place_lines({std::string(label)}, font, color, box)) {
-      return {size, {std::string(label)}};
+      setting = {size, {std::string(label)}};
+      return true;
     }
-    auto lines = wrap_text(label, font, box.w);
-    if (lines.size() == 2 && _place_lines(lines, font, color, box)) {
-      return {size, std::move(lines)};
-    }
-  }
-  // Fits nowhere: the smallest face, wrapped, set as if it fitted.
-  const int smallest = faces.smallest_size();
-  return {smallest, wrap_text(label, faces.at(smallest), box.w)};
+    setting = {size, wrap_text(label, font, box.w)};
+    return setting.lines.size() == 2 && _place_lines(setting.lines, font, color, box);
+  });
+  return setting;
 }
 
 std::vector<PlacedLine> _set_label(std::string_view label, Rect box, FaceFamily& faces,

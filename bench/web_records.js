@@ -16,8 +16,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { CONTENT, GamePage, recordPayloads, ROOT, withServedBrowser } =
+const { CONTENT, GamePage, recordPayloads, withServedBrowser } =
   require('../tests/web/harness');
+const { reportProgram } = require('../tests/web/report_program');
 
 const SHORT = process.argv.includes('--short');
 const ROUNDS = SHORT ? 2 : 5;
@@ -147,25 +148,13 @@ async function measureDialog(browser, url, count) {
   return { press, reference };
 }
 
-function reportProgram() {
-  const candidates = [process.env.SEULGI_REPORT_PROGRAM,
-    path.join(ROOT, 'build', 'release', 'seulgigotgan-report'),
-    path.join(ROOT, 'build', 'debug', 'seulgigotgan-report')];
-  const found = candidates.find((c) => c && fs.existsSync(c));
-  if (!found) {
-    throw new Error('seulgigotgan-report is not built: cmake --preset release && ' +
-      'cmake --build build/release');
-  }
-  return found;
-}
-
 // The report of the rows and the page with their text in a <pre>, written into `folder`.
 function writePages(folder, rows) {
   const text = HEADER + rows.join('');
   const csv = path.join(folder, CONTENT.sessionFile);
   fs.writeFileSync(csv, text);
   const report = path.join(folder, 'report.html');
-  const result = spawnSync(reportProgram(), ['--no-open', '--output', report, csv],
+  const result = spawnSync(reportProgram('release'), ['--no-open', '--output', report, csv],
     { encoding: 'utf8', timeout: 120000 });
   if (result.status !== 0) {
     throw new Error(`the report program failed: ${result.stderr}`);

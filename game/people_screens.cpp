@@ -87,15 +87,14 @@ std::vector<std::string> name_lines(std::string_view text, const FontFace& face,
 }  // namespace
 
 PeopleNameSetting people_name_setting(FaceFamily& faces, std::string_view name, Rect box) {
-  PeopleNameSetting setting{faces.largest_size(), {}};
-  for (;; --setting.size) {
-    FontFace& face = faces.at(setting.size);
+  PeopleNameSetting setting;
+  setting.size = shrink_until_fits(faces, [&](int size) {
+    FontFace& face = faces.at(size);
     setting.lines = name_lines(name, face, box.w);
-    if (setting.size <= faces.smallest_size() ||
-        static_cast<int>(setting.lines.size()) * face.line_skip() <= box.h) {
-      return setting;
-    }
-  }
+    return size <= faces.smallest_size() ||
+           static_cast<int>(setting.lines.size()) * face.line_skip() <= box.h;
+  });
+  return setting;
 }
 
 namespace {
@@ -117,26 +116,25 @@ void centred(Surface& screen, FontFace& font, std::string_view text, Color color
   blit_text(screen, image, cx - image->width / 2, cy - image->height / 2);
 }
 
-// `text` wrapped in the largest of `faces` whose lines fit `rect`, centred in it.
-// The largest size at which `text` fits `rect` whole.
+// The largest size at which `text` fits `rect` whole; the smallest when none does.
 int fitted_size(ChoiceGame& game, std::string_view text, Rect rect) {
   FaceFamily& faces = game.ui_renderer.text_faces;
   constexpr int line_gap = 8;
-  int size = faces.largest_size();
-  for (; size > faces.smallest_size(); --size) {
+  return shrink_until_fits(faces, [&](int size) {
+    if (size <= faces.smallest_size()) {
+      return true;
+    }
     FontFace& face = faces.at(size);
     const std::vector<std::string> lines = wrap_text(text, face, rect.w);
     const bool narrow = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
       return face.measure(line) <= rect.w;
     });
-    if (narrow &&
-        static_cast<int>(lines.size()) * (face.line_skip() + line_gap) - line_gap <= rect.h) {
-      break;
-    }
-  }
-  return size;
+    return narrow &&
+           static_cast<int>(lines.size()) * (face.line_skip() + line_gap) - line_gap <= rect.h;
+  });
 }
 
+// `text` wrapped in the largest of the text faces whose lines fit `rect`, centred in it.
 void fitted_text(ChoiceGame& game, std::string_view text, Rect rect, Color color) {
   constexpr int line_gap = 8;
   std::vector<PeopleScreen::FittedSize>& sizes = game.people_screen.fitted_sizes;
@@ -401,12 +399,10 @@ PeopleNameLayout lay_out_people_name(const DisplaySettings& display, int label_w
 
 int name_field_face_size(FaceFamily& faces, const NameField& field, int width) {
   const std::string shown = field.text() + field.composition();
-  int size = faces.largest_size();
   // Room for the caret after the last character.
-  while (size > faces.smallest_size() && faces.at(size).measure(shown) + 8 > width) {
-    --size;
-  }
-  return size;
+  return shrink_until_fits(faces, [&](int size) {
+    return size <= faces.smallest_size() || faces.at(size).measure(shown) + 8 <= width;
+  });
 }
 
 void draw_people_menu_button(ChoiceGame& game) {

@@ -92,14 +92,12 @@ std::vector<std::string> _name_lines(const std::string& name, FontFace& face, in
 // smallest when none does.
 PlayerNameSetting _set_name(FaceFamily& faces, const std::string& name, const Rect& box) {
   PlayerNameSetting setting;
-  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+  shrink_until_fits(faces, [&](int size) {
     FontFace& face = faces.at(size);
     setting = {face.size(), _name_lines(name, face, box.w)};
     const auto lines = static_cast<int>(setting.lines.size());
-    if (lines <= 2 && lines * face.line_skip() <= box.h) {
-      break;
-    }
-  }
+    return lines <= 2 && lines * face.line_skip() <= box.h;
+  });
   return setting;
 }
 

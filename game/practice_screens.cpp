@@ -97,7 +97,7 @@ PracticeLayout lay_out_practice(const DisplaySettings& display, FaceFamily& face
   const int text_w = inner_w - next_w - px(20);
   const int small_size = std::min(display.FONT_SIZE_SMALL, faces.largest_size());
   int feedback_h = 0;
-  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+  shrink_until_fits(faces, [&](int size) {
     FontFace& verdict_face = faces.at(size);
     FontFace& reason_face = faces.at(std::min(size, small_size));
     int verdict_h = 0;
@@ -110,10 +110,8 @@ PracticeLayout lay_out_practice(const DisplaySettings& display, FaceFamily& face
     layout.verdict = {0, 0, text_w, verdict_h};
     layout.reason = {0, 0, text_w, reason_h};
     feedback_h = std::max(verdict_h + px(12) + reason_h, next_h) + 2 * padding;
-    if (feedback_h <= tallest_board) {
-      break;
-    }
-  }
+    return feedback_h <= tallest_board;
+  });
 
   const int board_h = std::min(std::max({question_h, feedback_h, px(LEAST_BOARD)}), tallest_board);
   layout.board = {columns.x, top, columns.w, board_h};
@@ -155,7 +153,7 @@ PracticeSummaryLayout lay_out_practice_summary(const DisplaySettings& display, F
   const int first = layout.title_y + px(display.text_px(60));
   const int last = layout.button.y - px(24);
   const int item_gap = px(18);
-  for (int size = faces.largest_size(); size >= faces.smallest_size(); --size) {
+  shrink_until_fits(faces, [&](int size) {
     FontFace& face = faces.at(size);
     layout.line_size = face.size();
     layout.lines.clear();
@@ -165,10 +163,8 @@ PracticeSummaryLayout lay_out_practice_summary(const DisplaySettings& display, F
       layout.lines.push_back({columns.x, y, columns.w, h});
       y += h + item_gap;
     }
-    if (y - item_gap <= last) {
-      break;
-    }
-  }
+    return y - item_gap <= last;
+  });
   // The block stands in the middle of its room.
   if (!layout.lines.empty()) {
     const int used = layout.lines.back().bottom() - first;

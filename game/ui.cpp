@@ -221,13 +221,12 @@ UIRenderer::GuideSetting UIRenderer::_set_guide(std::string_view text, int ink_e
   // The small face when every row shows in it, else the largest smaller face that shows them all
   // (a screen too narrow for the lines wraps them into more rows); in none, the smallest, and the
   // rows below the hint are reached by scrolling.
-  for (int size = guide_faces.largest_size(); size > guide_faces.smallest_size(); --size) {
-    GuideSetting guide = _set_guide_in(text, guide_faces.at(size), ink_end);
-    if (guide.all_shown) {
-      return guide;
-    }
-  }
-  return _set_guide_in(text, guide_faces.at(guide_faces.smallest_size()), ink_end);
+  GuideSetting guide;
+  shrink_until_fits(guide_faces, [&](int size) {
+    guide = _set_guide_in(text, guide_faces.at(size), ink_end);
+    return guide.all_shown;
+  });
+  return guide;
 }
 
 UIRenderer::GuideSetting UIRenderer::_set_guide_in(std::string_view text, FontFace& font,

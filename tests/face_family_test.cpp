@@ -58,4 +58,37 @@ TEST(FaceFamily, ASizeThatCannotOpenGivesTheNextSmallerThatCan) {
   EXPECT_EQ(&without_loader.at(10), &large);
 }
 
+// The sizes asked, largest first, up to the first one accepted; the smallest, asked last, is the
+// answer whatever `fits` says there, so what a caller sets aside in `fits` is of the size given.
+TEST(FaceFamily, ShrinksUntilASizeFits) {
+  struct Case {
+    const char* name;
+    int fits_from;  // the largest size accepted
+    std::vector<int> asked;
+    int given;
+  };
+  const Case cases[] = {
+      {"the largest fits", 12, {12}, 12},
+      {"one between", 10, {12, 11, 10}, 10},
+      {"only the smallest", 8, {12, 11, 10, 9, 8}, 8},
+      {"none", 0, {12, 11, 10, 9, 8}, 8},
+  };
+  BlockFace large(metrics(12));
+  FaceFamily family(large, 8, [](int size) { return std::make_unique<BlockFace>(metrics(size)); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> asked;
+    const int given = shrink_until_fits(family, [&](int size) {
+      asked.push_back(size);
+      return size <= c.fits_from;
+    });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(given, c.given);
+    EXPECT_EQ(asked.back(), given);
+  }
+
+  FaceFamily one_size(large, 12, nullptr);
+  EXPECT_EQ(shrink_until_fits(one_size, [](int) { return false; }), 12);
+}
+
 }  // namespace seulgi

@@ -313,6 +313,18 @@ class ScreenFit {
 const ScreenSize SIZES[] = {{1100, 740}, {1306, 740}, {1220, 768}, {1100, 900},
                             {1280, 800}, {1440, 810}, {1440, 900}};
 
+// `check(size, text)` at every size in both text sizes, its failures naming both.
+template <typename Check>
+void at_every_size_in_both_text_sizes(const Check& check) {
+  for (const ScreenSize size : SIZES) {
+    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
+                                      << (text == TextSize::LARGE ? ", large" : ""));
+      check(size, text);
+    }
+  }
+}
+
 // Each of an item's four options once, in pages of `options`: the answer first, then the wrong
 // ones, the last page filled up from the start.
 std::vector<std::vector<std::string>> option_pages(const BankItem& item, int options) {
@@ -653,77 +665,71 @@ TEST(ScreenFit, ThePracticeMenuAndSummary) {
       longest = &item;
     }
   }
-  for (const ScreenSize size : SIZES) {
-    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
-      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
-                                      << (text == TextSize::LARGE ? ", large" : ""));
-      ScreenFit fit(size, text);
-      ChoiceGame& game = fit.game();
-      const LanguageManager& lang = game.language_manager;
-      // A run of today to resume.
-      game.set_practice_length(6);
-      game.handle_event(KeyDownEvent{Key::P, false});
-      game.handle_event(KeyDownEvent{Key::Escape, false});
-      ASSERT_TRUE(practice_can_resume(game));
-      const PracticeMenuRects menu = practice_menu_rects(game.display, true);
-      const std::vector<Rect> buttons{menu.start, menu.resume, menu.length,
-                                      game._text_size_button_rect(),
-                                      people_menu_rect(game.display)};
-      for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const Rect& a = buttons[i];
-        EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8) << to_text(a);
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-          const Rect& b = buttons[j];
-          EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
-              << to_text(a) << " over " << to_text(b);
-        }
+  at_every_size_in_both_text_sizes([&](const ScreenSize size, const TextSize text) {
+    ScreenFit fit(size, text);
+    ChoiceGame& game = fit.game();
+    const LanguageManager& lang = game.language_manager;
+    // A run of today to resume.
+    game.set_practice_length(6);
+    game.handle_event(KeyDownEvent{Key::P, false});
+    game.handle_event(KeyDownEvent{Key::Escape, false});
+    ASSERT_TRUE(practice_can_resume(game));
+    const PracticeMenuRects menu = practice_menu_rects(game.display, true);
+    const std::vector<Rect> buttons{menu.start, menu.resume, menu.length,
+                                    game._text_size_button_rect(), people_menu_rect(game.display)};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Rect& a = buttons[i];
+      EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8) << to_text(a);
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const Rect& b = buttons[j];
+        EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+            << to_text(a) << " over " << to_text(b);
       }
-      // In the normal size every text in its place, and the middle of the menu, where a press
-      // starts the game, left free. (The large text's menu sets its own lines past the narrowest
-      // screens' edges already.)
-      if (text == TextSize::NORMAL) {
-        EXPECT_EQ(
-            fit.check(
-                {{"text size button",
-                  game._text_size_button_rect().inflate(-6, -6),
-                  {fit.text("text_size_normal")}},
-                 {"practice button", menu.start.inflate(-6, -6), {fit.text("practice_title")}},
-                 {"resume button", menu.resume.inflate(-6, -6), {fit.text("practice_resume")}},
-                 {"length button", menu.length.inflate(-6, -6), {"문제 수 6"}},
-                 {"people button",
-                  people_menu_rect(game.display).inflate(-6, -6),
-                  {fit.text("people_title")}},
-                 {"window",
-                  fit.window(),
-                  {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
-                   fit.text("controls"), fit.text("press_i")}}}),
-            "")
-            << "menu";
-        for (const Rect& button : {menu.start, menu.resume}) {
-          EXPECT_FALSE(button.contains(size.width / 2, size.height / 2)) << to_text(button);
-        }
-      }
-
-      game.practice_screen.summary = practice_summary_lines(
-          lang, {.right = 19,
-                 .length = 20,
-                 .domains_well = {"약과 건강", "식사와 부엌", "전화와 연락", "돈과 사기 예방",
-                                  "집 안전", "외출과 교통", "장보기와 일 보기"},
-                 .remember_question = std::string(longest->q),
-                 .remember_answer = std::string(longest->answer)});
-      game.state = GameState::PRACTICE_SUMMARY;
-      lay_out_practice_screen(game);
-      std::vector<std::string> texts{fit.text("practice_done")};
-      texts.insert(texts.end(), game.practice_screen.summary.begin(),
-                   game.practice_screen.summary.end());
-      EXPECT_EQ(fit.check({{"button",
-                            game.practice_screen.summary_layout.button.inflate(-6, -6),
-                            {fit.text("practice_to_menu")}},
-                           {"window", fit.window(), texts}}),
-                "")
-          << "summary";
     }
-  }
+    // In the normal size every text in its place, and the middle of the menu, where a press
+    // starts the game, left free. (The large text's menu sets its own lines past the narrowest
+    // screens' edges already.)
+    if (text == TextSize::NORMAL) {
+      EXPECT_EQ(
+          fit.check({{"text size button",
+                      game._text_size_button_rect().inflate(-6, -6),
+                      {fit.text("text_size_normal")}},
+                     {"practice button", menu.start.inflate(-6, -6), {fit.text("practice_title")}},
+                     {"resume button", menu.resume.inflate(-6, -6), {fit.text("practice_resume")}},
+                     {"length button", menu.length.inflate(-6, -6), {"문제 수 6"}},
+                     {"people button",
+                      people_menu_rect(game.display).inflate(-6, -6),
+                      {fit.text("people_title")}},
+                     {"window",
+                      fit.window(),
+                      {lang.get_title(), lang.get_subtitle(), fit.text("press_space"),
+                       fit.text("controls"), fit.text("press_i")}}}),
+          "")
+          << "menu";
+      for (const Rect& button : {menu.start, menu.resume}) {
+        EXPECT_FALSE(button.contains(size.width / 2, size.height / 2)) << to_text(button);
+      }
+    }
+
+    game.practice_screen.summary = practice_summary_lines(
+        lang, {.right = 19,
+               .length = 20,
+               .domains_well = {"약과 건강", "식사와 부엌", "전화와 연락", "돈과 사기 예방",
+                                "집 안전", "외출과 교통", "장보기와 일 보기"},
+               .remember_question = std::string(longest->q),
+               .remember_answer = std::string(longest->answer)});
+    game.state = GameState::PRACTICE_SUMMARY;
+    lay_out_practice_screen(game);
+    std::vector<std::string> texts{fit.text("practice_done")};
+    texts.insert(texts.end(), game.practice_screen.summary.begin(),
+                 game.practice_screen.summary.end());
+    EXPECT_EQ(fit.check({{"button",
+                          game.practice_screen.summary_layout.button.inflate(-6, -6),
+                          {fit.text("practice_to_menu")}},
+                         {"window", fit.window(), texts}}),
+              "")
+        << "summary";
+  });
 }
 
 TEST(ScreenFit, ThePlayersPickerWithFifteenOfTheLongestNames) {
@@ -741,64 +747,60 @@ TEST(ScreenFit, ThePlayersPickerWithFifteenOfTheLongestNames) {
   list += "end\n";
   const std::optional<PlayerList> players = PlayerList::parse(list);
   ASSERT_TRUE(players);
-  for (const ScreenSize size : SIZES) {
-    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
-      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
-                                      << (text == TextSize::LARGE ? ", large" : ""));
-      ScreenFit fit(size, text);
-      ChoiceGame& game = fit.game();
-      game.players = *players;
-      show_player_pick(game, StartMode::game);
-      const int pages = game.player_pick.layout.pages;
-      if (size.width == 1440 && size.height == 900 && text == TextSize::NORMAL) {
-        EXPECT_EQ(pages, 1) << "the logical screen holds fifteen";
-      }
-      int shown = 0;
-      for (int page = 0; page < pages; ++page) {
-        game.player_pick.page = page;
-        lay_out_player_pick_screen(game);
-        const PlayerPickLayout& layout = game.player_pick.layout;
-        std::vector<Holder> holders{
-            {"title", layout.title, {fit.text("player_pick_title")}},
-            {"back", layout.back.inflate(-6, -6), {fit.text("player_pick_back")}}};
-        if (layout.previous) {
-          holders.push_back(
-              {"previous", layout.previous->inflate(-6, -6), {fit.text("player_pick_previous")}});
-        }
-        if (layout.next) {
-          holders.push_back({"next", layout.next->inflate(-6, -6), {fit.text("player_pick_next")}});
-        }
-        for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
-          const Player& player = players->players()[static_cast<std::size_t>(layout.first) + i];
-          // A name of one long word is set in lines broken between its characters.
-          std::vector<std::string> texts = game.player_pick.names[i].lines;
-          std::string joined_lines;
-          for (const std::string& line : texts) {
-            joined_lines += line;
-          }
-          EXPECT_EQ(joined_lines, player.name);
-          EXPECT_LE(texts.size(), 2u) << player.id;
-          texts.push_back(fit.text("player_colour_" + std::to_string(player.colour)));
-          holders.push_back({"tile of " + player.id, layout.tiles[i].inflate(-2, -2), texts});
-        }
-        EXPECT_EQ(fit.check(holders), "") << "page " << page + 1;
-        const std::vector<Rect> controls = layout.controls();
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-          const Rect& a = controls[i];
-          EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8 &&
-                      a.bottom() <= size.height - 8 && a.h >= game.display.px(64))
-              << to_text(a) << " out of reach";
-          for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            const Rect& b = controls[j];
-            EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
-                << to_text(a) << " over " << to_text(b);
-          }
-        }
-        shown += static_cast<int>(layout.tiles.size());
-      }
-      EXPECT_EQ(shown, 15);
+  at_every_size_in_both_text_sizes([&](const ScreenSize size, const TextSize text) {
+    ScreenFit fit(size, text);
+    ChoiceGame& game = fit.game();
+    game.players = *players;
+    show_player_pick(game, StartMode::game);
+    const int pages = game.player_pick.layout.pages;
+    if (size.width == 1440 && size.height == 900 && text == TextSize::NORMAL) {
+      EXPECT_EQ(pages, 1) << "the logical screen holds fifteen";
     }
-  }
+    int shown = 0;
+    for (int page = 0; page < pages; ++page) {
+      game.player_pick.page = page;
+      lay_out_player_pick_screen(game);
+      const PlayerPickLayout& layout = game.player_pick.layout;
+      std::vector<Holder> holders{
+          {"title", layout.title, {fit.text("player_pick_title")}},
+          {"back", layout.back.inflate(-6, -6), {fit.text("player_pick_back")}}};
+      if (layout.previous) {
+        holders.push_back(
+            {"previous", layout.previous->inflate(-6, -6), {fit.text("player_pick_previous")}});
+      }
+      if (layout.next) {
+        holders.push_back({"next", layout.next->inflate(-6, -6), {fit.text("player_pick_next")}});
+      }
+      for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+        const Player& player = players->players()[static_cast<std::size_t>(layout.first) + i];
+        // A name of one long word is set in lines broken between its characters.
+        std::vector<std::string> texts = game.player_pick.names[i].lines;
+        std::string joined_lines;
+        for (const std::string& line : texts) {
+          joined_lines += line;
+        }
+        EXPECT_EQ(joined_lines, player.name);
+        EXPECT_LE(texts.size(), 2u) << player.id;
+        texts.push_back(fit.text("player_colour_" + std::to_string(player.colour)));
+        holders.push_back({"tile of " + player.id, layout.tiles[i].inflate(-2, -2), texts});
+      }
+      EXPECT_EQ(fit.check(holders), "") << "page " << page + 1;
+      const std::vector<Rect> controls = layout.controls();
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& a = controls[i];
+        EXPECT_TRUE(a.x >= 8 && a.y >= 8 && a.right() <= size.width - 8 &&
+                    a.bottom() <= size.height - 8 && a.h >= game.display.px(64))
+            << to_text(a) << " out of reach";
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          const Rect& b = controls[j];
+          EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+              << to_text(a) << " over " << to_text(b);
+        }
+      }
+      shown += static_cast<int>(layout.tiles.size());
+    }
+    EXPECT_EQ(shown, 15);
+  });
 }
 
 }  // namespace seulgi
@@ -836,108 +838,102 @@ std::string check_people_buttons(const ChoiceGame& game, ScreenSize size) {
 // and the name entry with a wide name being composed and a problem said, at every size in both
 // text sizes: each text's ink inside its box, none over another, every button within reach.
 TEST(ScreenFit, ThePeopleScreens) {
-  for (const ScreenSize size : SIZES) {
-    for (const TextSize text : {TextSize::NORMAL, TextSize::LARGE}) {
-      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
-                                      << (text == TextSize::LARGE ? ", large" : ""));
-      auto store = std::make_shared<MemoryPlayerStore>();
-      PlayerList list;
-      for (int i = 0; i < 15; ++i) {
-        const std::string name =
-            std::string(first_code_points(WIDEST_NAME, MOST_NAME_CHARACTERS - 2)) +
-            std::to_string(10 + i);
-        ASSERT_TRUE(list.add(name, i % 6).player);
-      }
-      store->text = list.format();
-      ScreenFit fit(size, text, store);
-      ChoiceGame& game = fit.game();
-      const std::vector<Player>& players = game.players.players();
-      ASSERT_EQ(players.size(), 15u);
-      game.handle_event(KeyDownEvent{Key::M, false});
-      ASSERT_EQ(game.state, GameState::PEOPLE);
-      PeopleScreen& people = game.people_screen;
-      people.message = fit.text("people_not_moved");
-      const PeopleLayout& layout = people.layout;
-      ASSERT_TRUE(layout.paged);
-      EXPECT_GE(layout.per_page, 2);
-      const Rect title{layout.page_back.right(), 0, layout.page_next.x - layout.page_back.right(),
-                       layout.list.y};
-      std::vector<Holder> holders{{"title", title, {fit.text("people_title")}}};
-      for (std::size_t r = 0; r < layout.rows.size(); ++r) {
-        const Player& player = players[r];
-        const PeopleRow& row = layout.rows[r];
-        const std::string colour(PLAYER_COLOURS[static_cast<std::size_t>(player.colour)].name);
-        holders.push_back({"colour " + std::to_string(r), row.colour, {colour}});
-        holders.push_back(
-            {"name " + std::to_string(r), row.name,
-             people_name_setting(game.ui_renderer.text_faces, player.name, row.name).lines});
-        holders.push_back({"rename " + std::to_string(r),
-                           row.rename.inflate(-6, -6),
-                           {fit.text("people_rename")}});
-        holders.push_back({"remove " + std::to_string(r),
-                           row.remove.inflate(-6, -6),
-                           {fit.text("people_remove")}});
-      }
-      holders.push_back(
-          {"page back", layout.page_back.inflate(-6, -6), {fit.text("people_page_back")}});
-      holders.push_back(
-          {"page next", layout.page_next.inflate(-6, -6), {fit.text("people_page_next")}});
-      holders.push_back({"add", layout.add.inflate(-6, -6), {fit.text("people_add")}});
-      holders.push_back({"menu", layout.menu.inflate(-6, -6), {fit.text("practice_to_menu")}});
-      holders.push_back({"message", layout.message, {people.message}});
-      EXPECT_EQ(fit.check(holders), "") << "list";
-      EXPECT_EQ(check_people_buttons(game, size), "") << "list";
-
-      people.message.clear();
-      game._pointer_pressed({layout.rows[0].remove.centerx(), layout.rows[0].remove.centery()});
-      ASSERT_EQ(people.asking, PeopleAsking::remove);
-      for (const PeopleAsking asking : {PeopleAsking::remove, PeopleAsking::remove_again}) {
-        const std::string question =
-            asking == PeopleAsking::remove
-                ? fill_in(fit.text("people_remove_ask"), {{"name", players[0].name}})
-                : fit.text("people_remove_again");
-        EXPECT_EQ(
-            fit.check(
-                {{"title", title, {fit.text("people_title")}},
-                 {"question", people.ask_layout.question, {question}},
-                 {"remove", people.ask_layout.remove.inflate(-6, -6), {fit.text("people_remove")}},
-                 {"keep", people.ask_layout.keep.inflate(-6, -6), {fit.text("people_keep")}}}),
-            "")
-            << "asking";
-        EXPECT_EQ(check_people_buttons(game, size), "") << "asking";
-        game._pointer_pressed(
-            {people.ask_layout.remove.centerx(), people.ask_layout.remove.centery()});
-        if (asking == PeopleAsking::remove) {
-          ASSERT_EQ(people.asking, PeopleAsking::remove_again);
-        }
-      }
-
-      game.state = GameState::PEOPLE;
-      game._pointer_pressed({layout.add.centerx(), layout.add.centery()});
-      ASSERT_EQ(game.state, GameState::PEOPLE_NAME);
-      game.handle_event(TextInputEvent{std::string(WIDEST_NAME)});
-      game.handle_event(KeyDownEvent{Key::Backspace, false});
-      game.handle_event(TextEditingEvent{"버", 1});
-      people.message = fit.text("people_name_taken");
-      const PeopleNameLayout& name = people.name_layout;
-      std::vector<Holder> entry{
-          {"title", {0, 0, size.width, name.field.y}, {fit.text("people_add")}},
-          {"label", name.label, {fit.text("people_name")}},
-          {"field", name.field.inflate(-4, -4), {people.field.text(), "버"}},
-      };
-      for (std::size_t i = 0; i < name.colours.size(); ++i) {
-        entry.push_back({"colour " + std::to_string(i),
-                         name.colours[i].inflate(-6, -6),
-                         {std::string(PLAYER_COLOURS[i].name)}});
-      }
-      entry.push_back({"problem", name.problem, {people.message}});
-      entry.push_back({"save", name.save.inflate(-6, -6), {fit.text("people_save")}});
-      entry.push_back({"cancel", name.cancel.inflate(-6, -6), {fit.text("people_cancel")}});
-      EXPECT_EQ(fit.check(entry), "") << "name entry";
-      EXPECT_EQ(check_people_buttons(game, size), "") << "name entry";
-      EXPECT_LE(name.label.right(), name.field.x);
+  at_every_size_in_both_text_sizes([&](const ScreenSize size, const TextSize text) {
+    auto store = std::make_shared<MemoryPlayerStore>();
+    PlayerList list;
+    for (int i = 0; i < 15; ++i) {
+      const std::string name =
+          std::string(first_code_points(WIDEST_NAME, MOST_NAME_CHARACTERS - 2)) +
+          std::to_string(10 + i);
+      ASSERT_TRUE(list.add(name, i % 6).player);
     }
-  }
+    store->text = list.format();
+    ScreenFit fit(size, text, store);
+    ChoiceGame& game = fit.game();
+    const std::vector<Player>& players = game.players.players();
+    ASSERT_EQ(players.size(), 15u);
+    game.handle_event(KeyDownEvent{Key::M, false});
+    ASSERT_EQ(game.state, GameState::PEOPLE);
+    PeopleScreen& people = game.people_screen;
+    people.message = fit.text("people_not_moved");
+    const PeopleLayout& layout = people.layout;
+    ASSERT_TRUE(layout.paged);
+    EXPECT_GE(layout.per_page, 2);
+    const Rect title{layout.page_back.right(), 0, layout.page_next.x - layout.page_back.right(),
+                     layout.list.y};
+    std::vector<Holder> holders{{"title", title, {fit.text("people_title")}}};
+    for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+      const Player& player = players[r];
+      const PeopleRow& row = layout.rows[r];
+      const std::string colour(PLAYER_COLOURS[static_cast<std::size_t>(player.colour)].name);
+      holders.push_back({"colour " + std::to_string(r), row.colour, {colour}});
+      holders.push_back(
+          {"name " + std::to_string(r), row.name,
+           people_name_setting(game.ui_renderer.text_faces, player.name, row.name).lines});
+      holders.push_back(
+          {"rename " + std::to_string(r), row.rename.inflate(-6, -6), {fit.text("people_rename")}});
+      holders.push_back(
+          {"remove " + std::to_string(r), row.remove.inflate(-6, -6), {fit.text("people_remove")}});
+    }
+    holders.push_back(
+        {"page back", layout.page_back.inflate(-6, -6), {fit.text("people_page_back")}});
+    holders.push_back(
+        {"page next", layout.page_next.inflate(-6, -6), {fit.text("people_page_next")}});
+    holders.push_back({"add", layout.add.inflate(-6, -6), {fit.text("people_add")}});
+    holders.push_back({"menu", layout.menu.inflate(-6, -6), {fit.text("practice_to_menu")}});
+    holders.push_back({"message", layout.message, {people.message}});
+    EXPECT_EQ(fit.check(holders), "") << "list";
+    EXPECT_EQ(check_people_buttons(game, size), "") << "list";
+
+    people.message.clear();
+    game._pointer_pressed({layout.rows[0].remove.centerx(), layout.rows[0].remove.centery()});
+    ASSERT_EQ(people.asking, PeopleAsking::remove);
+    for (const PeopleAsking asking : {PeopleAsking::remove, PeopleAsking::remove_again}) {
+      const std::string question =
+          asking == PeopleAsking::remove
+              ? fill_in(fit.text("people_remove_ask"), {{"name", players[0].name}})
+              : fit.text("people_remove_again");
+      EXPECT_EQ(
+          fit.check(
+              {{"title", title, {fit.text("people_title")}},
+               {"question", people.ask_layout.question, {question}},
+               {"remove", people.ask_layout.remove.inflate(-6, -6), {fit.text("people_remove")}},
+               {"keep", people.ask_layout.keep.inflate(-6, -6), {fit.text("people_keep")}}}),
+          "")
+          << "asking";
+      EXPECT_EQ(check_people_buttons(game, size), "") << "asking";
+      game._pointer_pressed(
+          {people.ask_layout.remove.centerx(), people.ask_layout.remove.centery()});
+      if (asking == PeopleAsking::remove) {
+        ASSERT_EQ(people.asking, PeopleAsking::remove_again);
+      }
+    }
+
+    game.state = GameState::PEOPLE;
+    game._pointer_pressed({layout.add.centerx(), layout.add.centery()});
+    ASSERT_EQ(game.state, GameState::PEOPLE_NAME);
+    game.handle_event(TextInputEvent{std::string(WIDEST_NAME)});
+    game.handle_event(KeyDownEvent{Key::Backspace, false});
+    game.handle_event(TextEditingEvent{"버", 1});
+    people.message = fit.text("people_name_taken");
+    const PeopleNameLayout& name = people.name_layout;
+    std::vector<Holder> entry{
+        {"title", {0, 0, size.width, name.field.y}, {fit.text("people_add")}},
+        {"label", name.label, {fit.text("people_name")}},
+        {"field", name.field.inflate(-4, -4), {people.field.text(), "버"}},
+    };
+    for (std::size_t i = 0; i < name.colours.size(); ++i) {
+      entry.push_back({"colour " + std::to_string(i),
+                       name.colours[i].inflate(-6, -6),
+                       {std::string(PLAYER_COLOURS[i].name)}});
+    }
+    entry.push_back({"problem", name.problem, {people.message}});
+    entry.push_back({"save", name.save.inflate(-6, -6), {fit.text("people_save")}});
+    entry.push_back({"cancel", name.cancel.inflate(-6, -6), {fit.text("people_cancel")}});
+    EXPECT_EQ(fit.check(entry), "") << "name entry";
+    EXPECT_EQ(check_people_buttons(game, size), "") << "name entry";
+    EXPECT_LE(name.label.right(), name.field.x);
+  });
 }
 
 // Without a folder for records the list says why it offers no "사람 추가".

@@ -99,6 +99,22 @@ function recordPayloads() {
   });
 }
 
+// For addInitScript: only a Date made without arguments (and Date.now) reads the fixed day
+// `fixed` (ms); timers run as ever.
+function fixDate(fixed) {
+  const RealDate = Date;
+  class FixedDate extends RealDate {
+    constructor(...args) {
+      super(...(args.length === 0 ? [fixed] : args));
+    }
+
+    static now() {
+      return fixed;
+    }
+  }
+  globalThis.Date = FixedDate;
+}
+
 // Puts `entries` ({ key, value }) into IndexedDB as earlier builds kept the session folder: IDBFS's
 // database named after the folder, at IDBFS's version, with its store and index.
 async function storeLegacyEntries(page, entries) {
@@ -282,6 +298,15 @@ async function setZoom(page, zoom, window) {
   await page.waitForTimeout(50);
 }
 
+// The centre of a block of the game's screen in the page's pixels.
+async function centreOf(page, block) {
+  return page.evaluate(({ x, y, w, h }) => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const scale = box.width / 1440;
+    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
+  }, block);
+}
+
 // No violation on what the page shows now, at 100 % and at 200 % zoom.
 async function assertAccessible(page, screen) {
   const window = page.viewportSize() || await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
@@ -299,7 +324,9 @@ async function assertAccessible(page, screen) {
 
 module.exports = {
   assertAccessible,
+  centreOf,
   CONTENT,
+  fixDate,
   ROOT,
   BROWSER_OPTIONS,
   GamePage,

@@ -7,12 +7,11 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { assertAccessible, CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations } =
-  require('./harness');
+const {
+  assertAccessible, centreOf, CONTENT, GamePage, ROOT, rightOption, serveGameInBrowser, situations,
+} = require('./harness');
+const { pythonRecords } = require('./python_csv');
 const SeulgiPlayers = require(path.join(ROOT, 'web', 'players_text.js'));
 
 const site = serveGameInBrowser();
@@ -134,30 +133,8 @@ async function storedFiles(game) {
   return files;
 }
 
-// The records of a CSV text as Python's csv module reads them, strictly.
-function pythonRecords(text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-people-'));
-  try {
-    const file = path.join(folder, 'records.csv');
-    fs.writeFileSync(file, text);
-    return JSON.parse(execFileSync('/usr/bin/python3',
-      [path.join(ROOT, 'tests/tools/read_csv.py'), file], { encoding: 'utf8' }));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 // Whether the game shows a question now.
 const asking = (p) => p.hudVisible && p.toastText === '' && p.contentBlocks.length > 1;
-
-// The centre of a block of the game's screen in the page's pixels.
-async function centreOf(page, block) {
-  return page.evaluate(({ x, y, w, h }) => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const scale = box.width / 1440;
-    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
-  }, block);
-}
 
 // "누가 하시나요?" with a tile for each of `names`, in that order.
 const picking = (names) => (p) => !p.menuVisible && !p.hudVisible &&
@@ -184,6 +161,20 @@ async function playOne(game, names, choose) {
   await page.keyboard.press('Escape');
   await game.next((p) => p.menuVisible);
   return shown.contentBlocks[0].text;
+}
+
+// The game in a context of its own, with `players` ([name, colour]) added in the dialog, closed
+// again.
+async function openWithPlayers(players) {
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const game = await GamePage.open(context, site.server.url);
+  const { page } = game;
+  await openPeople(page);
+  for (const [name, colour] of players) {
+    await addPlayer(page, name, colour);
+  }
+  await dialogButton(page, '닫기').click();
+  return { context, game, page };
 }
 
 // One player's files: a "stopped" session row with one right answer, and that answer.
@@ -406,13 +397,7 @@ test('without players the files stay in the session folder itself', async () => 
 
 test('two players made in the dialog each play as themselves, their rows in their own folders',
   async () => {
-    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
-    const game = await GamePage.open(context, site.server.url);
-    const { page } = game;
-    await openPeople(page);
-    await addPlayer(page, '김영희', '초록');
-    await addPlayer(page, '박철수', '보라');
-    await dialogButton(page, '닫기').click();
+    const { context, game, page } = await openWithPlayers([['김영희', '초록'], ['박철수', '보라']]);
 
     // The first by keys: Enter takes the first tile, the last player (here the first made).
     const first = await playOne(game, ['김영희', '박철수'], async () => {
@@ -449,13 +434,7 @@ async function openRecords(page) {
 
 test('the records dialog shows each player\'s sessions apart and lists both in its overview',
   async () => {
-    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
-    const game = await GamePage.open(context, site.server.url);
-    const { page } = game;
-    await openPeople(page);
-    await addPlayer(page, '김영희', '초록');
-    await addPlayer(page, '박철수', '보라');
-    await dialogButton(page, '닫기').click();
+    const { context, game, page } = await openWithPlayers([['김영희', '초록'], ['박철수', '보라']]);
     await playOne(game, ['김영희', '박철수'], async () => {
       await page.keyboard.press('1');
     });
@@ -538,12 +517,7 @@ test('the one player\'s practice keeps its state under the player\'s key, and th
 });
 
 test('a player\'s row kept on leaving is put back in the player\'s folder once', async () => {
-  const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const game = await GamePage.open(context, site.server.url);
-  const { page } = game;
-  await openPeople(page);
-  await addPlayer(page, '김영희', null);
-  await dialogButton(page, '닫기').click();
+  const { context, game, page } = await openWithPlayers([['김영희', null]]);
   await page.focus('#canvas');
   await page.keyboard.press('Space');
   await game.next(asking);

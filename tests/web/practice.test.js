@@ -9,11 +9,9 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { assertAccessible, GamePage, ROOT, serveGameInBrowser } = require('./harness');
+const { assertAccessible, centreOf, GamePage, ROOT, serveGameInBrowser } = require('./harness');
+const { pythonRecords } = require('./python_csv');
 
 const site = serveGameInBrowser();
 
@@ -77,15 +75,6 @@ async function assertMark(page, block, colour, what) {
     }
     await page.waitForTimeout(20);
   }
-}
-
-// The centre of a block of the game's screen in the page's pixels.
-async function centreOf(page, block) {
-  return page.evaluate(({ x, y, w, h }) => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const scale = box.width / 1440;
-    return { x: box.left + (x + w / 2) * scale, y: box.top + (y + h / 2) * scale };
-  }, block);
 }
 
 // How the player acts: by keys, or by touch on the page's buttons and the game's canvas.
@@ -189,19 +178,6 @@ async function storedText(game, name) {
     return file ? new TextDecoder().decode(file.contents) + new TextDecoder().decode(file.kept) :
       '';
   }, name);
-}
-
-// The records of a CSV text as Python's csv module reads them, strictly.
-function pythonRecords(text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-practice-'));
-  try {
-    const file = path.join(folder, 'records.csv');
-    fs.writeFileSync(file, text);
-    return JSON.parse(execFileSync('/usr/bin/python3',
-      [path.join(ROOT, 'tests/tools/read_csv.py'), file], { encoding: 'utf8' }));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 // Every record of `text` ends in CR LF, with no bare line feed.

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  assertAccessible, GamePage, legacySessionFile, serveGameInBrowser, startServer,
+  assertAccessible, fixDate, GamePage, legacySessionFile, serveGameInBrowser, startServer,
   storeLegacyEntries,
 } = require('./harness');
 
@@ -16,21 +16,6 @@ const FIXTURE = fs.readFileSync(path.join(ROOT, 'tests', 'fixtures', 'sessions_s
   'utf8');
 
 const site = serveGameInBrowser();
-
-// Only a Date made without arguments (and Date.now) reads the fixed day; timers run as ever.
-function fixDate(fixed) {
-  const RealDate = Date;
-  class FixedDate extends RealDate {
-    constructor(...args) {
-      super(...(args.length === 0 ? [fixed] : args));
-    }
-
-    static now() {
-      return fixed;
-    }
-  }
-  globalThis.Date = FixedDate;
-}
 
 // `contextOptions` are added to the browser context's.
 async function openGame(today = new Date(2026, 11, 18, 12, 0), refuse = null,

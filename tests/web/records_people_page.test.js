@@ -6,7 +6,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
-const { assertAccessible, CONTENT, GamePage, serveGameInBrowser } = require('./harness');
+const { assertAccessible, CONTENT, fixDate, GamePage, serveGameInBrowser } = require('./harness');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const BANK = require(path.join(ROOT, 'build', 'web', 'generated', 'bank.js'));
@@ -20,21 +20,6 @@ const ANSWERS_HEADER = 'answered_at,session_started_at,mode,item,domain,grade,op
   'result,seconds\r\n';
 const HOSTILE = '<img src=x>"이름" ../';
 const PLAYERS_TEXT = `seulgi-players 1\nnext 4\nplayer p2 0 ${HOSTILE}\nplayer p1 2 김영희\nend\n`;
-
-// Only a Date made without arguments (and Date.now) reads the fixed day.
-function fixDate(fixed) {
-  const RealDate = Date;
-  class FixedDate extends RealDate {
-    constructor(...args) {
-      super(...(args.length === 0 ? [fixed] : args));
-    }
-
-    static now() {
-      return fixed;
-    }
-  }
-  globalThis.Date = FixedDate;
-}
 
 const row = (start, correct, wrong, key = CONTENT.game) =>
   `${key},completed,${start},${start},600,ko,0,${correct},${wrong},0,0,${correct}\r\n`;

@@ -6,42 +6,19 @@ const { test, before, after, describe } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { assertAccessible, launchBrowser } = require('./harness');
+const { assertAccessible, ROOT } = require('./harness');
+const { copyReportProgram, reportProgram, reportWorkspace } = require('./report_program');
 
-const ROOT = path.resolve(__dirname, '..', '..');
 const SCREENSHOTS = path.join(ROOT, 'build', 'screenshots', 'web');
 const FIXTURE = path.join(ROOT, 'tests', 'fixtures', 'sessions_six_weeks.csv');
 const SESSION_FILE = 'tollen_50_everyday_problem_solving_sessions.csv';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
   'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
 
-// The desktop build's program: SEULGI_REPORT_PROGRAM, else the debug build's (it runs with the
-// sanitizers), else the release build's.
-function reportProgram() {
-  const candidates = [process.env.SEULGI_REPORT_PROGRAM,
-    path.join(ROOT, 'build', 'debug', 'seulgigotgan-report'),
-    path.join(ROOT, 'build', 'release', 'seulgigotgan-report')];
-  const found = candidates.find((c) => c && fs.existsSync(c));
-  if (!found) {
-    throw new Error('seulgigotgan-report is not built: cmake --preset debug && ' +
-      'cmake --build build/debug');
-  }
-  return found;
-}
-
-let browser;
-let work;
-before(async () => {
-  browser = await launchBrowser();
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-report-'));
-});
-after(async () => {
-  await browser.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+const space = reportWorkspace('seulgi-report-');
+const { work } = space;
 
 // Runs the program in its own folder: a copy of it in a fresh folder, with a data folder and a
 // home of its own, so no log of another run is found.
@@ -59,10 +36,7 @@ function runReport(args, { program = reportProgram(), env = {} } = {}) {
 
 function copyProgram() {
   const folder = fs.mkdtempSync(path.join(work, 'bin-'));
-  const program = path.join(folder, 'seulgigotgan-report');
-  fs.copyFileSync(reportProgram(), program);
-  fs.chmodSync(program, 0o755);
-  return { folder, program };
+  return { folder, program: copyReportProgram(folder) };
 }
 
 // An xdg-open of our own that keeps its arguments, one a line.
@@ -98,7 +72,7 @@ const cells = (page, selector) => page.$$eval(selector,
 
 // The report file `report` opened in the browser; fails on any request but the file's.
 async function viewReport(report, today = new Date(2026, 11, 18, 12, 0)) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
+  const context = await space.browser.newContext({ viewport: { width: 1100, height: 900 } });
   await context.clock.setFixedTime(today);
   const page = await context.newPage();
   const url = pathToFileURL(report).href;

@@ -2,20 +2,18 @@
 // seulgigotgan-report on a device with players: each player's files read from the folder of the
 // player's id, --player, --export, and names of every kind kept out of every path.
 
-const { test, before, after, describe } = require('node:test');
+const { test, describe } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('./harness');
-
-const ROOT = path.resolve(__dirname, '..', '..');
 // The game's content as the build made it, which the report's questions come from.
-const CONTENT = require(path.join(ROOT, 'build', 'web', 'dist', 'content.js'));
+const { CONTENT, ROOT } = require('./harness');
+const { pythonFileRecords } = require('./python_csv');
+const { copyReportProgram, reportWorkspace } = require('./report_program');
+
 const FILE_TREE = path.join(ROOT, 'tests', 'tools', 'file_tree.py');
-const READ_CSV = path.join(ROOT, 'tests', 'tools', 'read_csv.py');
 const GAME = 'tollen_50_everyday_problem_solving';
 const SESSION_FILE = `${GAME}_sessions.csv`;
 const PRACTICE_FILE = `${GAME}_practice_sessions.csv`;
@@ -30,36 +28,14 @@ const session = (key, day, right) => `${key},completed,2026-12-${day}T09:00:00,`
 const answer = (day, item, result) => `2026-12-${day}T09:01:00,2026-12-${day}T09:00:00,practice,` +
   `${item},${item.replace(/-.*/, '')},1,3,"고른 답, 그대로",${result},3.5\r\n`;
 
-function reportProgram() {
-  const candidates = [process.env.SEULGI_REPORT_PROGRAM,
-    path.join(ROOT, 'build', 'debug', 'seulgigotgan-report'),
-    path.join(ROOT, 'build', 'release', 'seulgigotgan-report')];
-  const found = candidates.find((c) => c && fs.existsSync(c));
-  if (!found) {
-    throw new Error('seulgigotgan-report is not built: cmake --preset debug && ' +
-      'cmake --build build/debug');
-  }
-  return found;
-}
-
-let browser;
-let work;
-before(async () => {
-  browser = await launchBrowser();
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-report-players-'));
-});
-after(async () => {
-  await browser.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+const space = reportWorkspace('seulgi-report-players-');
+const { work } = space;
 
 // A copy of the program in a folder of its own whose session_logs holds `files` (a path below
 // it → its text), with a home of its own, so that nothing of another run is found.
 function device(files) {
   const folder = fs.mkdtempSync(path.join(work, 'device-'));
-  const program = path.join(folder, 'seulgigotgan-report');
-  fs.copyFileSync(reportProgram(), program);
-  fs.chmodSync(program, 0o755);
+  const program = copyReportProgram(folder);
   const logs = path.join(folder, 'session_logs');
   for (const [name, text] of Object.entries(files)) {
     fs.mkdirSync(path.dirname(path.join(logs, name)), { recursive: true });
@@ -234,7 +210,7 @@ describe('hostile names', () => {
     assert.deepEqual(data.players.map((p) => p.name), names);
     assert.deepEqual(data.files.map((f) => f.player), names.map((_, i) => `p${i + 1}`));
 
-    const context = await browser.newContext();
+    const context = await space.browser.newContext();
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -294,11 +270,7 @@ describe('--export', () => {
       assert.deepEqual(tree(out), ['p1/', 'p2/', '이전 기록/', ...written].sort());
       assert.deepEqual(tree(place.folder), before, 'the game\'s folder as it was');
       // Each file's records as Python's csv module reads them, the same as the game's.
-      const rows = (file) => {
-        const read = spawnSync('/usr/bin/python3', [READ_CSV, file], { encoding: 'utf8' });
-        assert.equal(read.status, 0, read.stderr);
-        return JSON.parse(read.stdout);
-      };
+      const rows = pythonFileRecords;
       for (const [exported, original] of [[`이전 기록/${SESSION_FILE}`, SESSION_FILE],
         [`p1/${SESSION_FILE}`, `p1/${SESSION_FILE}`], ['p1/answers.csv', 'p1/answers.csv']]) {
         assert.deepEqual(rows(path.join(out, exported)), rows(path.join(place.logs, original)));

@@ -6,11 +6,8 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { GamePage, ROOT, recordPayloads, serveGameInBrowser } = require('./harness');
+const { GamePage, recordPayloads, serveGameInBrowser } = require('./harness');
+const { pythonRecords } = require('./python_csv');
 
 const site = serveGameInBrowser();
 
@@ -58,19 +55,6 @@ function storedEverywhere(page) {
     return { stored, files: Object.fromEntries(files.map((file) => [file.name,
       decoder.decode(file.contents) + decoder.decode(file.kept)])) };
   });
-}
-
-// The records Python's csv module reads from `text`.
-function pythonRecords(text) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'seulgi-answers-'));
-  try {
-    const file = path.join(folder, FILE);
-    fs.writeFileSync(file, text);
-    return JSON.parse(execFileSync('/usr/bin/python3',
-      [path.join(ROOT, 'tests/tools/read_csv.py'), file], { encoding: 'utf8' }));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 test('two tabs beginning the answers at once keep one header, and a leave\'s rows come back',

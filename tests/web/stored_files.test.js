@@ -5,12 +5,11 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
 const {
-  GamePage, ROOT, legacySessionFile, recordPayloads, serveGameInBrowser, storeLegacyEntries,
+  GamePage, legacySessionFile, recordPayloads, serveGameInBrowser, storeLegacyEntries,
 } = require('./harness');
+const { pythonFileRecords } = require('./python_csv');
 
 const site = serveGameInBrowser();
 
@@ -70,8 +69,7 @@ async function download(context) {
   assert.equal(file.suggestedFilename(), FILE);
   const saved = await file.path();
   const text = fs.readFileSync(saved, 'utf8');
-  const records = JSON.parse(execFileSync('/usr/bin/python3',
-    [path.join(ROOT, 'tests/tools/read_csv.py'), saved], { encoding: 'utf8' }));
+  const records = pythonFileRecords(saved);
   await page.close();
   return { text, records };
 }
