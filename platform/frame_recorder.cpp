@@ -1,8 +1,10 @@
 #include "platform/frame_recorder.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace seulgi {
@@ -37,65 +39,169 @@ void draw_command(Surface& surface, const DrawCommand& command) {
 
 namespace {
 
-bool _covers(Rect clip, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
-  return x <= clip.x && y <= clip.y && x + w >= clip.right() && y + h >= clip.bottom();
+// A box in wide coordinates, so that insetting a rectangle near the int limits cannot overflow.
+struct WideBox {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+};
+
+bool _covers(Rect clip, WideBox box) {
+  return box.x <= clip.x && box.y <= clip.y && box.x + box.w >= clip.right() &&
+         box.y + box.h >= clip.bottom();
 }
 
-// Whether the command paints every pixel of `clip` in one colour, hiding all drawn before.
-bool _hides(const DrawCommand& command, Rect clip) {
+// The boxes in which the command paints every pixel in its one colour, hiding all drawn before;
+// their number.
+int _opaque_boxes(const DrawCommand& command, Rect clip, std::array<WideBox, 4>& boxes) {
   const Rect r = command.rect;
   switch (command.kind) {
     case DrawCommand::Kind::fill:
-      return true;
+      boxes[0] = {clip.x, clip.y, clip.w, clip.h};
+      return 1;
     case DrawCommand::Kind::fill_rect:
-      return _covers(clip, r.x, r.y, r.w, r.h);
+      boxes[0] = {r.x, r.y, r.w, r.h};
+      return 1;
     case DrawCommand::Kind::fill_rounded_rect: {
       // Its corners are cut round; the cross between them is painted whole.
       if (r.w <= 0 || r.h <= 0) {
-        return false;
+        return 0;
       }
       const std::int64_t radius =
           std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
-      return _covers(clip, std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius, r.h) ||
-             _covers(clip, r.x, std::int64_t{r.y} + radius, r.w, std::int64_t{r.h} - 2 * radius);
+      boxes[0] = {std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius, r.h};
+      boxes[1] = {r.x, std::int64_t{r.y} + radius, r.w, std::int64_t{r.h} - 2 * radius};
+      return 2;
     }
     case DrawCommand::Kind::outline_rounded_rect: {
       // Between the corners it paints its band whole: along the top and bottom within its
       // radius of the sides, and down the sides within its radius of the top and bottom.
       if (r.w <= 0 || r.h <= 0 || command.width <= 0) {
-        return false;
+        return 0;
       }
       const std::int64_t radius =
           std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
       const std::int64_t band = std::min<std::int64_t>(command.width, std::min(r.w, r.h));
       const std::int64_t across = std::int64_t{r.w} - 2 * radius;
       const std::int64_t down = std::int64_t{r.h} - 2 * radius;
-      return _covers(clip, std::int64_t{r.x} + radius, r.y, across, band) ||
-             _covers(clip, std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across,
-                     band) ||
-             _covers(clip, r.x, std::int64_t{r.y} + radius, band, down) ||
-             _covers(clip, std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band, down);
+      boxes[0] = {std::int64_t{r.x} + radius, r.y, across, band};
+      boxes[1] = {std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across, band};
+      boxes[2] = {r.x, std::int64_t{r.y} + radius, band, down};
+      boxes[3] = {std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band, down};
+      return 4;
     }
     default:
-      return false;
+      return 0;
   }
 }
 
-// Of the commands met (in order), those that change anything within the surface's clip, from
-// the last that paints all of it in one colour (drawn as a fill of that colour); a run of those
-// that cover the whole clip with a plain colour or a layer over it drawn as one fill.
-void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
-                       const std::vector<MetCommand>& met) {
+// Part of a clip, drawn from the command (its place among those met) that paints all of it in
+// one colour, or from the first command met when none does.
+struct Piece {
+  Rect rect;
+  std::size_t from = 0;
+  bool plain = false;
+};
+
+// Splitting a clip along what a later command hides pays for the extra pass over the commands
+// only where both sides of the hidden part are this long; so many pieces at most.
+constexpr std::int64_t MIN_SPLIT = 32;
+constexpr std::size_t MAX_SPLIT_PIECES = 64;
+
+// The part of `box` within `piece`, when it is large enough to split `piece` along.
+std::optional<Rect> _split_part(Rect piece, WideBox box) {
+  const std::int64_t left = std::max<std::int64_t>(box.x, piece.x);
+  const std::int64_t top = std::max<std::int64_t>(box.y, piece.y);
+  const std::int64_t right = std::min<std::int64_t>(box.x + box.w, piece.right());
+  const std::int64_t bottom = std::min<std::int64_t>(box.y + box.h, piece.bottom());
+  if (right - left < MIN_SPLIT || bottom - top < MIN_SPLIT) {
+    return std::nullopt;
+  }
+  return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+              static_cast<int>(bottom - top)};
+}
+
+// The parts of `piece` outside `hidden` (which lies within it), appended to `out`.
+void _around(Rect piece, Rect hidden, std::vector<Rect>& out) {
+  for (const Rect part :
+       {Rect{piece.x, piece.y, piece.w, hidden.y - piece.y},
+        Rect{piece.x, hidden.bottom(), piece.w, piece.bottom() - hidden.bottom()},
+        Rect{piece.x, hidden.y, hidden.x - piece.x, hidden.h},
+        Rect{hidden.right(), hidden.y, piece.right() - hidden.right(), hidden.h}}) {
+    if (part.w > 0 && part.h > 0) {
+      out.push_back(part);
+    }
+  }
+}
+
+}  // namespace
+
+// Reused from frame to frame, so that their memory is.
+struct ClipPieces {
+  std::vector<Piece> pieces;
+  std::vector<Rect> open;
+  std::vector<Rect> left;
+};
+
+namespace {
+
+// Splits `clip` into pieces by the last command met that paints each in one colour: going back
+// from the last command, a piece a command hides whole is done, and a large part of one it
+// hides is split off, so that a screen drawn in full paints its background only around its
+// panels rather than under them too.
+void _split(const std::vector<DrawCommand>& commands, const std::vector<MetCommand>& met, Rect clip,
+            ClipPieces& out) {
+  out.pieces.clear();
+  out.open.assign(1, clip);
+  std::array<WideBox, 4> boxes;
+  for (std::size_t k = met.size(); k-- > 0 && !out.open.empty();) {
+    const int count = _opaque_boxes(commands[met[k].index], clip, boxes);
+    if (count == 0) {
+      continue;
+    }
+    out.left.clear();
+    for (std::size_t i = 0; i < out.open.size(); ++i) {
+      const Rect piece = out.open[i];
+      const auto hider = std::find_if(boxes.begin(), boxes.begin() + count,
+                                      [piece](WideBox box) { return _covers(piece, box); });
+      if (hider != boxes.begin() + count) {
+        out.pieces.push_back({piece, k, true});
+        continue;
+      }
+      std::optional<Rect> part;
+      if (out.pieces.size() + out.open.size() + out.left.size() < MAX_SPLIT_PIECES) {
+        for (int b = 0; b < count && !part; ++b) {
+          part = _split_part(piece, boxes[b]);
+        }
+      }
+      if (part) {
+        out.pieces.push_back({*part, k, true});
+        _around(piece, *part, out.left);
+      } else {
+        out.left.push_back(piece);
+      }
+    }
+    out.open.swap(out.left);
+  }
+  for (const Rect& piece : out.open) {
+    out.pieces.push_back({piece, 0, false});
+  }
+}
+
+// Of the commands met (in order), those that change anything within `piece`, drawn under its
+// clip from the one it starts from (drawn as a fill of that colour); a run of those that cover
+// the whole piece with a plain colour or a layer over it drawn as one fill.
+void _draw_piece(Surface& surface, const std::vector<DrawCommand>& commands,
+                 const std::vector<MetCommand>& met, const Piece& piece) {
+  surface.clip_to(piece.rect);
   const Rect clip = surface.clip();
   // The one colour that the commands so far leave on the whole clip, not drawn yet.
   std::optional<Color> plain;
-  std::size_t next = 0;
-  for (std::size_t k = met.size(); k-- > 0;) {
-    if (_hides(commands[met[k].index], clip)) {
-      plain = commands[met[k].index].color;
-      next = k + 1;
-      break;
-    }
+  std::size_t next = piece.from;
+  if (piece.plain) {
+    plain = commands[met[piece.from].index].color;
+    ++next;
   }
   for (std::size_t k = next; k < met.size(); ++k) {
     const DrawCommand& command = commands[met[k].index];
@@ -106,7 +212,7 @@ void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& command
     const bool whole =
         command.kind == Kind::blend_layer ||
         (command.kind == Kind::blend_rect &&
-         _covers(clip, command.rect.x, command.rect.y, command.rect.w, command.rect.h));
+         _covers(clip, {command.rect.x, command.rect.y, command.rect.w, command.rect.h}));
     if (whole && plain) {
       plain = blend_color(command.color, *plain, command.alpha);
       continue;
@@ -119,6 +225,15 @@ void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& command
   }
   if (plain) {
     fill(surface, *plain);
+  }
+}
+
+// The commands met, drawn within `clip` piece by piece.
+void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
+                       const std::vector<MetCommand>& met, Rect clip, ClipPieces& pieces) {
+  _split(commands, met, clip, pieces);
+  for (const Piece& piece : pieces.pieces) {
+    _draw_piece(surface, commands, met, piece);
   }
 }
 
@@ -171,12 +286,16 @@ Rect _round(const std::vector<Rect>& rects) {
 }  // namespace
 
 void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands) {
+  const Rect clip = surface.clip();
   std::vector<MetCommand> met;
-  _met(surface, commands, surface.clip(), met);
-  _draw_within_clip(surface, commands, met);
+  _met(surface, commands, clip, met);
+  ClipPieces pieces;
+  _draw_within_clip(surface, commands, met, clip, pieces);
+  surface.clip_to(clip);
 }
 
-FrameRecorder::FrameRecorder(Surface& surface) : surface_(surface) {
+FrameRecorder::FrameRecorder(Surface& surface)
+    : surface_(surface), pieces_(std::make_unique<ClipPieces>()) {
   surface_.record_into(&frame_);
 }
 
@@ -190,8 +309,7 @@ bool FrameRecorder::finish_frame() {
   if (!changed_.empty()) {
     _met(surface_, frame_, _round(changed_), met_);
     for (const Rect& rect : changed_) {
-      surface_.clip_to(rect);
-      _draw_within_clip(surface_, frame_, met_);
+      _draw_within_clip(surface_, frame_, met_, rect, *pieces_);
     }
     surface_.unclip();
   }
