@@ -39,61 +39,86 @@ void draw_command(Surface& surface, const DrawCommand& command) {
 
 namespace {
 
-// A box in wide coordinates, so that insetting a rectangle near the int limits cannot overflow.
-struct WideBox {
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::int64_t w = 0;
-  std::int64_t h = 0;
-};
-
-bool _covers(Rect clip, WideBox box) {
-  return box.x <= clip.x && box.y <= clip.y && box.x + box.w >= clip.right() &&
-         box.y + box.h >= clip.bottom();
+// The part of a box in wide coordinates that lies within `bounds`; empty when none does.
+Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
+  const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
+  const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
+  const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
+  const std::int64_t bottom = std::min<std::int64_t>(y + h, bounds.bottom());
+  if (right <= left || bottom <= top) {
+    return {};
+  }
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
 }
 
-// The boxes in which the command paints every pixel in its one colour, hiding all drawn before;
-// their number.
-int _opaque_boxes(const DrawCommand& command, Rect clip, std::array<WideBox, 4>& boxes) {
+bool _covers(Rect clip, Rect box) {
+  return box.x <= clip.x && box.y <= clip.y && box.right() >= clip.right() &&
+         box.bottom() >= clip.bottom();
+}
+
+void _keep_opaque(MetCommand& met, Rect box) {
+  if (box.w > 0 && box.h > 0) {
+    met.opaque[met.opaque_count++] = box;
+  }
+}
+
+// The boxes within `bounds` in which the command paints every pixel in its one colour.
+void _find_opaque(const DrawCommand& command, Rect bounds, MetCommand& met) {
+  met.opaque_count = 0;
   const Rect r = command.rect;
   switch (command.kind) {
     case DrawCommand::Kind::fill:
-      boxes[0] = {clip.x, clip.y, clip.w, clip.h};
-      return 1;
+      _keep_opaque(met, bounds);
+      break;
     case DrawCommand::Kind::fill_rect:
-      boxes[0] = {r.x, r.y, r.w, r.h};
-      return 1;
+      _keep_opaque(met, _within(r.x, r.y, r.w, r.h, bounds));
+      break;
     case DrawCommand::Kind::fill_rounded_rect: {
       // Its corners are cut round; the cross between them is painted whole.
       if (r.w <= 0 || r.h <= 0) {
-        return 0;
+        break;
       }
       const std::int64_t radius =
           std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
-      boxes[0] = {std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius, r.h};
-      boxes[1] = {r.x, std::int64_t{r.y} + radius, r.w, std::int64_t{r.h} - 2 * radius};
-      return 2;
+      _keep_opaque(met, _within(std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius,
+                                r.h, bounds));
+      _keep_opaque(met, _within(r.x, std::int64_t{r.y} + radius, r.w,
+                                std::int64_t{r.h} - 2 * radius, bounds));
+      break;
     }
     case DrawCommand::Kind::outline_rounded_rect: {
       // Between the corners it paints its band whole: along the top and bottom within its
       // radius of the sides, and down the sides within its radius of the top and bottom.
       if (r.w <= 0 || r.h <= 0 || command.width <= 0) {
-        return 0;
+        break;
       }
       const std::int64_t radius =
           std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
       const std::int64_t band = std::min<std::int64_t>(command.width, std::min(r.w, r.h));
       const std::int64_t across = std::int64_t{r.w} - 2 * radius;
       const std::int64_t down = std::int64_t{r.h} - 2 * radius;
-      boxes[0] = {std::int64_t{r.x} + radius, r.y, across, band};
-      boxes[1] = {std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across, band};
-      boxes[2] = {r.x, std::int64_t{r.y} + radius, band, down};
-      boxes[3] = {std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band, down};
-      return 4;
+      _keep_opaque(met, _within(std::int64_t{r.x} + radius, r.y, across, band, bounds));
+      _keep_opaque(met, _within(std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across,
+                                band, bounds));
+      _keep_opaque(met, _within(r.x, std::int64_t{r.y} + radius, band, down, bounds));
+      _keep_opaque(met, _within(std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band,
+                                down, bounds));
+      break;
     }
     default:
-      return 0;
+      break;
   }
+}
+
+// Whether the command paints every pixel of `piece` in one colour, hiding all drawn before.
+bool _hides(const MetCommand& met, Rect piece) {
+  for (int b = 0; b < met.opaque_count; ++b) {
+    if (_covers(piece, met.opaque[b])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Part of a clip, drawn from the command (its place among those met) that paints all of it in
@@ -106,20 +131,16 @@ struct Piece {
 
 // Splitting a clip along what a later command hides pays for the extra pass over the commands
 // only where both sides of the hidden part are this long; so many pieces at most.
-constexpr std::int64_t MIN_SPLIT = 32;
+constexpr int MIN_SPLIT = 32;
 constexpr std::size_t MAX_SPLIT_PIECES = 64;
 
 // The part of `box` within `piece`, when it is large enough to split `piece` along.
-std::optional<Rect> _split_part(Rect piece, WideBox box) {
-  const std::int64_t left = std::max<std::int64_t>(box.x, piece.x);
-  const std::int64_t top = std::max<std::int64_t>(box.y, piece.y);
-  const std::int64_t right = std::min<std::int64_t>(box.x + box.w, piece.right());
-  const std::int64_t bottom = std::min<std::int64_t>(box.y + box.h, piece.bottom());
-  if (right - left < MIN_SPLIT || bottom - top < MIN_SPLIT) {
+std::optional<Rect> _split_part(Rect piece, Rect box) {
+  const Rect part = _within(box.x, box.y, box.w, box.h, piece);
+  if (part.w < MIN_SPLIT || part.h < MIN_SPLIT) {
     return std::nullopt;
   }
-  return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-              static_cast<int>(bottom - top)};
+  return part;
 }
 
 // The parts of `piece` outside `hidden` (which lies within it), appended to `out`.
@@ -150,29 +171,32 @@ namespace {
 // from the last command, a piece a command hides whole is done, and a large part of one it
 // hides is split off, so that a screen drawn in full paints its background only around its
 // panels rather than under them too.
-void _split(const std::vector<DrawCommand>& commands, const std::vector<MetCommand>& met, Rect clip,
-            ClipPieces& out) {
+void _split(const std::vector<MetCommand>& met, Rect clip, ClipPieces& out) {
   out.pieces.clear();
+  if (clip.w < MIN_SPLIT || clip.h < MIN_SPLIT) {
+    // Too small to split (a ring's band, a corner): drawn from the last command hiding it.
+    std::size_t k = met.size();
+    while (k-- > 0 && !_hides(met[k], clip)) {
+    }
+    out.pieces.push_back(k < met.size() ? Piece{clip, k, true} : Piece{clip, 0, false});
+    return;
+  }
   out.open.assign(1, clip);
-  std::array<WideBox, 4> boxes;
   for (std::size_t k = met.size(); k-- > 0 && !out.open.empty();) {
-    const int count = _opaque_boxes(commands[met[k].index], clip, boxes);
-    if (count == 0) {
+    const MetCommand& command = met[k];
+    if (command.opaque_count == 0) {
       continue;
     }
     out.left.clear();
-    for (std::size_t i = 0; i < out.open.size(); ++i) {
-      const Rect piece = out.open[i];
-      const auto hider = std::find_if(boxes.begin(), boxes.begin() + count,
-                                      [piece](WideBox box) { return _covers(piece, box); });
-      if (hider != boxes.begin() + count) {
+    for (const Rect& piece : out.open) {
+      if (_hides(command, piece)) {
         out.pieces.push_back({piece, k, true});
         continue;
       }
       std::optional<Rect> part;
       if (out.pieces.size() + out.open.size() + out.left.size() < MAX_SPLIT_PIECES) {
-        for (int b = 0; b < count && !part; ++b) {
-          part = _split_part(piece, boxes[b]);
+        for (int b = 0; b < command.opaque_count && !part; ++b) {
+          part = _split_part(piece, command.opaque[b]);
         }
       }
       if (part) {
@@ -231,7 +255,7 @@ void _draw_piece(Surface& surface, const std::vector<DrawCommand>& commands,
 // The commands met, drawn within `clip` piece by piece.
 void _draw_within_clip(Surface& surface, const std::vector<DrawCommand>& commands,
                        const std::vector<MetCommand>& met, Rect clip, ClipPieces& pieces) {
-  _split(commands, met, clip, pieces);
+  _split(met, clip, pieces);
   for (const Piece& piece : pieces.pieces) {
     _draw_piece(surface, commands, met, piece);
   }
@@ -268,6 +292,7 @@ void _met(const Surface& surface, const std::vector<DrawCommand>& commands, Rect
     const CommandReach reach = command_reach(commands[i], bounds);
     if (reach.meets(area)) {
       met.push_back({i, reach});
+      _find_opaque(commands[i], bounds, met.back());
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -23,6 +24,10 @@ void draw_commands(Surface& surface, const std::vector<DrawCommand>& commands);
 struct MetCommand {
   std::size_t index = 0;
   CommandReach reach;
+  // The boxes it paints whole in its one colour, hiding all drawn before: a fill's or a
+  // rectangle's, a rounded rectangle's cross, an outline's straight stretches.
+  std::array<Rect, 4> opaque;
+  int opaque_count = 0;
 };
 
 // How a changed rectangle is split for drawing (frame_recorder.cpp).
