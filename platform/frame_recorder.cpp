@@ -113,6 +113,10 @@ void _find_opaque(const DrawCommand& command, Rect bounds, MetCommand& met) {
 
 // Whether the command paints every pixel of `piece` in one colour, hiding all drawn before.
 bool _hides(const MetCommand& met, Rect piece) {
+  // Its boxes lie within its reach: one that does not cover the piece hides none of it whole.
+  if (met.opaque_count == 0 || !_covers(piece, met.reach.bound)) {
+    return false;
+  }
   for (int b = 0; b < met.opaque_count; ++b) {
     if (_covers(piece, met.opaque[b])) {
       return true;
