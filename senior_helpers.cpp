@@ -168,9 +168,10 @@ std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, 
   return lines;
 }
 
-void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
-                       Rect rect, int line_gap, std::string_view align) {
-  const auto lines = wrap_text(text, font, rect.w);
+namespace {
+
+void _draw_lines(Surface& screen, const std::vector<std::string>& lines, FontFace& font,
+                 Color color, Rect rect, int line_gap, std::string_view align) {
   // 64 bits: no line gap or rectangle, however absurd, can overflow the arithmetic.
   const std::int64_t line_height = std::int64_t{font.line_skip()} + line_gap;
   const std::int64_t total_height =
@@ -186,6 +187,23 @@ void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, C
     }
     y += line_height;
   }
+}
+
+}  // namespace
+
+void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
+                       Rect rect, int line_gap, std::string_view align) {
+  _draw_lines(screen, wrap_text(text, font, rect.w), font, color, rect, line_gap, align);
+}
+
+void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
+                       Rect rect, LabelMemo& memo, int line_gap, std::string_view align) {
+  const LabelSetting* kept = memo.find(text, rect.w, font.size());
+  if (kept == nullptr) {
+    memo.keep(text, rect.w, font.size(), {font.size(), wrap_text(text, font, rect.w)});
+    kept = memo.find(text, rect.w, font.size());
+  }
+  _draw_lines(screen, kept->lines, font, color, rect, line_gap, align);
 }
 
 }  // namespace seulgi

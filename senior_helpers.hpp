@@ -23,6 +23,11 @@ void draw_button(Surface& screen, Rect rect, std::string_view label, FaceFamily&
 std::vector<std::string> wrap_text(std::string_view text, const FontFace& font, int max_width);
 void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
                        Rect rect, int line_gap = 8, std::string_view align = "center");
+// The same, wrapped as `memo` kept it for this text, width and face size, so that a frame does
+// not wrap again what the last one did. A memo serves faces of one file, as a renderer's are.
+void draw_wrapped_text(Surface& screen, std::string_view text, FontFace& font, Color color,
+                       Rect rect, LabelMemo& memo, int line_gap = 8,
+                       std::string_view align = "center");
 
 // The first and last rows of an image that hold any ink, counted from its top.
 struct InkRows {

@@ -268,17 +268,41 @@ void blend_layer(Surface& surface, Color color, int alpha) {
   blend_rect(surface, {0, 0, surface.width(), surface.height()}, color, alpha);
 }
 
+namespace {
+
+// Spans of one pixel within the clip as read once: as far as the compiler knows, any pixel
+// written may change the surface's own fields, which would have them read again for each span
+// of a shape's many short rows.
+struct ClippedSpans {
+  ClippedSpans(const Surface& surface, std::uint32_t pixel)
+      : left(surface.clip().x), right(surface.clip().right()), pixel(pixel) {}
+
+  void fill(std::uint32_t* row, std::int64_t begin, std::int64_t end) const {
+    begin = std::max(begin, left);
+    end = std::min(end, right);
+    if (begin < end) {
+      std::fill(row + begin, row + end, pixel);
+    }
+  }
+
+  std::int64_t left;
+  std::int64_t right;
+  std::uint32_t pixel;
+};
+
+}  // namespace
+
 void fill_rounded_rect(Surface& surface, Rect rect, int radius, Color color) {
   if (_recorded(surface, DrawCommand::Kind::fill_rounded_rect, rect, color, radius)) {
     return;
   }
   const RoundedShape shape(rect, radius);
-  const std::uint32_t pixel = surface.map(color);
+  const ClippedSpans spans(surface, surface.map(color));
   const int top = std::max(surface.clip().y, rect.y);
   const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
     if (const auto span = shape.span(y)) {
-      _fill_span(surface, y, *span, pixel);
+      spans.fill(surface.row(y), span->begin, span->end);
     }
   }
 }
@@ -294,7 +318,7 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
   const std::int64_t inset = width;
   const RoundedShape inner(outer.x + inset, outer.y + inset, outer.w - 2 * inset,
                            outer.h - 2 * inset, std::max<std::int64_t>(0, outer.radius - inset));
-  const std::uint32_t pixel = surface.map(color);
+  const ClippedSpans spans(surface, surface.map(color));
   const int top = std::max(surface.clip().y, rect.y);
   const int bottom = std::min(surface.clip().bottom(), rect.bottom());
   for (int y = top; y < bottom; ++y) {
@@ -302,11 +326,12 @@ void outline_rounded_rect(Surface& surface, Rect rect, int radius, int width, Co
     if (!band) {
       continue;
     }
+    std::uint32_t* row = surface.row(y);
     if (const auto hole = inner.span(y)) {
-      _fill_span(surface, y, {band->begin, hole->begin}, pixel);
-      _fill_span(surface, y, {hole->end, band->end}, pixel);
+      spans.fill(row, band->begin, hole->begin);
+      spans.fill(row, hole->end, band->end);
     } else {
-      _fill_span(surface, y, *band, pixel);
+      spans.fill(row, band->begin, band->end);
     }
   }
 }

@@ -829,7 +829,7 @@ void ChoiceGame::_draw_center_text(Rect rect, std::string_view text, FontFace& f
     _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
     return;
   }
-  draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+  draw_wrapped_text(screen, text, font, COLORS.BLACK, rect, ui_renderer.wrap_memo);
 }
 
 void ChoiceGame::_reset_web_content_blocks() {

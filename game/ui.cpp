@@ -76,6 +76,7 @@ void UIRenderer::set_display(const DisplaySettings& display) {
   label_faces = FaceFamily(*font_medium, display.FONT_SIZE_SMALL, load_font_);
   label_faces.lend(*font_small);
   label_memo = LabelMemo{};
+  wrap_memo = LabelMemo{};
   guide_faces = FaceFamily(*font_small, SMALLEST_FONT_SIZE, load_font_);
   text_faces = FaceFamily(*font_medium, SMALLEST_FONT_SIZE, load_font_);
   text_faces.lend(*font_small);

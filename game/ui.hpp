@@ -53,6 +53,8 @@ class UIRenderer {
   // would not fit their buttons; and how each label was set in them.
   FaceFamily label_faces;
   LabelMemo label_memo;
+  // The lines each wrapped text was set in, in these faces.
+  LabelMemo wrap_memo;
   // The guide's lines: the small face, and smaller ones for a screen too narrow and tall.
   FaceFamily guide_faces;
   // The practice's words: the medium face down to the smallest, for texts that must all fit.

@@ -17,7 +17,7 @@ inline bool _overlap(Rect a, Rect b) {
 }
 
 // The part of a box in wide coordinates that lies within `bounds`.
-Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
+inline Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
   const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
   const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
   const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
@@ -29,7 +29,7 @@ Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rec
           static_cast<int>(bottom - top)};
 }
 
-void _keep(CommandReach& reach, Rect box) {
+inline void _keep(CommandReach& reach, Rect box) {
   if (_empty(box)) {
     return;
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game_fixture.hpp"
@@ -179,6 +181,38 @@ TEST(FrameRecorder, ReplayedCommandsGiveThePixelsOfDrawingEach) {
   }
 }
 
+// Random frames of many large shapes, replayed whole or under a random clip over a surface that
+// holds other pixels: a replay split into pieces along what later shapes hide gives the pixels of
+// drawing each command in turn.
+TEST(FrameRecorder, RandomFramesReplayedInPiecesGiveThePixelsOfDrawingEach) {
+  constexpr int W = 310;
+  constexpr int H = 190;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomDrawing random(seed, W, H);
+    const std::vector<DrawCommand> frame = random.frame(4 + random.below(30));
+    const Rect clip = random.below(2) == 0 ? Rect{0, 0, W, H}
+                                           : Rect{random.below(W), random.below(H), random.below(W),
+                                                  random.below(H)};
+    Surface direct(W, H);
+    Surface replayed(W, H);
+    for (Surface* s : {&direct, &replayed}) {
+      for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+          s->set_pixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77});
+        }
+      }
+      s->clip_to(clip);
+    }
+    for (const DrawCommand& command : frame) {
+      draw_command(direct, command);
+    }
+    draw_commands(replayed, frame);
+    EXPECT_EQ(replayed.clip(), direct.clip());
+    ASSERT_TRUE(same_pixels(direct, replayed));
+  }
+}
+
 bool overlap(Rect a, Rect b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
@@ -186,48 +220,51 @@ bool overlap(Rect a, Rect b) {
 // Random frames, each a small change from the one before (now and then one without a fill, or a
 // surface that lost a pixel): drawn through the recorder only where they changed, they give the
 // pixels of drawing each frame in full, and a canvas given only the changed rectangles shows them.
+// On the larger surface, shapes are large enough for a frame to be drawn in pieces split along
+// what later shapes hide.
 TEST(FrameRecorder, RandomFramesDrawnWhereTheyChangedLookAsDrawnInFull) {
-  constexpr int W = 53;
-  constexpr int H = 37;
-  for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
-    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-      RandomDrawing random(seed, W, H);
-      Surface direct(W, H, layout);
-      Surface recorded(W, H, layout);
-      Surface canvas(W, H, layout);
-      FrameRecorder recorder(recorded);
-      std::vector<DrawCommand> frame = random.frame(10);
-      for (int step = 0; step < 250; ++step) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", frame " + std::to_string(step));
-        for (const DrawCommand& command : frame) {
-          draw_command(direct, command);
-          draw_command(recorded, command);
-        }
-        recorder.finish_frame();
-        ASSERT_TRUE(same_pixels(direct, recorded));
-        const std::vector<Rect>& rects = recorder.changed();
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-          ASSERT_TRUE(rects[i].x >= 0 && rects[i].y >= 0 && rects[i].right() <= W &&
-                      rects[i].bottom() <= H && rects[i].w > 0 && rects[i].h > 0);
-          for (std::size_t j = i + 1; j < rects.size(); ++j) {
-            ASSERT_FALSE(overlap(rects[i], rects[j]));
+  for (const auto& [W, H] : {std::pair{53, 37}, std::pair{310, 190}}) {
+    for (const PixelLayout layout : {XRGB8888, RGBA8888_BYTES}) {
+      for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(std::to_string(W) + " x " + std::to_string(H));
+        RandomDrawing random(seed, W, H);
+        Surface direct(W, H, layout);
+        Surface recorded(W, H, layout);
+        Surface canvas(W, H, layout);
+        FrameRecorder recorder(recorded);
+        std::vector<DrawCommand> frame = random.frame(10);
+        for (int step = 0; step < 250; ++step) {
+          SCOPED_TRACE("seed " + std::to_string(seed) + ", frame " + std::to_string(step));
+          for (const DrawCommand& command : frame) {
+            draw_command(direct, command);
+            draw_command(recorded, command);
           }
-          for (int y = rects[i].y; y < rects[i].bottom(); ++y) {
-            std::copy(recorded.row(y) + rects[i].x, recorded.row(y) + rects[i].right(),
-                      canvas.row(y) + rects[i].x);
+          recorder.finish_frame();
+          ASSERT_TRUE(same_pixels(direct, recorded));
+          const std::vector<Rect>& rects = recorder.changed();
+          for (std::size_t i = 0; i < rects.size(); ++i) {
+            ASSERT_TRUE(rects[i].x >= 0 && rects[i].y >= 0 && rects[i].right() <= W &&
+                        rects[i].bottom() <= H && rects[i].w > 0 && rects[i].h > 0);
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+              ASSERT_FALSE(overlap(rects[i], rects[j]));
+            }
+            for (int y = rects[i].y; y < rects[i].bottom(); ++y) {
+              std::copy(recorded.row(y) + rects[i].x, recorded.row(y) + rects[i].right(),
+                        canvas.row(y) + rects[i].x);
+            }
           }
-        }
-        ASSERT_TRUE(same_pixels(direct, canvas));
-        if (random.below(40) == 0) {
-          const int x = random.below(W);
-          const int y = random.below(H);
-          const Color lost = random.color();
-          for (Surface* s : {&direct, &recorded, &canvas}) {
-            s->set_pixel(x, y, lost);
+          ASSERT_TRUE(same_pixels(direct, canvas));
+          if (random.below(40) == 0) {
+            const int x = random.below(W);
+            const int y = random.below(H);
+            const Color lost = random.color();
+            for (Surface* s : {&direct, &recorded, &canvas}) {
+              s->set_pixel(x, y, lost);
+            }
+            recorder.forget_shown();
           }
-          recorder.forget_shown();
+          random.change(frame);
         }
-        random.change(frame);
       }
     }
   }

@@ -105,6 +105,34 @@ TEST(DrawWrappedText, AlignsLinesLeftOrCentred) {
   }
 }
 
+// Drawn through one memo, a text is set as without it, again after its width or the face's size
+// changed, and again after another text was drawn in its place.
+TEST(DrawWrappedText, AMemoSetsTheTextAsWithoutIt) {
+  constexpr BlockMetrics SMALLER{.size = 6, .char_width = 4, .image_height = 9, .line_skip = 50};
+  struct Draw {
+    std::string text;
+    int width;
+    BlockMetrics metrics;
+  };
+  const Draw draws[] = {
+      {"aaa bbbbb cc", 100, METRICS}, {"aaa bbbbb cc", 100, METRICS}, {"aaa bbbbb cc", 61, METRICS},
+      {"aaa bbbbb cc", 61, SMALLER},  {"aaa bbbbb cc", 100, METRICS}, {"dd eeeee ff", 100, METRICS},
+      {"aaa bbbbb cc", 61, METRICS},
+  };
+  LabelMemo memo;
+  for (const Draw& draw : draws) {
+    SCOPED_TRACE(draw.text + " at " + std::to_string(draw.width) + ", size " +
+                 std::to_string(draw.metrics.size));
+    BlockFace face(draw.metrics);
+    const Rect rect{20, 30, draw.width, 224};
+    Surface plain = blank(140, 300);
+    draw_wrapped_text(plain, draw.text, face, INK, rect);
+    Surface memoised = blank(140, 300);
+    draw_wrapped_text(memoised, draw.text, face, INK, rect, memo);
+    EXPECT_EQ(boxes_text(memoised, INK), boxes_text(plain, INK));
+  }
+}
+
 TEST(DrawWrappedText, EmptyTextDrawsNothing) {
   for (const std::string text : {"", "   "}) {
     BlockFace face(METRICS);
