@@ -21,6 +21,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A frame now rather than at the next animation frame, for a game that has been waiting.
+    now: () => {
+      if (FrameLoop.asked !== 0) {
+        cancelAnimationFrame(FrameLoop.asked);
+        FrameLoop.asked = 0;
+      }
+      FrameLoop.frame();
+    },
+
     frame: () => {
       FrameLoop.asked = 0;
       if (!FrameLoop.running) {
