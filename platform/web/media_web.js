@@ -120,6 +120,11 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Zeroes `count` pixels (32-bit words) from `pixels` with the typed array's own fill.
+  seulgi_zero_pixels: function (pixels, count) {
+    HEAPU32.fill(0, pixels >> 2, (pixels >> 2) + count);
+  },
+
   // Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view
   // on the wasm memory made afresh for each frame: the memory may have grown (and its old buffer
   // gone) since the last one. A canvas that may have lost its pixels (CanvasWatch; a new size
