@@ -363,18 +363,18 @@
   // downloads and compiles; the module's copy, which runs later and finds them here, takes them
   // over once. Meanwhile the connection gives way to a newer build's layout as the module's does.
   const OPENING = '__seulgiSessionStoreOpening';
-  const startOpening = () => {
-    const opening = { closed: false, legacy: readLegacy() };
-    opening.appends = openStoredAppends().then((db) => {
-      if (!db) {
-        return null;
-      }
+  const watched = (opening, db) => {
+    if (db) {
       db.onversionchange = () => {
         db.close();
         opening.closed = true;
       };
-      return db;
-    });
+    }
+    return db;
+  };
+  const startOpening = () => {
+    const opening = { closed: false, legacy: readLegacy() };
+    opening.appends = openStoredAppends().then((db) => watched(opening, db));
     // Their failures are the taker's to see, not unhandled meanwhile.
     opening.legacy.catch(() => {});
     opening.appends.catch(() => {});
@@ -383,6 +383,34 @@
   if (!(OPENING in globalThis)) {
     globalThis[OPENING] = startOpening();
   }
+
+  // Once the module has loaded, before its program starts, the database is made where the page
+  // found none (or lost it to a newer layout), so that the making goes on while the program
+  // starts. The making is asked for at once, while the page's open may still be telling; where
+  // that open has the database after all, the second connection is closed.
+  const makeOpening = () => {
+    const opening = globalThis[OPENING];
+    if (!opening) {
+      return;
+    }
+    const making = openAppends();
+    making.catch(() => {});
+    const spare = () => making.then((made) => made.close(), () => {});
+    opening.appends = opening.appends.then((db) => {
+      if (db && !opening.closed) {
+        spare();
+        return db;
+      }
+      return making.then((made) => {
+        opening.closed = false;
+        return watched(opening, made);
+      });
+    }, (error) => {
+      spare();
+      throw error;
+    });
+    opening.appends.catch(() => {});
+  };
 
   // [the database, what earlier builds stored], as openAppends and readLegacy give them: what the
   // first copy started, the first time (made now where it was not there), and afresh after.
@@ -397,8 +425,8 @@
   };
 
   globalThis.SeulgiSessionStore = {
-    KEPT_PREFIX, openAppends, readLegacy, takeOpening, readKept, storedNames, readStored, append,
-    readFiles, readEverywhere,
+    KEPT_PREFIX, openAppends, readLegacy, makeOpening, takeOpening, readKept, storedNames,
+    readStored, append, readFiles, readEverywhere,
   };
 
   // Moves every file of the folder `from` (a player's id) into the folder `to` (a path such as

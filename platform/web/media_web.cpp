@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace seulgi {
 // The calls into the page are JavaScript, in media_web.js.
 extern "C" {
 void seulgi_page_set_title(const char* caption);
+void seulgi_zero_pixels(std::uint32_t* pixels, double count);
 int seulgi_canvas_present(const unsigned char* pixels, int width, int height, const int* rects,
                           int count);
 int seulgi_focus_on_page_control();
@@ -121,10 +124,25 @@ EM_BOOL _on_wheel(int, const EmscriptenWheelEvent* event, void* user_data) {
   return EM_FALSE;
 }
 
+std::size_t _pixel_count(int width, int height) {
+  return static_cast<std::size_t>(std::max(0, width)) *
+         static_cast<std::size_t>(std::max(0, height));
+}
+
+std::unique_ptr<std::uint32_t[]> _zeroed_pixels(std::size_t count) {
+  // Left unset here (the library has no make_unique_for_overwrite yet): the page zeroes them.
+  std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
+  seulgi_zero_pixels(pixels.get(), static_cast<double>(count));
+  return pixels;
+}
+
 }  // namespace
 
 WebWindow::WebWindow(int width, int height)
-    : surface_(width, height, RGBA8888_BYTES), recorder_(surface_) {}
+    : pixels_(_zeroed_pixels(_pixel_count(width, height))),
+      surface_(pixels_.get(), width, height,
+               std::max(0, width) * static_cast<int>(sizeof(std::uint32_t)), RGBA8888_BYTES),
+      recorder_(surface_) {}
 
 void WebWindow::present() {
   recorder_.finish_frame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ class WebWindow : public Window {
   void present() override;
 
  private:
+  // The frame's pixels, zeroed by the page rather than by the module: before the browser has
+  // optimised the module, zeroing them in it costs the first frame tens of milliseconds.
+  std::unique_ptr<std::uint32_t[]> pixels_;
   Surface surface_;
   FrameRecorder recorder_;
 };

@@ -21,6 +21,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A frame now rather than at the next animation frame, for a game that has been waiting.
+    now: () => {
+      if (FrameLoop.asked !== 0) {
+        cancelAnimationFrame(FrameLoop.asked);
+        FrameLoop.asked = 0;
+      }
+      FrameLoop.frame();
+    },
+
     frame: () => {
       FrameLoop.asked = 0;
       if (!FrameLoop.running) {
@@ -109,6 +118,11 @@ mergeInto(LibraryManager.library, {
     } catch {
       // The page keeps its own title.
     }
+  },
+
+  // Zeroes `count` pixels (32-bit words) from `pixels` with the typed array's own fill.
+  seulgi_zero_pixels: function (pixels, count) {
+    HEAPU32.fill(0, pixels >> 2, (pixels >> 2) + count);
   },
 
   // Puts the frame's changed rectangles (x, y, width, height each) on the canvas through a view

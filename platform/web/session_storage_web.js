@@ -15,6 +15,10 @@
 // library object SessionStorage; the C functions are function expressions, as emscripten renames
 // them by their leading `function`.
 mergeInto(LibraryManager.library, {
+  // The database is made (where there is none) as soon as the module has loaded, not when the
+  // program asks for it, and the game's first frame runs as soon as the stored files are known.
+  $SessionStorage__deps: ['$FrameLoop'],
+  $SessionStorage__postset: 'addOnPreRun(() => SeulgiSessionStore.makeOpening());',
   $SessionStorage: {
     // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
     // kept rows are back and the stored files are known, `busy` appends in flight.
@@ -58,6 +62,7 @@ mergeInto(LibraryManager.library, {
         })
         .finally(() => {
           state.ready = true;
+          setTimeout(FrameLoop.now);
         });
     },
 
