@@ -123,6 +123,37 @@ function untilQuestion(page, shown) {
   }, [edges, OUTLINE]);
 }
 
+// The first frame with the right answer's tick, read in one go with where the message and the
+// answers lie: the message lasts a second, which a loaded machine may spend between separate
+// reads. Gives each of `points`' pixels, the count of ring pixels and the boxes' top and bottom.
+async function markedFrame(page, points, right) {
+  const read = await page.waitForFunction(([at, tick, ring, index]) => {
+    const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    const pixel = ([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)];
+    const same = (colour, rgb) => colour.every((v, i) => v === rgb[i]);
+    if (!same(pixel(at[index]), tick)) {
+      return null;
+    }
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let rings = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      rings += data[i] === ring[0] && data[i + 1] === ring[1] && data[i + 2] === ring[2] ? 1 : 0;
+    }
+    const box = (element) => {
+      const rect = element.getBoundingClientRect();
+      return { top: rect.top, bottom: rect.bottom };
+    };
+    return {
+      marks: at.map(pixel),
+      rings,
+      toast: box(document.getElementById('toast')),
+      options: [...document.querySelectorAll('#blocks > div')].slice(1).map(box),
+    };
+  }, [points, SUCCESS, RING, right]);
+  return read.jsonValue();
+}
+
 function canvasPixel(page, x, y) {
   return page.evaluate(([px, py]) => [...document.getElementById('canvas').getContext('2d')
     .getImageData(px, py, 1, 1).data.slice(0, 3)], [x, y]);
@@ -149,20 +180,18 @@ test('a pressed answer is marked, the message covers no answer, and no ring show
     const box = await block.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     const feedback = await game.next((p) => p.toastText !== '');
-    const markPoint = (index) => [options[index].x - 8,
-      options[index].y + Math.floor(options[index].h / 2)];
-    const markAt = (index) => canvasPixel(page, ...markPoint(index));
-    await untilPixel(page, ...markPoint(correct), SUCCESS);
-    assert.equal(await countOnCanvas(page, RING), 0, `no ring after a pointer press (${right})`);
-    assert.deepEqual(await markAt(pick), right ? SUCCESS : ERROR, 'the pressed answer marked');
-    assert.deepEqual(await markAt(correct), SUCCESS, 'the right answer ticked');
-    const toast = await page.locator('#toast').boundingBox();
+    const frame = await markedFrame(page,
+      options.map((o) => [o.x - 8, o.y + Math.floor(o.h / 2)]), correct);
+    assert.equal(frame.rings, 0, `no ring after a pointer press (${right})`);
+    assert.deepEqual(frame.marks[pick], right ? SUCCESS : ERROR, 'the pressed answer marked');
+    assert.deepEqual(frame.marks[correct], SUCCESS, 'the right answer ticked');
+    assert.ok(frame.toast.bottom > frame.toast.top, 'the message shows');
+    assert.equal(frame.options.length, options.length);
     for (let i = 0; i < options.length; i++) {
-      const option = await page.locator('#blocks > div').nth(1 + i).boundingBox();
-      assert.ok(toast.y + toast.height <= option.y, `the message clear of answer ${i + 1}`);
+      assert.ok(frame.toast.bottom <= frame.options[i].top, `the message clear of answer ${i + 1}`);
       if (i !== pick && i !== correct) {
-        assert.notDeepEqual(await markAt(i), SUCCESS);
-        assert.notDeepEqual(await markAt(i), ERROR);
+        assert.notDeepEqual(frame.marks[i], SUCCESS);
+        assert.notDeepEqual(frame.marks[i], ERROR);
       }
     }
     assert.equal(feedback.toastText, right ? '좋은 판단입니다.' : '다시 한 번 생각해 보세요.');
