@@ -829,7 +829,10 @@ class WindowFitTest(unittest.TestCase):
         self.assertGreaterEqual(desktop.top - top, 0)
         self.assertLessEqual(desktop.left + desktop.size[0] + right, 1366, "frame in the area")
         self.assertLessEqual(desktop.top + desktop.size[1] + bottom, 728, "frame in the area")
+        # The menu has the top bar too: its start button is no answer, so the loop begins on the
+        # first question, which a busy program may show well after the key.
         desktop.key("space")
+        desktop.wait_for("the first question", lambda s: s.kind != "menu", timeout=10)
         seen = set()
         deadline = time.monotonic() + 600
         while 4 not in seen:

@@ -2,9 +2,9 @@
 """./play in a fresh clone of the repository's HEAD, on two cores and without a display: it
 builds the game and its records report and nothing else (no test, benchmark or tool program, no
 npm packages), starts the game, which ends at once with a line on standard error, and ends with
-status 0; ./play --package builds the Debian package as the package target does and tells its
-path and how to install it. Prints how long each took. Usage: play_test.py REPOSITORY [unittest
-args]"""
+status 0; ./play --package then, in the same clone, builds the Debian package as the package
+target does and tells its path and how to install it. Prints how long each took.
+Usage: play_test.py REPOSITORY [unittest args]"""
 
 import os
 import pathlib
@@ -50,58 +50,75 @@ def programs_built(build):
     return found
 
 
-def play_in_a_fresh_clone(case, *arguments):
-    """./play with `arguments` run in a fresh clone, on two cores and without a display, with a
-    HOME of its own: the clone and what the run gave."""
-    folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_play_"))
-    case.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-    clone = folder / "clone"
-    fresh_clone(clone)
+def play(clone, home, *arguments):
+    """./play with `arguments` run in `clone`, on two cores and without a display, with `home` as
+    its HOME: what the run gave."""
     environment = {key: value for key, value in os.environ.items()
                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                                   "CMAKE_BUILD_PARALLEL_LEVEL", "MAKEFLAGS")}
-    environment["HOME"] = str(folder / "home")
+    environment["HOME"] = str(home)
     started = time.monotonic()
     done = subprocess.run(["./play", *arguments], cwd=clone, env=environment, capture_output=True,
                           text=True, timeout=PLAY_SECONDS,
                           preexec_fn=lambda: os.sched_setaffinity(0, two_cores()))
     seconds = time.monotonic() - started
-    print(f"{' '.join(['./play', *arguments])} in a fresh clone on two cores: {seconds:.0f} s",
-          file=sys.stderr)
-    return clone, done
+    print(f"{' '.join(['./play', *arguments])} on two cores: {seconds:.0f} s", file=sys.stderr)
+    return done
+
+
+def shown(done):
+    return f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
 
 
 class PlayInAFreshClone(unittest.TestCase):
+    """./play in a fresh clone, then ./play --package in the same clone: the package's build
+    needs all of the release build, of which ./play builds a part, so one clone spares building
+    that part twice. What ./play left is taken before --package builds the rest."""
+
+    @classmethod
+    def setUpClass(cls):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="seulgi_play_"))
+        cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
+        cls.clone = folder / "clone"
+        fresh_clone(cls.clone)
+        build = cls.clone / "build" / "release"
+        cls.played = play(cls.clone, folder / "home")
+        cls.programs = programs_built(build)
+        cls.font = (build / "assets" / "fonts" / "NotoSansCJKkr-Bold-subset.otf").is_file()
+        cls.note = (build / "RESEARCH_BASIS.md").is_file()
+        cls.node_modules = (cls.clone / "node_modules").exists()
+        cls.session_logs = (build / "session_logs").exists()
+        cls.packaged = play(cls.clone, folder / "home", "--package")
+
     def test_builds_only_the_programs_and_ends_without_a_display(self):
-        clone, done = play_in_a_fresh_clone(self)
-        output = f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
+        done = self.played
+        output = shown(done)
         self.assertEqual(done.returncode, 0, output)
         self.assertIn(BANNER_END, done.stdout.splitlines(), output)
         self.assertEqual([line for line in done.stderr.splitlines() if line.startswith(NO_DISPLAY)],
                          [NO_DISPLAY + "only SDL's offscreen video driver started)"], output)
 
-        build = clone / "build" / "release"
-        self.assertEqual(programs_built(build), PROGRAMS)
+        self.assertEqual(self.programs, PROGRAMS)
         # What the game needs beside it at run time.
-        self.assertTrue((build / "assets" / "fonts" / "NotoSansCJKkr-Bold-subset.otf").is_file())
-        self.assertTrue((build / "RESEARCH_BASIS.md").is_file())
-        self.assertFalse((clone / "node_modules").exists())
+        self.assertTrue(self.font)
+        self.assertTrue(self.note)
+        self.assertFalse(self.node_modules)
         # The game started on the menu and ended there: no session was written.
-        self.assertFalse((build / "session_logs").exists())
+        self.assertFalse(self.session_logs)
 
     def test_package_builds_the_deb_and_says_how_to_install_it(self):
-        clone, done = play_in_a_fresh_clone(self, "--package")
-        output = f"stdout:\n{done.stdout[-4000:]}\nstderr:\n{done.stderr[-4000:]}"
+        done = self.packaged
+        output = shown(done)
         self.assertEqual(done.returncode, 0, output)
         architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
                                       capture_output=True, text=True).stdout.strip()
         version = re.search(r"project\(\S+ VERSION (\S+)",
-                            (clone / "CMakeLists.txt").read_text(encoding="utf-8")).group(1)
+                            (self.clone / "CMakeLists.txt").read_text(encoding="utf-8")).group(1)
         relative = f"build/release/seulgigotgan_{version}_{architecture}.deb"
         self.assertEqual(done.stdout.splitlines()[-2:],
-                         [str(clone / relative), f"설치하기: sudo apt install ./{relative}"],
+                         [str(self.clone / relative), f"설치하기: sudo apt install ./{relative}"],
                          output)
-        deb = clone / relative
+        deb = self.clone / relative
         fields = subprocess.run(["dpkg-deb", "--field", str(deb), "Package", "Version"],
                                 check=True, capture_output=True, text=True).stdout
         self.assertEqual(fields.splitlines(), ["Package: seulgigotgan", f"Version: {version}"])

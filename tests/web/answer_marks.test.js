@@ -85,6 +85,75 @@ function countOnCanvas(page, colour) {
   }, colour);
 }
 
+// The page puts a frame on the canvas when the game draws it, which on a loaded machine may be
+// well after the input or the payload that caused it: these wait for what the frame must show.
+
+// Resolves once the canvas pixel at (x, y) is `colour`, or with `same` false, is no longer it.
+function untilPixel(page, x, y, colour, same = true) {
+  return page.waitForFunction(([px, py, rgb, want]) => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data;
+    return (d[0] === rgb[0] && d[1] === rgb[1] && d[2] === rgb[2]) === want;
+  }, [x, y, colour, same]);
+}
+
+// Resolves once the focus ring shows on the canvas.
+function untilRing(page) {
+  return page.waitForFunction((rgb) => {
+    const canvas = document.getElementById('canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2]) {
+        return true;
+      }
+    }
+    return false;
+  }, RING, { polling: 50 });
+}
+
+// Resolves once the canvas shows the question of payload `shown`: each answer's outline at its
+// left edge.
+function untilQuestion(page, shown) {
+  const edges = shown.contentBlocks.slice(1).map((b) => [b.x, b.y + Math.floor(b.h / 2)]);
+  return page.waitForFunction(([points, rgb]) => {
+    const context = document.getElementById('canvas').getContext('2d');
+    return points.every(([x, y]) => {
+      const d = context.getImageData(x, y, 3, 1).data;
+      return [0, 4, 8].some((i) => d[i] === rgb[0] && d[i + 1] === rgb[1] && d[i + 2] === rgb[2]);
+    });
+  }, [edges, OUTLINE]);
+}
+
+// The first frame with the right answer's tick, read in one go with where the message and the
+// answers lie: the message lasts a second, which a loaded machine may spend between separate
+// reads. Gives each of `points`' pixels, the count of ring pixels and the boxes' top and bottom.
+async function markedFrame(page, points, right) {
+  const read = await page.waitForFunction(([at, tick, ring, index]) => {
+    const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    const pixel = ([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)];
+    const same = (colour, rgb) => colour.every((v, i) => v === rgb[i]);
+    if (!same(pixel(at[index]), tick)) {
+      return null;
+    }
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let rings = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      rings += data[i] === ring[0] && data[i + 1] === ring[1] && data[i + 2] === ring[2] ? 1 : 0;
+    }
+    const box = (element) => {
+      const rect = element.getBoundingClientRect();
+      return { top: rect.top, bottom: rect.bottom };
+    };
+    return {
+      marks: at.map(pixel),
+      rings,
+      toast: box(document.getElementById('toast')),
+      options: [...document.querySelectorAll('#blocks > div')].slice(1).map(box),
+    };
+  }, [points, SUCCESS, RING, right]);
+  return read.jsonValue();
+}
+
 function canvasPixel(page, x, y) {
   return page.evaluate(([px, py]) => [...document.getElementById('canvas').getContext('2d')
     .getImageData(px, py, 1, 1).data.slice(0, 3)], [x, y]);
@@ -95,8 +164,7 @@ async function openQuestion(viewport = { width: 1280, height: 860 }) {
   const game = await GamePage.open(context, site.server.url);
   await game.page.locator('#start-button').click();
   const shown = await game.next((p) => p.hudVisible && p.toastText === '');
-  // A frame or two for the canvas to be put.
-  await game.page.waitForTimeout(100);
+  await untilQuestion(game.page, shown);
   return { context, game, shown };
 }
 
@@ -112,19 +180,18 @@ test('a pressed answer is marked, the message covers no answer, and no ring show
     const box = await block.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     const feedback = await game.next((p) => p.toastText !== '');
-    await page.waitForTimeout(100);
-    assert.equal(await countOnCanvas(page, RING), 0, `no ring after a pointer press (${right})`);
-    const markAt = (index) => canvasPixel(page, options[index].x - 8,
-      options[index].y + Math.floor(options[index].h / 2));
-    assert.deepEqual(await markAt(pick), right ? SUCCESS : ERROR, 'the pressed answer marked');
-    assert.deepEqual(await markAt(correct), SUCCESS, 'the right answer ticked');
-    const toast = await page.locator('#toast').boundingBox();
+    const frame = await markedFrame(page,
+      options.map((o) => [o.x - 8, o.y + Math.floor(o.h / 2)]), correct);
+    assert.equal(frame.rings, 0, `no ring after a pointer press (${right})`);
+    assert.deepEqual(frame.marks[pick], right ? SUCCESS : ERROR, 'the pressed answer marked');
+    assert.deepEqual(frame.marks[correct], SUCCESS, 'the right answer ticked');
+    assert.ok(frame.toast.bottom > frame.toast.top, 'the message shows');
+    assert.equal(frame.options.length, options.length);
     for (let i = 0; i < options.length; i++) {
-      const option = await page.locator('#blocks > div').nth(1 + i).boundingBox();
-      assert.ok(toast.y + toast.height <= option.y, `the message clear of answer ${i + 1}`);
+      assert.ok(frame.toast.bottom <= frame.options[i].top, `the message clear of answer ${i + 1}`);
       if (i !== pick && i !== correct) {
-        assert.notDeepEqual(await markAt(i), SUCCESS);
-        assert.notDeepEqual(await markAt(i), ERROR);
+        assert.notDeepEqual(frame.marks[i], SUCCESS);
+        assert.notDeepEqual(frame.marks[i], ERROR);
       }
     }
     assert.equal(feedback.toastText, right ? '좋은 판단입니다.' : '다시 한 번 생각해 보세요.');
@@ -143,14 +210,14 @@ test('the ring shows once an arrow key moves the focus, and the pointer shades a
     const plain = await canvasPixel(page, ...inside);
     const box = await page.locator('#blocks > div').nth(1).boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.waitForTimeout(150);
+    await untilPixel(page, ...inside, plain, false);
     assert.notDeepEqual(await canvasPixel(page, ...inside), plain, 'a shade under the pointer');
     await page.mouse.move(1, 1);
-    await page.waitForTimeout(150);
+    await untilPixel(page, ...inside, plain);
     assert.deepEqual(await canvasPixel(page, ...inside), plain);
     assert.equal(await countOnCanvas(page, RING), 0);
     await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(150);
+    await untilRing(page);
     assert.ok(await countOnCanvas(page, RING) > 0, 'the ring after an arrow key');
     assert.deepEqual(game.errors, []);
     await context.close();
@@ -161,7 +228,7 @@ test('outlines, the ring and the message text keep their contrast in a screensho
   const { context, game, shown } = await openQuestion({ width: 1600, height: 1100 });
   const { page } = game;
   await page.keyboard.press('ArrowDown');
-  await page.waitForTimeout(150);
+  await untilRing(page);
   const stage = await page.locator('#canvas').boundingBox();
   const scale = stage.width / 1440;
   const shot = decodePng(await page.screenshot());
