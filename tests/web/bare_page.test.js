@@ -85,9 +85,12 @@ test('a page whose objects throw or hand back odd values does not stop the game'
     });
   });
   // The last value, "start", starts the game although nothing else the page gave was usable. The
-  // page's words are taken on the frames after an input: a key the game does not use runs one.
+  // page's words are taken on the frames after an input: a key the game does not use runs one. A
+  // busy browser takes several quick presses in one frame, so each press waits for its frame.
   for (let i = 0; i < 20 && await page.evaluate(() => Module.frameStats.presented) < 2; i++) {
+    const frames = await page.evaluate(() => Module.frameStats.frames);
     await page.keyboard.press('Shift');
+    await page.waitForFunction((before) => Module.frameStats.frames > before, frames);
   }
   await page.waitForFunction(() => Module.frameStats.presented >= 2);
   assert.deepEqual(await pixel(page, 720, 200), WHITE);
