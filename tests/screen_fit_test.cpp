@@ -180,10 +180,12 @@ class ScreenFit {
       if (command.kind != DrawCommand::Kind::blit_text) {
         continue;
       }
-      // The answers' marks are shapes, no text.
+      // The answers' marks are shapes, no text. A mark is square: a text's image of another
+      // shape is never one, and drawing a mark as wide as a line of text is dear.
       const int side = command.image->width;
-      if (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
-          *command.image == *answer_mark_symbol(AnswerMark::WRONG, side)) {
+      if (command.image->height == side &&
+          (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
+           *command.image == *answer_mark_symbol(AnswerMark::WRONG, side))) {
         continue;
       }
       const std::optional<std::string> text = texts_.text_of(*command.image);
