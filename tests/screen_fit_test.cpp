@@ -410,11 +410,15 @@ void find_medium_face_faults(ScreenFit& fit, const BankItem& item, int options, 
                        std::to_string(medium.size()) + ", " + std::to_string(height) + " px of " +
                        std::to_string(prompt.h) + ", in " + std::to_string(prompt.w) + " px");
     }
-    // Each button set alone on a surface of its size, with the game's faces and label memo;
-    // the memo then says how the label was set in the box that the button insets it to.
+    // Each button drawn alone, with the game's faces and label memo, on a surface that only
+    // records (its pixels would tell nothing here); the memo then says how the label was set in
+    // the box that the button insets it to.
     const Rect button = game.option_rects.front();
-    Surface scratch(button.w, button.h);
+    Surface scratch(0, 0);
+    std::vector<DrawCommand> drawn;
+    scratch.record_into(&drawn);
     for (const std::string& option : page) {
+      drawn.clear();
       draw_button(scratch, {0, 0, button.w, button.h}, option, game.ui_renderer.label_faces,
                   game.ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
       const LabelSetting* setting =
