@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,12 +72,30 @@ class TextKeepingFace : public FontFace {
   ImageTexts& texts_;
 };
 
-// One drawn text: the pixels its image inks on the screen, and their bounding box.
+// One drawn text: its image, where the image stands on the screen, and the bounding box of the
+// pixels it inks there.
 struct InkedText {
   std::string text;
-  std::vector<Point> pixels;
+  std::shared_ptr<const TextImage> image;
+  Point at;
   Rect box;
 };
+
+// Calls `visit(x, y)` for each screen pixel that `ink`'s image inks, row by row, left to right.
+template <typename Visit>
+void for_each_inked_pixel(const InkedText& ink, const Visit& visit) {
+  const TextImage& image = *ink.image;
+  const int width = image.width;
+  const int height = image.height;
+  const std::uint8_t* alpha = image.alpha.data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x, ++alpha) {
+      if (*alpha != 0) {
+        visit(ink.at.x + x, ink.at.y + y);
+      }
+    }
+  }
+}
 
 // A box on the screen and the texts it should hold, in drawing order.
 struct Holder {
@@ -180,10 +199,12 @@ class ScreenFit {
       if (command.kind != DrawCommand::Kind::blit_text) {
         continue;
       }
-      // The answers' marks are shapes, no text.
+      // The answers' marks are shapes, no text. A mark is square: a text's image of another
+      // shape is never one, and drawing a mark as wide as a line of text is dear.
       const int side = command.image->width;
-      if (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
-          *command.image == *answer_mark_symbol(AnswerMark::WRONG, side)) {
+      if (command.image->height == side &&
+          (*command.image == *answer_mark_symbol(AnswerMark::RIGHT, side) ||
+           *command.image == *answer_mark_symbol(AnswerMark::WRONG, side))) {
         continue;
       }
       const std::optional<std::string> text = texts_.text_of(*command.image);
@@ -191,25 +212,18 @@ class ScreenFit {
         findings << "an image of no known text\n";
         continue;
       }
-      InkedText ink{*text, {}, {}};
-      const TextImage& image = *command.image;
+      InkedText ink{*text, command.image, {command.rect.x, command.rect.y}, {}};
       int left = INT_MAX;
       int top = INT_MAX;
       int right = INT_MIN;
       int bottom = INT_MIN;
-      for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-          if (image.alpha[static_cast<std::size_t>(y) * image.width + x] != 0) {
-            const Point p{command.rect.x + x, command.rect.y + y};
-            ink.pixels.push_back(p);
-            left = std::min(left, p.x);
-            top = std::min(top, p.y);
-            right = std::max(right, p.x + 1);
-            bottom = std::max(bottom, p.y + 1);
-          }
-        }
-      }
-      if (!ink.pixels.empty()) {
+      for_each_inked_pixel(ink, [&](int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      });
+      if (top != INT_MAX) {
         ink.box = {left, top, right - left, bottom - top};
         inked.push_back(std::move(ink));
       }
@@ -244,26 +258,34 @@ class ScreenFit {
       }
     }
 
-    // No pixel inked by two texts.
-    std::vector<int> owner(static_cast<std::size_t>(size_.width) * size_.height, -1);
+    // No pixel inked by two texts. The owners are kept from check to check, each cleared after.
+    std::vector<int>& owner = owner_;
+    owner.resize(static_cast<std::size_t>(size_.width) * size_.height, -1);
     for (std::size_t i = 0; i < inked.size(); ++i) {
       if (message && inked[i].text == *message) {
         continue;
       }
       std::optional<std::size_t> overlapped;
-      for (const Point& p : inked[i].pixels) {
-        if (p.x < 0 || p.y < 0 || p.x >= size_.width || p.y >= size_.height) {
-          continue;
+      for_each_inked_pixel(inked[i], [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= size_.width || y >= size_.height) {
+          return;
         }
-        int& cell = owner[static_cast<std::size_t>(p.y) * size_.width + p.x];
+        int& cell = owner[static_cast<std::size_t>(y) * size_.width + x];
         if (cell >= 0 && static_cast<std::size_t>(cell) != i) {
           overlapped = static_cast<std::size_t>(cell);
         }
         cell = static_cast<int>(i);
-      }
+      });
       if (overlapped) {
         findings << "\"" << inked[i].text << "\" inks over \"" << inked[*overlapped].text << "\"\n";
       }
+    }
+    for (const InkedText& ink : inked) {
+      for_each_inked_pixel(ink, [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < size_.width && y < size_.height) {
+          owner[static_cast<std::size_t>(y) * size_.width + x] = -1;
+        }
+      });
     }
     return findings.str();
   }
@@ -306,6 +328,7 @@ class ScreenFit {
  private:
   ScreenSize size_;
   ImageTexts texts_;
+  std::vector<int> owner_;
   GameFixture fixture_;
   ChoiceGame& game_;
 };
@@ -387,11 +410,15 @@ void find_medium_face_faults(ScreenFit& fit, const BankItem& item, int options, 
                        std::to_string(medium.size()) + ", " + std::to_string(height) + " px of " +
                        std::to_string(prompt.h) + ", in " + std::to_string(prompt.w) + " px");
     }
-    // Each button set alone on a surface of its size, with the game's faces and label memo;
-    // the memo then says how the label was set in the box that the button insets it to.
+    // Each button drawn alone, with the game's faces and label memo, on a surface that only
+    // records (its pixels would tell nothing here); the memo then says how the label was set in
+    // the box that the button insets it to.
     const Rect button = game.option_rects.front();
-    Surface scratch(button.w, button.h);
+    Surface scratch(0, 0);
+    std::vector<DrawCommand> drawn;
+    scratch.record_into(&drawn);
     for (const std::string& option : page) {
+      drawn.clear();
       draw_button(scratch, {0, 0, button.w, button.h}, option, game.ui_renderer.label_faces,
                   game.ui_renderer.label_memo, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
       const LabelSetting* setting =

@@ -131,16 +131,20 @@ std::shared_ptr<const TextImage> SdlTtfFace::_render_uncached(const std::string&
   if (SDL_LockSurface(rendered.get()) != 0) {
     return image;
   }
-  image->width = rendered->w;
-  image->height = rendered->h;
-  image->alpha.resize(static_cast<std::size_t>(rendered->w) * rendered->h);
+  // Read once: the loop runs for every pixel, also in unoptimised builds.
+  const int width = rendered->w;
+  const int height = rendered->h;
+  const int pitch = rendered->pitch;
+  image->width = width;
+  image->height = height;
+  image->alpha.resize(static_cast<std::size_t>(width) * height);
   const auto* bytes = static_cast<const unsigned char*>(rendered->pixels);
-  for (int y = 0; y < rendered->h; ++y) {
+  std::uint8_t* alpha = image->alpha.data();
+  for (int y = 0; y < height; ++y) {
     const auto* row =
-        reinterpret_cast<const Uint32*>(bytes + static_cast<std::ptrdiff_t>(y) * rendered->pitch);
-    for (int x = 0; x < rendered->w; ++x) {
-      image->alpha[static_cast<std::size_t>(y) * rendered->w + x] =
-          static_cast<std::uint8_t>(row[x] >> 24);
+        reinterpret_cast<const Uint32*>(bytes + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < width; ++x) {
+      *alpha++ = static_cast<std::uint8_t>(row[x] >> 24);
     }
   }
   SDL_UnlockSurface(rendered.get());
