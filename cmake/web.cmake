@@ -61,8 +61,9 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 # the gzipped module; Debian's emscripten has no closure compiler for the JavaScript. Nothing asks
 # a type's name at run time, so the type tables go too (about 2 KB; thrown and caught types keep
 # theirs).
+# The wasm optimiser runs its passes again until the module stops shrinking (about 0.8 KB).
 target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
-target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
+target_link_options(seulgigotgan_lib PUBLIC -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge)
 
 # The browser layer's JavaScript: the functions the C++ calls (emscripten libraries), and the
 # session files' IndexedDB layout, which the page loads as a script of its own and the module gets
