@@ -9,6 +9,7 @@ set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/session_store.js
+  ${CMAKE_SOURCE_DIR}/web/session_files.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
   ${CMAKE_SOURCE_DIR}/web/page_input.js
   ${CMAKE_SOURCE_DIR}/web/page_view.js
@@ -144,7 +145,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
-  session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
+  session_store.js session_files.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
   page_practice.js practice_bank.txt
   page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm
