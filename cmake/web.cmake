@@ -9,6 +9,7 @@ set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/session_store.js
+  ${CMAKE_SOURCE_DIR}/web/session_files.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
   ${CMAKE_SOURCE_DIR}/web/page_input.js
   ${CMAKE_SOURCE_DIR}/web/page_view.js
@@ -61,8 +62,9 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 # the gzipped module; Debian's emscripten has no closure compiler for the JavaScript. Nothing asks
 # a type's name at run time, so the type tables go too (about 2 KB; thrown and caught types keep
 # theirs).
+# The wasm optimiser runs its passes again until the module stops shrinking (about 0.8 KB).
 target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
-target_link_options(seulgigotgan_lib PUBLIC -Oz -flto)
+target_link_options(seulgigotgan_lib PUBLIC -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge)
 
 # The browser layer's JavaScript: the functions the C++ calls (emscripten libraries), and the
 # session files' IndexedDB layout, which the page loads as a script of its own and the module gets
@@ -143,7 +145,7 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
   index.html page.css content.js offline.js manifest.webmanifest
-  session_store.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
+  session_store.js session_files.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
   page_practice.js practice_bank.txt
   page_records.js page_people.js page_loading.js page.js
   seulgigotgan.js seulgigotgan.wasm

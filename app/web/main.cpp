@@ -52,8 +52,10 @@ struct WebRun {
   std::unique_ptr<Game> game;
 };
 
+// The module's file system holds nothing installed to look for: the session folder is always at
+// its root (and a path lookup would bring the file system library's error formatting along).
 std::filesystem::path _session_log_dir() {
-  return get_resource_path(SESSION_FOLDER);
+  return resource_base_directory() / SESSION_FOLDER;
 }
 
 // A player's files are in the folder of the player's id in the session folder; the id '' is the
