@@ -74,21 +74,12 @@ struct Span {
   std::int64_t end = 0;
 };
 
-// `count` pixels from `out` on set to `pixel`, by copies that double the part set: a few calls of
-// memcpy instead of a loop over every pixel, which an unoptimised build runs slowly.
-void _fill_pixels(std::uint32_t* out, std::int64_t count, std::uint32_t pixel) {
-  out[0] = pixel;
-  for (std::int64_t done = 1; done < count; done *= 2) {
-    std::memcpy(out + done, out, sizeof(std::uint32_t) * std::min(done, count - done));
-  }
-}
-
 void _fill_span(Surface& surface, int y, Span span, std::uint32_t pixel) {
   const Rect clip = surface.clip();
   const auto begin = static_cast<int>(std::clamp<std::int64_t>(span.begin, clip.x, clip.right()));
   const auto end = static_cast<int>(std::clamp<std::int64_t>(span.end, clip.x, clip.right()));
   if (begin < end) {
-    _fill_pixels(surface.row(y) + begin, end - begin, pixel);
+    std::fill_n(surface.row(y) + begin, end - begin, pixel);
   }
 }
 
@@ -290,7 +281,7 @@ struct ClippedSpans {
     begin = std::max(begin, left);
     end = std::min(end, right);
     if (begin < end) {
-      _fill_pixels(row + begin, end - begin, pixel);
+      std::fill(row + begin, row + end, pixel);
     }
   }
 
