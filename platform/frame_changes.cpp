@@ -16,19 +16,6 @@ inline bool _overlap(Rect a, Rect b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// The part of a box in wide coordinates that lies within `bounds`.
-inline Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
-  const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
-  const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
-  const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
-  const std::int64_t bottom = std::min<std::int64_t>(y + h, bounds.bottom());
-  if (right <= left || bottom <= top) {
-    return {};
-  }
-  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-          static_cast<int>(bottom - top)};
-}
-
 inline void _keep(CommandReach& reach, Rect box) {
   if (_empty(box)) {
     return;
@@ -65,19 +52,19 @@ CommandReach _outline_reach(const DrawCommand& command, Rect bounds) {
   const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
   const std::int64_t corner = std::max(band, radius);
   if (2 * corner >= w || 2 * corner >= h) {
-    return _one(_within(x, y, w, h, bounds));
+    return _one(box_within(x, y, w, h, bounds));
   }
   const std::int64_t right = x + w - corner;
   const std::int64_t bottom = y + h - corner;
   CommandReach reach;
   for (const std::int64_t top : {y, bottom}) {
-    _keep(reach, _within(x, top, corner, corner, bounds));
-    _keep(reach, _within(right, top, corner, corner, bounds));
+    _keep(reach, box_within(x, top, corner, corner, bounds));
+    _keep(reach, box_within(right, top, corner, corner, bounds));
   }
-  _keep(reach, _within(x + corner, y, w - 2 * corner, band, bounds));
-  _keep(reach, _within(x + corner, y + h - band, w - 2 * corner, band, bounds));
-  _keep(reach, _within(x, y + corner, band, h - 2 * corner, bounds));
-  _keep(reach, _within(x + w - band, y + corner, band, h - 2 * corner, bounds));
+  _keep(reach, box_within(x + corner, y, w - 2 * corner, band, bounds));
+  _keep(reach, box_within(x + corner, y + h - band, w - 2 * corner, band, bounds));
+  _keep(reach, box_within(x, y + corner, band, h - 2 * corner, bounds));
+  _keep(reach, box_within(x + w - band, y + corner, band, h - 2 * corner, bounds));
   return reach;
 }
 
@@ -93,12 +80,12 @@ CommandReach _rounded_reach(const DrawCommand& command, Rect bounds) {
   }
   const std::int64_t radius = std::clamp<std::int64_t>(command.radius, 0, std::min(w, h) / 2);
   if (radius == 0 || w - 2 * radius <= 0) {
-    return _one(_within(x, y, w, h, bounds));
+    return _one(box_within(x, y, w, h, bounds));
   }
   CommandReach reach;
-  _keep(reach, _within(x, y, radius, h, bounds));
-  _keep(reach, _within(x + radius, y, w - 2 * radius, h, bounds));
-  _keep(reach, _within(x + w - radius, y, radius, h, bounds));
+  _keep(reach, box_within(x, y, radius, h, bounds));
+  _keep(reach, box_within(x + radius, y, w - 2 * radius, h, bounds));
+  _keep(reach, box_within(x + w - radius, y, radius, h, bounds));
   return reach;
 }
 
@@ -127,7 +114,7 @@ CommandReach command_reach(const DrawCommand& command, Rect bounds) {
       return _one(bounds);
     case DrawCommand::Kind::fill_rect:
     case DrawCommand::Kind::blend_rect:
-      return _one(_within(r.x, r.y, r.w, r.h, bounds));
+      return _one(box_within(r.x, r.y, r.w, r.h, bounds));
     case DrawCommand::Kind::fill_rounded_rect:
       return _rounded_reach(command, bounds);
     case DrawCommand::Kind::outline_rounded_rect:
@@ -136,7 +123,7 @@ CommandReach command_reach(const DrawCommand& command, Rect bounds) {
       if (!command.image) {
         return {};
       }
-      return _one(_within(r.x, r.y, command.image->width, command.image->height, bounds));
+      return _one(box_within(r.x, r.y, command.image->width, command.image->height, bounds));
   }
   return _one(bounds);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,5 +59,19 @@ class FrameChanges {
   // Adds the part of `box` that no rectangle so far covers, so that none overlaps another.
   void _add(Rect box);
 };
+
+// The part of a box in wide coordinates that lies within `bounds`; empty when none does.
+inline Rect box_within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                       Rect bounds) {
+  const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
+  const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
+  const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
+  const std::int64_t bottom = std::min<std::int64_t>(y + h, bounds.bottom());
+  if (right <= left || bottom <= top) {
+    return {};
+  }
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
 
 }  // namespace seulgi

@@ -39,19 +39,6 @@ void draw_command(Surface& surface, const DrawCommand& command) {
 
 namespace {
 
-// The part of a box in wide coordinates that lies within `bounds`; empty when none does.
-Rect _within(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Rect bounds) {
-  const std::int64_t left = std::max<std::int64_t>(x, bounds.x);
-  const std::int64_t top = std::max<std::int64_t>(y, bounds.y);
-  const std::int64_t right = std::min<std::int64_t>(x + w, bounds.right());
-  const std::int64_t bottom = std::min<std::int64_t>(y + h, bounds.bottom());
-  if (right <= left || bottom <= top) {
-    return {};
-  }
-  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-          static_cast<int>(bottom - top)};
-}
-
 bool _covers(Rect clip, Rect box) {
   return box.x <= clip.x && box.y <= clip.y && box.right() >= clip.right() &&
          box.bottom() >= clip.bottom();
@@ -72,7 +59,7 @@ void _find_opaque(const DrawCommand& command, Rect bounds, MetCommand& met) {
       _keep_opaque(met, bounds);
       break;
     case DrawCommand::Kind::fill_rect:
-      _keep_opaque(met, _within(r.x, r.y, r.w, r.h, bounds));
+      _keep_opaque(met, box_within(r.x, r.y, r.w, r.h, bounds));
       break;
     case DrawCommand::Kind::fill_rounded_rect: {
       // Its corners are cut round; the cross between them is painted whole.
@@ -81,10 +68,10 @@ void _find_opaque(const DrawCommand& command, Rect bounds, MetCommand& met) {
       }
       const std::int64_t radius =
           std::clamp<std::int64_t>(command.radius, 0, std::min(r.w, r.h) / 2);
-      _keep_opaque(met, _within(std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius,
-                                r.h, bounds));
-      _keep_opaque(met, _within(r.x, std::int64_t{r.y} + radius, r.w,
-                                std::int64_t{r.h} - 2 * radius, bounds));
+      _keep_opaque(met, box_within(std::int64_t{r.x} + radius, r.y, std::int64_t{r.w} - 2 * radius,
+                                   r.h, bounds));
+      _keep_opaque(met, box_within(r.x, std::int64_t{r.y} + radius, r.w,
+                                   std::int64_t{r.h} - 2 * radius, bounds));
       break;
     }
     case DrawCommand::Kind::outline_rounded_rect: {
@@ -98,12 +85,12 @@ void _find_opaque(const DrawCommand& command, Rect bounds, MetCommand& met) {
       const std::int64_t band = std::min<std::int64_t>(command.width, std::min(r.w, r.h));
       const std::int64_t across = std::int64_t{r.w} - 2 * radius;
       const std::int64_t down = std::int64_t{r.h} - 2 * radius;
-      _keep_opaque(met, _within(std::int64_t{r.x} + radius, r.y, across, band, bounds));
-      _keep_opaque(met, _within(std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band, across,
-                                band, bounds));
-      _keep_opaque(met, _within(r.x, std::int64_t{r.y} + radius, band, down, bounds));
-      _keep_opaque(met, _within(std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band,
-                                down, bounds));
+      _keep_opaque(met, box_within(std::int64_t{r.x} + radius, r.y, across, band, bounds));
+      _keep_opaque(met, box_within(std::int64_t{r.x} + radius, std::int64_t{r.y} + r.h - band,
+                                   across, band, bounds));
+      _keep_opaque(met, box_within(r.x, std::int64_t{r.y} + radius, band, down, bounds));
+      _keep_opaque(met, box_within(std::int64_t{r.x} + r.w - band, std::int64_t{r.y} + radius, band,
+                                   down, bounds));
       break;
     }
     default:
@@ -140,7 +127,7 @@ constexpr std::size_t MAX_SPLIT_PIECES = 64;
 
 // The part of `box` within `piece`, when it is large enough to split `piece` along.
 std::optional<Rect> _split_part(Rect piece, Rect box) {
-  const Rect part = _within(box.x, box.y, box.w, box.h, piece);
+  const Rect part = box_within(box.x, box.y, box.w, box.h, piece);
   if (part.w < MIN_SPLIT || part.h < MIN_SPLIT) {
     return std::nullopt;
   }
