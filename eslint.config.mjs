@@ -26,7 +26,7 @@ const PAGE_NAMESPACES = {
 // What the module's script gives its library functions: emscripten's runtime (the module object,
 // views on the wasm memory, string helpers, the file system), the module's own exports, the
 // library objects of ours that the functions list in their __deps, and the store of
-// web/session_store.js, which the module gets with --pre-js.
+// web/session_store.js, which the page's script or the module's own load of it defines.
 const EMSCRIPTEN_LIBRARY = {
   mergeInto: 'readonly',
   LibraryManager: 'readonly',
@@ -41,6 +41,9 @@ const EMSCRIPTEN_LIBRARY = {
   FS: 'readonly',
   _malloc: 'readonly',
   locateFile: 'readonly',
+  addOnPreRun: 'readonly',
+  addRunDependency: 'readonly',
+  removeRunDependency: 'readonly',
   _seulgigotgan_leave_page: 'readonly',
   _seulgigotgan_frame: 'readonly',
   _seulgigotgan_question_bank: 'readonly',
@@ -92,7 +95,7 @@ export default [
     },
   },
   {
-    files: ['platform/web/**/*.js', 'web/session_store.js'],
+    files: ['platform/web/**/*.js'],
     rules: EMSCRIPTEN_OPTIMISER_SAFE,
   },
   {

@@ -66,9 +66,9 @@ target_link_options(seulgigotgan_lib PUBLIC -fwasm-exceptions)
 target_compile_options(seulgigotgan_lib PUBLIC -Oz -flto -fno-rtti)
 target_link_options(seulgigotgan_lib PUBLIC -Oz -flto -sBINARYEN_EXTRA_PASSES=--converge)
 
-# The browser layer's JavaScript: the functions the C++ calls (emscripten libraries), and the
-# session files' IndexedDB layout, which the page loads as a script of its own and the module gets
-# at its start.
+# The browser layer's JavaScript: the functions the C++ calls (emscripten libraries). The session
+# files' IndexedDB layout (web/session_store.js) is a script of the page's, which the module uses,
+# or loads from beside itself on a page without it, rather than a second copy inside the module.
 set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/host_page_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/local_storage_web.js
@@ -76,7 +76,6 @@ set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/question_bank_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
-set(SEULGI_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/session_store.js)
 
 find_program(SEULGI_NODE node REQUIRED)
 set(SEULGI_MINIFIER ${CMAKE_SOURCE_DIR}/scripts/minify_module.js)
@@ -86,7 +85,7 @@ function(seulgi_web_program target)
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SEULGI_WEB_DIST}
     # Editing the page relinks, which copies it again; editing the JavaScript relinks the module.
-    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_WEB_PRE_JS};${SEULGI_MINIFIER}"
+    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_MINIFIER}"
     # emcc's JavaScript optimiser needs Debian's node modules, whoever runs the build.
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -101,8 +100,7 @@ function(seulgi_web_program target)
     -sINCOMING_MODULE_JS_API=[onAbort]
     -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     -sTEXTDECODER=2
-    -sDYNAMIC_EXECUTION=0
-    "SHELL:--pre-js ${SEULGI_WEB_PRE_JS}")
+    -sDYNAMIC_EXECUTION=0)
   foreach(library ${SEULGI_WEB_JS_LIBRARIES})
     target_link_options(${target} PRIVATE "SHELL:--js-library ${library}")
   endforeach()

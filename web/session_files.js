@@ -1,6 +1,6 @@
 // Every stored session file for the page's download, records and players' dialogs: IndexedDB's
 // files joined with the rows only localStorage holds, and a removed player's folder moved aside.
-// The page alone needs these, so the module, which gets web/session_store.js, goes without them.
+// The page alone needs these, so the module, which uses web/session_store.js, goes without them.
 (() => {
   'use strict';
 

@@ -1,6 +1,7 @@
 // The session files as the browser's IndexedDB holds them: one layout, for the game's module
-// (which gets this file with --pre-js) and for the page's download and records dialog alike
-// (which read the stored files through web/session_files.js).
+// (which uses the page's copy of this script, or on a page without one loads it from beside its
+// own script) and for the page's download and records dialog alike (which read the stored files
+// through web/session_files.js).
 // Each write of the game's logger is a record of its own, appended in one transaction, so that a
 // write costs the same however many rows are stored, and no tab ever writes another tab's rows
 // back. A file is what an earlier build stored of it (IDBFS: one entry per file) followed by its
@@ -257,9 +258,9 @@
 
   // This build's database opened where it is there already (only the module makes it, so that a
   // page whose module did not load stores nothing), and an earlier build's entries read, as soon
-  // as the first copy of this script runs (the page's), so that both go on while the module
-  // downloads and compiles; the module's copy, which runs later and finds them here, takes them
-  // over once. Meanwhile the connection gives way to a newer build's layout as the module's does.
+  // as this script first runs (on the game's page, before the module has arrived), so that both go
+  // on while the module downloads and compiles; the module takes them over once. Meanwhile the
+  // connection gives way to a newer build's layout as the module's does.
   const OPENING = '__seulgiSessionStoreOpening';
   const watched = (opening, db) => {
     if (db) {
@@ -323,8 +324,7 @@
   };
 
   // What the module uses, and the pieces the page's join of the stored files builds on
-  // (web/session_files.js); the module's copy, which runs after the page's, keeps what that join
-  // added.
+  // (web/session_files.js); a copy that runs again keeps what that join added.
   globalThis.SeulgiSessionStore = Object.assign(globalThis.SeulgiSessionStore || {}, {
     KEPT_PREFIX, openAppends, readLegacy, makeOpening, takeOpening, readKept, storedNames,
     readStored, append,

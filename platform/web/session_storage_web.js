@@ -2,8 +2,9 @@
 // The browser build's session storage (session_storage_web.hpp). Several tabs may run the game at
 // once, each with its own copy of the session folder in memory, so no tab writes its copy back:
 // each write of the logger is handed over as the bytes it wrote and appended as a record of its
-// own by SeulgiSessionStore (web/session_store.js, given to the module with --pre-js), which owns
-// the IndexedDB layout. IndexedDB runs the appends one after another, so every tab's rows are
+// own by SeulgiSessionStore (web/session_store.js), which owns the IndexedDB layout: the page's
+// own copy of it, or, on a page without one, the copy beside the module's script, which the
+// module loads before its program starts. IndexedDB runs the appends one after another, so every tab's rows are
 // kept, in the order they landed.
 //
 // A reload or a navigation still cuts off about half of the appends begun while leaving, so those
@@ -18,8 +19,27 @@ mergeInto(LibraryManager.library, {
   // The database is made (where there is none) as soon as the module has loaded, not when the
   // program asks for it, and the game's first frame runs as soon as the stored files are known.
   $SessionStorage__deps: ['$FrameLoop'],
-  $SessionStorage__postset: 'addOnPreRun(() => SeulgiSessionStore.makeOpening());',
+  $SessionStorage__postset: 'SessionStorage.loadStore();',
   $SessionStorage: {
+    // The page's store, or on a page without one (the module alone beside its files) the one
+    // beside the module's script, loaded while the .wasm downloads and holding the program's
+    // start until it has run; where it cannot be loaded the rows stay in memory only.
+    loadStore: () => {
+      addOnPreRun(() => {
+        if (globalThis.SeulgiSessionStore) {
+          SeulgiSessionStore.makeOpening();
+        }
+      });
+      if (globalThis.SeulgiSessionStore) {
+        return;
+      }
+      addRunDependency('session_store.js');
+      const script = document.createElement('script');
+      script.src = locateFile('session_store.js');
+      script.onload = script.onerror = () => removeRunDependency('session_store.js');
+      document.head.append(script);
+    },
+
     // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
     // kept rows are back and the stored files are known, `busy` appends in flight.
     state: null,
@@ -41,8 +61,8 @@ mergeInto(LibraryManager.library, {
       };
       SessionStorage.state = state;
       Module['sessionLogStorage'] = state;
-      Promise.allSettled(SeulgiSessionStore.takeOpening())
-        .then(([appends, legacy]) => {
+      const opened = !globalThis.SeulgiSessionStore ? Promise.resolve() :
+        Promise.allSettled(SeulgiSessionStore.takeOpening()).then(([appends, legacy]) => {
           if (appends.status === 'fulfilled') {
             state.db = appends.value;
             // A newer build's layout waits for no tab of this one; rows after it are kept aside.
@@ -55,7 +75,8 @@ mergeInto(LibraryManager.library, {
             state.legacy = legacy.value;
           }
           return SessionStorage.restore();
-        })
+        });
+      opened
         .then(() => SessionStorage.markStoredFiles())
         .catch(() => {
           // The game runs all the same; rows IndexedDB does not take are kept on leaving.
@@ -185,7 +206,11 @@ mergeInto(LibraryManager.library, {
 
     // Each piece is written once: its key stays until its rows are in IndexedDB, so writing the
     // unconfirmed ones again at every append would cost each finish all the rows of the run.
+    // Without the store there is no layout to keep them in.
     keep: () => {
+      if (!globalThis.SeulgiSessionStore) {
+        return;
+      }
       const state = SessionStorage.state;
       const decoder = new TextDecoder();
       state.pending.forEach((piece) => {

@@ -1,29 +1,37 @@
 'use strict';
 // The module on pages other than its own: one that holds nothing but the canvas, and one whose
-// objects throw or hand back values of every odd kind. The game runs on in both.
+// objects throw or hand back values of every odd kind. The game runs on in both, and stores its
+// rows as on its own page.
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { serveGameInBrowser } = require('./harness');
+const { GamePage, serveGameInBrowser } = require('./harness');
 
 const site = serveGameInBrowser();
 
-const BARE_PAGE = '<!doctype html><html lang="ko"><title>bare</title><link rel="icon" href="data:,">' +
-  '<canvas id="canvas" style="width:720px;height:450px"></canvas>' +
-  '<script src="seulgigotgan.js"></script></html>';
+// Nothing but the canvas and the module's script, at `script` from the page.
+function barePage(script) {
+  return '<!doctype html><html lang="ko"><title>bare</title><link rel="icon" href="data:,">' +
+    '<canvas id="canvas" style="width:720px;height:450px"></canvas>' +
+    `<script src="${script}"></script></html>`;
+}
 
-async function openBare(initScript) {
+// The page at `place` in the served folder; `prepare(context)` runs before it opens.
+async function openBare(initScript, { place = 'bare.html', script = 'seulgigotgan.js', prepare } = {}) {
   const context = await site.browser.newContext({ viewport: { width: 900, height: 600 } });
-  await context.route(`${site.server.url}bare.html`,
-    (route) => route.fulfill({ body: BARE_PAGE, contentType: 'text/html' }));
+  await context.route(`${site.server.url}${place}`,
+    (route) => route.fulfill({ body: barePage(script), contentType: 'text/html' }));
   if (initScript) {
     await context.addInitScript(initScript);
+  }
+  if (prepare) {
+    await prepare(context);
   }
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${site.server.url}bare.html`);
+  await page.goto(`${site.server.url}${place}`);
   await page.waitForFunction(() => window.Module && Module.frameStats && Module.frameStats.presented > 0);
   return { context, page, errors };
 }
@@ -98,5 +106,56 @@ test('a page whose objects throw or hand back odd values does not stop the game'
   await page.waitForTimeout(300);
   assert.ok(await page.evaluate(() => Module.frameStats.frames) > frames + 5, 'the loop runs on');
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The board is drawn at the game's (720, 200); the menu shows the background there.
+async function shows(page, colour) {
+  await page.waitForFunction(([x, y, want]) => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, 1, 1).data;
+    return want.every((value, i) => data[i] === value);
+  }, [720, 200, colour]);
+}
+
+// A game started with a press and left with Esc, which stores its row as "stopped".
+async function playAndLeave(page) {
+  await page.mouse.click(20, 20);
+  await shows(page, WHITE);
+  await page.keyboard.press('Escape');
+  await shows(page, BACKGROUND);
+}
+
+test('a page without the session store gets it from beside the module, and its rows are stored',
+  async () => {
+    const asked = [];
+    const { context, page, errors } = await openBare(null, {
+      place: 'elsewhere/bare.html',
+      script: '../seulgigotgan.js',
+      prepare: (c) => c.on('request', (request) => asked.push(request.url())),
+    });
+    assert.deepEqual(asked.filter((url) => url.endsWith('/session_store.js')),
+      [`${site.server.url}session_store.js`]);
+    await playAndLeave(page);
+    await page.waitForFunction(() => Module.sessionLogStorage.pending.size === 0);
+    // The game's own page reads the same rows.
+    const game = await GamePage.open(context, site.server.url);
+    const rows = await game.sessionRows();
+    assert.equal(rows.length, 2);
+    assert.match(rows[0], /^game,status,/);
+    assert.match(rows[1], /^tollen_50_everyday_problem_solving,stopped,/);
+    assert.deepEqual([...errors, ...game.errors], []);
+    await context.close();
+  });
+
+test('a page whose session store cannot be loaded plays on, its rows in memory', async () => {
+  const { context, page, errors } = await openBare(null, {
+    prepare: (c) => c.route('**/session_store.js', (route) => route.fulfill({ status: 404 })),
+  });
+  await playAndLeave(page);
+  await playAndLeave(page);
+  assert.equal(await page.evaluate(() => Module.sessionLogStorage.pending.size), 2);
+  assert.deepEqual(await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name)),
+    []);
+  assert.deepEqual(errors.filter((text) => !/404/.test(text)), []);
   await context.close();
 });

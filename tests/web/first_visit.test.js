@@ -46,6 +46,8 @@ test('the module\'s files are asked for before any script runs, once each', asyn
   for (const file of MODULE_FILES) {
     assert.equal(asked.get(file), 1, `${file} asked for once`);
   }
+  // The module uses the page's session store rather than a copy of its own.
+  assert.equal(asked.get('session_store.js'), 1, 'session_store.js asked for once');
   assert.deepEqual(warnings.filter((text) => /preload/i.test(text)), []);
   assert.deepEqual(game.errors, []);
   await context.close();
