@@ -1,7 +1,6 @@
 #include "platform/web/media_web.hpp"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -23,106 +22,100 @@ int seulgi_focus_on_page_control();
 void seulgi_frame_loop_start();
 void seulgi_frame_loop_wake();
 void seulgi_frame_loop_stop();
+void seulgi_input_listen(void* media, char* key_code, int key_code_bytes);
+void seulgi_input_stop();
 }
 
 namespace {
 
-constexpr const char* CANVAS = "#canvas";
-
-WebMedia& _media(void* user_data) {
-  return *static_cast<WebMedia*>(user_data);
+WebMedia& _media(void* media) {
+  return *static_cast<WebMedia*>(media);
 }
 
-EM_BOOL _on_key_down(int, const EmscriptenKeyboardEvent* event, void* user_data) {
+}  // namespace
+
+// The page's input events as media_web.js hands them over: positions in whole CSS pixels from the
+// canvas's top-left corner (the call truncates them), with the canvas's CSS size.
+
+// Whether the game takes the key, which the page then does not act on.
+extern "C" EMSCRIPTEN_KEEPALIVE int seulgigotgan_key_down(void* media, const char* code, int ctrl,
+                                                          int alt, int meta, int repeat) {
   const std::optional<KeyDownEvent> key = key_down_for(BrowserKeyDown{
-      .code = event->code,
-      .ctrl = event->ctrlKey != 0,
-      .alt = event->altKey != 0,
-      .meta = event->metaKey != 0,
-      .repeat = event->repeat != 0,
+      .code = code,
+      .ctrl = ctrl != 0,
+      .alt = alt != 0,
+      .meta = meta != 0,
+      .repeat = repeat != 0,
       .on_page_control = seulgi_focus_on_page_control() != 0,
   });
   if (!key) {
-    return EM_FALSE;
+    return 0;
   }
-  _media(user_data).push_event(*key);
-  return EM_TRUE;
+  _media(media).push_event(*key);
+  return 1;
 }
 
-// Left unclaimed, so that a press still focuses the canvas.
-EM_BOOL _on_mouse_down(int, const EmscriptenMouseEvent* event, void* user_data) {
-  const std::optional<MouseButton> button = mouse_button_for(event->button);
-  if (!button) {
-    return EM_FALSE;
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_mouse_down(void* media, int button, int x, int y,
+                                                             double css_width, double css_height) {
+  const std::optional<MouseButton> game_button = mouse_button_for(button);
+  if (!game_button) {
+    return;
   }
-  WebMedia& media = _media(user_data);
-  double css_width = 0;
-  double css_height = 0;
-  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
-  media.push_event(MouseButtonDownEvent{
-      .button = *button,
-      .x = scale_to_surface(static_cast<double>(event->targetX), css_width, media.surface_width()),
-      .y =
-          scale_to_surface(static_cast<double>(event->targetY), css_height, media.surface_height()),
+  WebMedia& web = _media(media);
+  web.push_event(MouseButtonDownEvent{
+      .button = *game_button,
+      .x = scale_to_surface(static_cast<double>(x), css_width, web.surface_width()),
+      .y = scale_to_surface(static_cast<double>(y), css_height, web.surface_height()),
   });
-  return EM_FALSE;
 }
 
-// The pointer over the canvas, for the answer button under it; left unclaimed.
-EM_BOOL _on_mouse_move(int, const EmscriptenMouseEvent* event, void* user_data) {
-  WebMedia& media = _media(user_data);
-  double css_width = 0;
-  double css_height = 0;
-  emscripten_get_element_css_size(CANVAS, &css_width, &css_height);
-  media.push_event(PointerMoveEvent{
-      .x = scale_to_surface(static_cast<double>(event->targetX), css_width, media.surface_width()),
-      .y =
-          scale_to_surface(static_cast<double>(event->targetY), css_height, media.surface_height()),
+// The pointer over the canvas, for the answer button under it.
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_mouse_move(void* media, int x, int y,
+                                                             double css_width, double css_height) {
+  WebMedia& web = _media(media);
+  web.push_event(PointerMoveEvent{
+      .x = scale_to_surface(static_cast<double>(x), css_width, web.surface_width()),
+      .y = scale_to_surface(static_cast<double>(y), css_height, web.surface_height()),
   });
-  return EM_FALSE;
 }
 
-EM_BOOL _on_mouse_leave(int, const EmscriptenMouseEvent*, void* user_data) {
-  _media(user_data).push_event(PointerLeaveEvent{});
-  return EM_FALSE;
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_mouse_leave(void* media) {
+  _media(media).push_event(PointerLeaveEvent{});
 }
 
-// Touches are normalised to the viewport the page reports, which the pointer mapping scales them
-// back from; a page that reports none gets them normalised to the canvas's box, as the desktop's
-// are to the window. Claiming the event keeps the browser from sending an emulated mouse press
-// after it.
-EM_BOOL _on_touch_start(int, const EmscriptenTouchEvent* event, void* user_data) {
-  WebMedia& media = _media(user_data);
-  TouchPlace place;
-  emscripten_get_element_css_size(CANVAS, &place.canvas_width, &place.canvas_height);
-  if (const std::optional<CanvasMetrics> metrics = media.page().canvas_metrics()) {
+// A touch that began, normalised to the viewport the page reports, which the pointer mapping
+// scales it back from; a page that reports none gets it normalised to the canvas's box, as the
+// desktop's are to the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_touch_start(void* media, int client_x,
+                                                              int client_y, int target_x,
+                                                              int target_y, double css_width,
+                                                              double css_height) {
+  WebMedia& web = _media(media);
+  TouchPlace place{
+      .client_x = static_cast<double>(client_x),
+      .client_y = static_cast<double>(client_y),
+      .target_x = static_cast<double>(target_x),
+      .target_y = static_cast<double>(target_y),
+      .canvas_width = css_width,
+      .canvas_height = css_height,
+  };
+  if (const std::optional<CanvasMetrics> metrics = web.page().canvas_metrics()) {
     place.viewport_width = metrics->viewportWidth.value_or(0);
     place.viewport_height = metrics->viewportHeight.value_or(0);
   }
-  for (int i = 0; i < event->numTouches; ++i) {
-    const EmscriptenTouchPoint& touch = event->touches[i];
-    if (touch.isChanged == 0) {
-      continue;
-    }
-    place.client_x = static_cast<double>(touch.clientX);
-    place.client_y = static_cast<double>(touch.clientY);
-    place.target_x = static_cast<double>(touch.targetX);
-    place.target_y = static_cast<double>(touch.targetY);
-    if (const auto position = normalised_touch(place)) {
-      media.push_event(FingerDownEvent{.x = position->first, .y = position->second});
-    }
+  if (const auto position = normalised_touch(place)) {
+    web.push_event(FingerDownEvent{.x = position->first, .y = position->second});
   }
-  return EM_TRUE;
 }
 
-// Left unclaimed, so that the page still scrolls under the wheel.
-EM_BOOL _on_wheel(int, const EmscriptenWheelEvent* event, void* user_data) {
-  const int steps = wheel_steps(event->deltaY);
+extern "C" EMSCRIPTEN_KEEPALIVE void seulgigotgan_wheel(void* media, double delta_y) {
+  const int steps = wheel_steps(delta_y);
   if (steps != 0) {
-    _media(user_data).push_event(MouseWheelEvent{.y = steps});
+    _media(media).push_event(MouseWheelEvent{.y = steps});
   }
-  return EM_FALSE;
 }
+
+namespace {
 
 std::size_t _pixel_count(int width, int height) {
   return static_cast<std::size_t>(std::max(0, width)) *
@@ -183,13 +176,7 @@ void WebMedia::start() {
     return;
   }
   started_ = true;
-  // On the document, so that a press elsewhere on the page does not take the game's keys away.
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, _on_key_down);
-  emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, _on_mouse_down);
-  emscripten_set_mousemove_callback(CANVAS, this, EM_FALSE, _on_mouse_move);
-  emscripten_set_mouseleave_callback(CANVAS, this, EM_FALSE, _on_mouse_leave);
-  emscripten_set_touchstart_callback(CANVAS, this, EM_FALSE, _on_touch_start);
-  emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, _on_wheel);
+  seulgi_input_listen(this, key_code_.data(), static_cast<int>(key_code_.size()));
 }
 
 std::unique_ptr<Window> WebMedia::open_window(int width, int height, bool,
@@ -229,7 +216,7 @@ void WebMedia::quit() {
     return;
   }
   started_ = false;
-  emscripten_html5_remove_all_event_listeners();
+  seulgi_input_stop();
   events_.clear();
 }
 

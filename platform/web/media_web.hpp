@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,7 +17,8 @@
 namespace seulgi {
 
 // The browser as the game's media library: the page's <canvas id="canvas"> as the window, its
-// input events through html5.h, and a frame clock that the page's animation frames drive.
+// input events through listeners of our own (media_web.js), and a frame clock that the page's
+// animation frames drive.
 
 // An RGBA surface put on the canvas with putImageData. A frame whose drawing is the same as the
 // one on the canvas is neither drawn nor put again; any other is drawn and put only over the
@@ -87,6 +89,8 @@ class WebMedia : public Media {
   int height_ = 0;
   WebClock* clock_ = nullptr;  // owned by the game
   std::deque<InputEvent> events_;
+  // Where the page writes a pressed key's KeyboardEvent.code (none is longer) for the handler.
+  std::array<char, 32> key_code_{};
 };
 
 }  // namespace seulgi

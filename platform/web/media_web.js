@@ -112,6 +112,76 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The game's input: keys on the document, so that a press elsewhere on the page does not take
+  // the game's keys away, and presses, moves, touches and the wheel on the canvas, each handed to
+  // its handler in media_web.cpp with what the game reads of it.
+  $PageInput: {
+    removers: [],
+
+    listen: (target, type, handle) => {
+      target.addEventListener(type, handle);
+      PageInput.removers.push(() => target.removeEventListener(type, handle));
+    },
+  },
+
+  // `keyCode` is where the module reads a pressed key's KeyboardEvent.code, `keyCodeBytes` long.
+  seulgi_input_listen__deps: ['$PageInput'],
+  seulgi_input_listen: function (media, keyCode, keyCodeBytes) {
+    try {
+      PageInput.listen(document, 'keydown', (event) => {
+        stringToUTF8(event.code || '', keyCode, keyCodeBytes);
+        if (_seulgigotgan_key_down(media, keyCode, event.ctrlKey, event.altKey, event.metaKey,
+          event.repeat)) {
+          event.preventDefault();
+        }
+      });
+      const canvas = document.getElementById('canvas');
+      if (!canvas) {
+        return;
+      }
+      // Presses, moves and the wheel are left unclaimed, so that a press still focuses the canvas
+      // and the page still scrolls under the wheel.
+      const at = (event, handle) => {
+        const box = canvas.getBoundingClientRect();
+        handle(event.clientX - box.left, event.clientY - box.top, box.width, box.height);
+      };
+      PageInput.listen(canvas, 'mousedown', (event) => at(event, (x, y, width, height) =>
+        _seulgigotgan_mouse_down(media, event.button, x, y, width, height)));
+      PageInput.listen(canvas, 'mousemove', (event) => at(event, (x, y, width, height) =>
+        _seulgigotgan_mouse_move(media, x, y, width, height)));
+      PageInput.listen(canvas, 'mouseleave', () => _seulgigotgan_mouse_leave(media));
+      PageInput.listen(canvas, 'wheel', (event) => _seulgigotgan_wheel(media, event.deltaY));
+      // The touches that began, in the order of their identifiers among all the touches, of which
+      // the first 32 count. Claiming the event keeps the browser from sending an emulated mouse
+      // press after it.
+      PageInput.listen(canvas, 'touchstart', (event) => {
+        const touches = {};
+        for (const touch of event.touches) {
+          touches[touch.identifier] = { touch, began: false };
+        }
+        for (const touch of event.changedTouches) {
+          touches[touch.identifier] = { touch, began: true };
+        }
+        for (const entry of Object.values(touches).slice(0, 32)) {
+          if (entry.began) {
+            at(entry.touch, (x, y, width, height) => _seulgigotgan_touch_start(media,
+              entry.touch.clientX, entry.touch.clientY, x, y, width, height));
+          }
+        }
+        event.preventDefault();
+      });
+    } catch {
+      // The game gets no input the page could not be asked for.
+    }
+  },
+
+  seulgi_input_stop__deps: ['$PageInput'],
+  seulgi_input_stop: function () {
+    for (const remove of PageInput.removers.splice(0)) {
+      remove();
+    }
+  },
+
   seulgi_page_set_title: function (caption) {
     try {
       document.title = UTF8ToString(caption);
