@@ -1,8 +1,8 @@
 'use strict';
 // Shortens the module's JavaScript in place: emscripten only strips its whitespace (its name
 // shortening is the closure compiler's, which Debian's emscripten cannot run), so terser renames
-// the local names and drops what can never run. The script's own names, which the page and the
-// tests reach, stay as they are.
+// the names and drops what can never run, or what nothing calls, the script's top-level names
+// among them. `Module`, the one the page and the tests reach, stays as it is.
 //
 // Usage: node scripts/minify_module.js FILE (with NODE_PATH=/usr/share/nodejs for Debian's terser)
 
@@ -13,8 +13,9 @@ async function main() {
   const file = process.argv[2];
   const result = await minify(fs.readFileSync(file, 'utf8'), {
     ecma: 2020,
+    toplevel: true,
     compress: { passes: 2 },
-    mangle: true,
+    mangle: { reserved: ['Module'] },
   });
   fs.writeFileSync(file, result.code);
 }
