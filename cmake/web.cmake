@@ -95,12 +95,14 @@ function(seulgi_web_program target)
     -sEXPORTED_RUNTIME_METHODS=FS
     -sMALLOC=emmalloc
     # The runtime's JavaScript cut to what the page uses: it hands the module only onAbort, asks
-    # for no fullscreen or pointer lock, and runs in browsers that all decode text natively; and no
-    # code is made from strings at run time.
+    # for no fullscreen or pointer lock, and runs in browsers that all decode text natively; no
+    # code is made from strings at run time, and nothing reads errno after a call into the
+    # script (the C library keeps its own).
     -sINCOMING_MODULE_JS_API=[onAbort]
     -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     -sTEXTDECODER=2
-    -sDYNAMIC_EXECUTION=0)
+    -sDYNAMIC_EXECUTION=0
+    -sSUPPORT_ERRNO=0)
   foreach(library ${SEULGI_WEB_JS_LIBRARIES})
     target_link_options(${target} PRIVATE "SHELL:--js-library ${library}")
   endforeach()
