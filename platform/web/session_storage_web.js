@@ -4,8 +4,8 @@
 // each write of the logger is handed over as the bytes it wrote and appended as a record of its
 // own by SeulgiSessionStore (web/session_store.js), which owns the IndexedDB layout: the page's
 // own copy of it, or, on a page without one, the copy beside the module's script, which the
-// module loads before its program starts. IndexedDB runs the appends one after another, so every tab's rows are
-// kept, in the order they landed.
+// module loads before its program starts. IndexedDB runs the appends one after another, so every
+// tab's rows are kept, in the order they landed.
 //
 // A reload or a navigation still cuts off about half of the appends begun while leaving, so those
 // not confirmed are also kept in localStorage (written synchronously), one key each, in the

@@ -17,8 +17,9 @@ function barePage(script) {
 }
 
 // The page at `place` in the served folder; `prepare(context)` runs before it opens.
-async function openBare(initScript,
-  { place = 'bare.html', script = 'seulgigotgan.js', prepare, viewport = { width: 900, height: 600 } } = {}) {
+async function openBare(initScript, {
+  place = 'bare.html', script = 'seulgigotgan.js', prepare, viewport = { width: 900, height: 600 },
+} = {}) {
   const context = await site.browser.newContext({ viewport });
   await context.route(`${site.server.url}${place}`,
     (route) => route.fulfill({ body: barePage(script), contentType: 'text/html' }));
@@ -155,45 +156,30 @@ test('a page whose session store cannot be loaded plays on, its rows in memory',
   await playAndLeave(page);
   await playAndLeave(page);
   assert.equal(await page.evaluate(() => Module.sessionLogStorage.pending.size), 2);
-  assert.deepEqual(await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name)),
-    []);
+  const databases = await page.evaluate(async () =>
+    (await indexedDB.databases()).map((database) => database.name));
+  assert.deepEqual(databases, []);
   assert.deepEqual(errors.filter((text) => !/404/.test(text)), []);
   await context.close();
 });
 
-// Resolves once ten animation frames in a row have run no game frame.
-function framesStopped(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    let last = Module.frameStats.frames;
-    let still = 0;
-    const look = () => {
-      const now = Module.frameStats.frames;
-      still = now === last ? still + 1 : 0;
-      last = now;
-      if (still >= 10) {
-        resolve(now);
-      } else {
-        requestAnimationFrame(look);
-      }
-    };
-    requestAnimationFrame(look);
-  }));
-}
-
 test('the wheel over the canvas reaches the game when it turns up or down, and scrolls the page',
   async () => {
     // A window lower than the canvas, so that the page can scroll.
-    const { context, page, errors } = await openBare(null, { viewport: { width: 900, height: 300 } });
+    const viewport = { width: 900, height: 300 };
+    const { context, page, errors } = await openBare(null, { viewport });
+    const frames = () => page.evaluate(() => Module.frameStats.frames);
     await page.mouse.move(400, 150);
-    // Sideways first: a scroll would move the page under the pointer, which is a move of its own.
-    for (const [sideways, down, reaches] of [[40, 0, false], [0, 40, true]]) {
-      const before = await framesStopped(page);
+    // Down last: the page scrolls under the pointer, which is a move of its own.
+    for (const [sideways, down, reaches] of [[40, 0, false], [0, -40, true], [0, 40, true]]) {
+      await new GamePage(page).framesStopped();
+      const before = await frames();
       await page.mouse.wheel(sideways, down);
       if (reaches) {
         await page.waitForFunction((n) => Module.frameStats.frames > n, before);
       } else {
         await page.waitForTimeout(300);
-        assert.equal(await page.evaluate(() => Module.frameStats.frames), before);
+        assert.equal(await frames(), before);
       }
     }
     await page.waitForFunction(() => window.scrollY > 0);
