@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <ostream>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
-#include "session_file.hpp"
+#include "record_files.hpp"
 
 namespace seulgi {
 
@@ -112,10 +111,8 @@ std::optional<std::string> RecordsLog::_append_into(const fs::path& dir) {
   for (const std::string& record : pending_) {
     records += record;
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    return dir.string() + ": " + ec.message();
+  if (std::optional<std::string> failure = make_folders(dir)) {
+    return dir.string() + ": " + *failure;
   }
   const fs::path path = dir / file_name_;
   const SessionFileAppend appended = append_to_session_file(path, header_, records);

@@ -1,4 +1,4 @@
-#include "session_file.hpp"
+#include "record_files.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -295,6 +295,15 @@ void remove_stray_temporaries(const fs::path& path, std::chrono::seconds age) {
       ::unlink(entry->path().c_str());
     }
   }
+}
+
+std::optional<std::string> make_folders(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    return ec.message();
+  }
+  return std::nullopt;
 }
 
 }  // namespace seulgi

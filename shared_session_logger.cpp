@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "record_files.hpp"
 #include "record_text.hpp"
 
 namespace seulgi {
@@ -69,9 +70,8 @@ std::optional<RecordsNotice> SessionLogger::take_notice() {
 }
 
 void SessionLogger::start(const std::string& language) {
-  std::error_code ec;
   // A folder that cannot be made is noticed when the record is written, and kept until then.
-  fs::create_directories(records_.dir(), ec);
+  make_folders(records_.dir());
   active_ = true;
   started_at_ = clock_();
   metrics_.clear();
