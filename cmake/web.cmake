@@ -95,6 +95,9 @@ function(seulgi_web_program target)
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sMALLOC=emmalloc
+    # No file system: the session folder is the module's own, in memory (record_files_web.cpp);
+    # standard output and error still reach the console.
+    -sFILESYSTEM=0
     # The runtime's JavaScript cut to what the page uses: it hands the module only onAbort, asks
     # for no fullscreen or pointer lock, and runs in browsers that all decode text natively; and no
     # code is made from strings at run time.
