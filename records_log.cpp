@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -30,7 +29,7 @@ RecordsLog::RecordsLog(Setup setup)
       dir_(std::move(setup.dir)),
       fallback_dir_(std::move(setup.fallback_dir)),
       after_write_(std::move(setup.after_write)),
-      errors_(setup.errors),
+      errors_(std::move(setup.errors)),
       quiet_(setup.quiet) {
   if (dir_.empty()) {
     notice_ = RecordsNotice::no_folder;
@@ -144,12 +143,11 @@ void RecordsLog::say(const std::string& line) const {
   const std::string text = label_ + ": " + line + "\n";
   // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
   // module.
-  if (errors_ == nullptr) {
+  if (!errors_) {
     std::fputs(text.c_str(), stderr);
     return;
   }
-  *errors_ << text;
-  errors_->flush();
+  errors_(text);
 }
 
 void RecordsLog::_report(const std::string& reasons, bool at_exit) const {
