@@ -24,7 +24,7 @@ const PAGE_NAMESPACES = {
 };
 
 // What the module's script gives its library functions: emscripten's runtime (the module object,
-// views on the wasm memory, string helpers, the file system), the module's own exports, the
+// views on the wasm memory, string helpers), the module's own exports, the
 // library objects of ours that the functions list in their __deps, and the store of
 // web/session_store.js, which the page's script or the module's own load of it defines.
 const EMSCRIPTEN_LIBRARY = {
@@ -38,8 +38,8 @@ const EMSCRIPTEN_LIBRARY = {
   UTF8ToString: 'readonly',
   stringToUTF8: 'readonly',
   lengthBytesUTF8: 'readonly',
-  FS: 'readonly',
   _malloc: 'readonly',
+  _free: 'readonly',
   locateFile: 'readonly',
   addOnPreRun: 'readonly',
   addRunDependency: 'readonly',
@@ -54,7 +54,11 @@ const EMSCRIPTEN_LIBRARY = {
   _seulgigotgan_touch_start: 'readonly',
   _seulgigotgan_wheel: 'readonly',
   PageInput: 'readonly',
+  _seulgi_files_put: 'readonly',
+  _seulgi_files_read: 'readonly',
+  _seulgi_files_paths: 'readonly',
   SessionStorage: 'readonly',
+  SessionFiles: 'readonly',
   CanvasWatch: 'readonly',
   FrameLoop: 'readonly',
   SeulgiSessionStore: 'readonly',

@@ -2,12 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ostream>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
-#include "session_file.hpp"
+#include "record_files.hpp"
 
 namespace seulgi {
 
@@ -31,7 +29,7 @@ RecordsLog::RecordsLog(Setup setup)
       dir_(std::move(setup.dir)),
       fallback_dir_(std::move(setup.fallback_dir)),
       after_write_(std::move(setup.after_write)),
-      errors_(setup.errors),
+      errors_(std::move(setup.errors)),
       quiet_(setup.quiet) {
   if (dir_.empty()) {
     notice_ = RecordsNotice::no_folder;
@@ -112,10 +110,8 @@ std::optional<std::string> RecordsLog::_append_into(const fs::path& dir) {
   for (const std::string& record : pending_) {
     records += record;
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    return dir.string() + ": " + ec.message();
+  if (std::optional<std::string> failure = make_folders(dir)) {
+    return dir.string() + ": " + *failure;
   }
   const fs::path path = dir / file_name_;
   const SessionFileAppend appended = append_to_session_file(path, header_, records);
@@ -147,12 +143,11 @@ void RecordsLog::say(const std::string& line) const {
   const std::string text = label_ + ": " + line + "\n";
   // Standard error through stdio: std::cerr would bring iostreams' locales into the browser
   // module.
-  if (errors_ == nullptr) {
+  if (!errors_) {
     std::fputs(text.c_str(), stderr);
     return;
   }
-  *errors_ << text;
-  errors_->flush();
+  errors_(text);
 }
 
 void RecordsLog::_report(const std::string& reasons, bool at_exit) const {

@@ -3,7 +3,6 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,10 @@ struct WrittenRecords {
   std::string_view header;
   std::string_view records;
 };
+
+// Takes each line a log says, with its line end. A function rather than a stream: any use of a
+// stream would bring iostreams' error reporting, and printf with it, into the browser's module.
+using RecordsErrors = std::function<void(std::string_view line)>;
 
 // What the player should hear of once about where the records go.
 enum class RecordsNotice {
@@ -40,8 +43,8 @@ class RecordsLog {
     std::filesystem::path dir;
     std::filesystem::path fallback_dir;  // may be empty
     std::function<void(const WrittenRecords&)> after_write;
-    std::ostream* errors = nullptr;  // standard error when null
-    bool quiet = false;              // says nothing, where another log says it for both
+    RecordsErrors errors;  // standard error when empty
+    bool quiet = false;    // says nothing, where another log says it for both
   };
 
   explicit RecordsLog(Setup setup);
@@ -78,7 +81,7 @@ class RecordsLog {
   std::filesystem::path dir_;
   std::filesystem::path fallback_dir_;
   std::function<void(const WrittenRecords&)> after_write_;
-  std::ostream* errors_;
+  RecordsErrors errors_;
   bool quiet_;
   std::deque<std::string> pending_;
   std::optional<RecordsNotice> notice_;

@@ -1,4 +1,4 @@
-#include "session_file.hpp"
+#include "record_files.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -177,9 +177,9 @@ std::optional<Created> _create_whole(const fs::path& path, std::string_view data
   if (errno == EEXIST) {
     return Created::already_there;
   }
-  // No hard links here (the browser's file system says EMLINK, some network and FAT mounts
-  // EPERM): the copies that create the file take turns on the folder, and the one that finds no
-  // file renames its own into place.
+  // No hard links here (some file systems say EMLINK, some network and FAT mounts EPERM): the
+  // copies that create the file take turns on the folder, and the one that finds no file renames
+  // its own into place.
   const FolderLock lock(_folder_of(path));
   if (!lock.locked()) {
     reason = "the folder cannot be locked: " + std::string(std::strerror(errno));
@@ -295,6 +295,15 @@ void remove_stray_temporaries(const fs::path& path, std::chrono::seconds age) {
       ::unlink(entry->path().c_str());
     }
   }
+}
+
+std::optional<std::string> make_folders(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    return ec.message();
+  }
+  return std::nullopt;
 }
 
 }  // namespace seulgi

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "record_files.hpp"
 #include "record_text.hpp"
 
 namespace seulgi {
@@ -37,17 +38,20 @@ bool _writable_directory(const fs::path& dir) {
 
 LocalTime local_now() {
   using namespace std::chrono;
-  const auto now = floor<microseconds>(system_clock::now());
-  const auto whole = floor<seconds>(now);
-  const std::time_t since_epoch = static_cast<std::time_t>(whole.time_since_epoch().count());
+  // The system clock as system_clock::now() reads it, without the exception it may throw, whose
+  // message would bring printf into the browser's module.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::time_t since_epoch = now.tv_sec;
+  const microseconds part{now.tv_nsec / 1000};
   std::tm local{};
   if (::localtime_r(&since_epoch, &local) == nullptr) {
     // No zone to be had: universal time is the best guess left.
-    return LocalTime{now.time_since_epoch()};
+    return LocalTime{seconds{since_epoch} + part};
   }
   const local_days day{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
                        local.tm_mday};
-  return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec} + (now - whole);
+  return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec} + part;
 }
 
 SessionLogger::SessionLogger(std::string game_key, SessionLoggerOptions options)
@@ -69,9 +73,8 @@ std::optional<RecordsNotice> SessionLogger::take_notice() {
 }
 
 void SessionLogger::start(const std::string& language) {
-  std::error_code ec;
   // A folder that cannot be made is noticed when the record is written, and kept until then.
-  fs::create_directories(records_.dir(), ec);
+  make_folders(records_.dir());
   active_ = true;
   started_at_ = clock_();
   metrics_.clear();

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,8 +28,8 @@ struct SessionLoggerOptions {
   // Called after records reached the disk, with what was written (the browser build's storage
   // appends exactly those bytes to what IndexedDB holds).
   std::function<void(const WrittenRecords&)> after_write;
-  // Where the one-line failure notices go; standard error when null.
-  std::ostream* errors = nullptr;
+  // Where the one-line failure notices go; standard error when empty.
+  RecordsErrors errors;
   // Nothing said at all: another log says it for both.
   bool quiet = false;
 };

@@ -1,4 +1,4 @@
-#include "whole_file.hpp"
+#include "record_files.hpp"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -75,6 +75,7 @@ set(SEULGI_WEB_JS_LIBRARIES
   ${CMAKE_SOURCE_DIR}/platform/web/media_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/page_leave_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/question_bank_web.js
+  ${CMAKE_SOURCE_DIR}/platform/web/record_files_web.js
   ${CMAKE_SOURCE_DIR}/platform/web/session_storage_web.js)
 
 find_program(SEULGI_NODE node REQUIRED)
@@ -92,8 +93,10 @@ function(seulgi_web_program target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    -sEXPORTED_RUNTIME_METHODS=FS
     -sMALLOC=emmalloc
+    # No file system: the session folder is the module's own, in memory (record_files_web.cpp);
+    # standard output and error still reach the console.
+    -sFILESYSTEM=0
     # The runtime's JavaScript cut to what the page uses: it hands the module only onAbort, asks
     # for no fullscreen or pointer lock, and runs in browsers that all decode text natively; no
     # code is made from strings at run time, and nothing reads errno after a call into the

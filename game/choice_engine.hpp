@@ -45,7 +45,7 @@ struct GameEnvironment {
   Platform platform;
   DisplaySettings display;
   Media* media = nullptr;
-  std::uint64_t seed = 0;  // seeds the level generator; from std::random_device in a real run
+  std::uint64_t seed = 0;  // seeds the level generator; from the system's entropy in a real run
   SessionLoggerOptions logger;
   HostPage* page = nullptr;  // the browser build's host page; null on the desktop
   TextSize text_size = TextSize::NORMAL;

@@ -1,9 +1,26 @@
 #include "game/game.hpp"
 
-#include <random>
+#include <unistd.h>
+
+#include <ctime>
 #include <string>
 
 namespace seulgi {
+
+namespace {
+
+// The system's entropy, which std::random_device reads too; called directly, as the browser's
+// random_device would bring printf into the module for the message of a failure it can throw.
+// Without entropy, the time keeps two runs apart.
+std::uint64_t _draw_seed() {
+  std::uint64_t seed = 0;
+  if (::getentropy(&seed, sizeof seed) == 0) {
+    return seed;
+  }
+  return static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+}  // namespace
 
 std::unique_ptr<Game> make_game(GameSetup setup) {
   GameEnvironment environment{
@@ -25,12 +42,7 @@ std::unique_ptr<Game> make_game(GameSetup setup) {
       .people = std::move(setup.people),
       .screens = std::move(setup.screens),
   };
-  if (setup.seed) {
-    environment.seed = *setup.seed;
-  } else {
-    std::random_device entropy;
-    environment.seed = (std::uint64_t{entropy()} << 32) | entropy();
-  }
+  environment.seed = setup.seed ? *setup.seed : _draw_seed();
   return std::make_unique<Game>(std::move(environment));
 }
 

@@ -32,7 +32,7 @@ struct GameSetup {
   Media* media = nullptr;
   SessionLoggerOptions logger;
   HostPage* page = nullptr;                       // the browser build's host page
-  std::optional<std::uint64_t> seed;              // absent: drawn from std::random_device
+  std::optional<std::uint64_t> seed;              // absent: drawn from the system's entropy
   TextSize text_size = TextSize::NORMAL;          // the player's, kept from the last session
   std::function<void(TextSize)> keep_text_size;   // keeps a new choice for the next session
   int practice_length = DEFAULT_PRACTICE_LENGTH;  // the player's, kept from the last session

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "session_file.hpp"
-#include "whole_file.hpp"
+#include "record_files.hpp"
 
 namespace seulgi {
 

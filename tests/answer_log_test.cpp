@@ -76,7 +76,7 @@ class AnswerLogFiles : public ::testing::Test {
     SessionLoggerOptions o;
     o.log_dir = log_dir;
     o.fallback_dir = fallback_dir;
-    o.errors = &errors;
+    o.errors = [this](std::string_view line) { errors << line; };
     o.after_write = [this](const WrittenRecords& written) {
       handed.push_back({fs::relative(written.file, root).string(), std::string(written.header),
                         std::string(written.records)});
@@ -250,7 +250,7 @@ TEST_F(AnswerLogFiles, CopiesOfTheProgramAppendingAtOnceNeitherInterleaveNorLose
         std::ostringstream quiet;
         SessionLoggerOptions o;
         o.log_dir = round_dir;
-        o.errors = &quiet;
+        o.errors = [&quiet](std::string_view line) { quiet << line; };
         AnswerLog log(FILE_NAME, HEADER, o);
         for (int n = 0; n < ROWS; ++n) {
           log.append(row(writer, "errands-0" + std::to_string(10 + n), chosen(writer, n)));

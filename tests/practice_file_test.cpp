@@ -200,7 +200,7 @@ TEST_F(PracticeFiles, TheAnswersTheLogWroteComeBackToTheirReaderWhole) {
   {
     SessionLoggerOptions options;
     options.log_dir = answers.parent_path();
-    options.errors = &errors;
+    options.errors = [&errors](std::string_view line) { errors << line; };
     AnswerLog log("answers.csv", answers_header(), options);
     for (const AnswerRow& row : rows) {
       log.append(format_answer_row(row));

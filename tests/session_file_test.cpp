@@ -1,4 +1,4 @@
-#include "session_file.hpp"
+#include "record_files.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "shared_session_logger.hpp"
 
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     using namespace std::chrono;
     return local_days{year{2025} / March / 14} + hours{18} + minutes{writer};
   };
-  std::ostringstream quiet;
-  options.errors = &quiet;
+  options.errors = [](std::string_view) {};
   SessionLogger log("tollen_50_everyday_problem_solving", options);
   log.start();
   log.increment("correct_actions", writer);

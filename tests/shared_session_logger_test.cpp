@@ -148,7 +148,7 @@ class SessionLogFiles : public ::testing::Test {
     SessionLoggerOptions o;
     o.log_dir = log_dir;
     o.clock = [this] { return now; };
-    o.errors = &errors;
+    o.errors = [this](std::string_view line) { errors << line; };
     o.after_write = [this](const WrittenRecords&) { ++writes; };
     return o;
   }
@@ -951,8 +951,7 @@ TEST_F(SessionLogFiles, ConcurrentWritersAlwaysLeaveTheHeaderFirst) {
         SessionLoggerOptions o;
         o.log_dir = round_dir;
         o.clock = [writer] { return at(18, writer, 0); };
-        std::ostringstream quiet;
-        o.errors = &quiet;
+        o.errors = [](std::string_view) {};
         SessionLogger log(GAME, o);
         log.start();
         play(log, writer, 1);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/web/local_storage_web.hpp"
-#include "whole_file.hpp"
+#include "record_files.hpp"
 
 namespace seulgi {
 

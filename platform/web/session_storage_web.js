@@ -18,7 +18,7 @@
 mergeInto(LibraryManager.library, {
   // The database is made (where there is none) as soon as the module has loaded, not when the
   // program asks for it, and the game's first frame runs as soon as the stored files are known.
-  $SessionStorage__deps: ['$FrameLoop'],
+  $SessionStorage__deps: ['$FrameLoop', '$SessionFiles'],
   $SessionStorage__postset: 'SessionStorage.loadStore();',
   $SessionStorage: {
     // The page's store, or on a page without one (the module alone beside its files) the one
@@ -111,18 +111,12 @@ mergeInto(LibraryManager.library, {
           names.add(name);
         }
       }
-      FS.mkdirTree(state.directory);
       for (const name of names) {
-        const folder = SessionStorage.folderOf(name);
-        if (folder === null) {
+        if (SessionStorage.folderOf(name) === null) {
           continue;
         }
         try {
-          FS.mkdirTree(`${state.directory}/${folder}`);
-          const path = `${state.directory}/${name}`;
-          if (!FS.analyzePath(path).exists) {
-            FS.writeFile(path, await SessionStorage.storedContents(name));
-          }
+          SessionFiles.put(`${state.directory}/${name}`, await SessionStorage.storedContents(name));
         } catch {
           // A file whose bytes cannot be read back is not read by the game either.
         }
@@ -265,7 +259,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  seulgi_storage_open__deps: ['$SessionStorage', '$FS'],
+  seulgi_storage_open__deps: ['$SessionStorage'],
   seulgi_storage_open: function (directory) {
     try {
       SessionStorage.open(UTF8ToString(directory));

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SessionLoggerOptions options;
   options.log_dir = _folder();
   options.clock = [&now] { return LocalTime{std::chrono::microseconds{now}}; };
-  options.errors = &errors;
+  options.errors = [&errors](std::string_view line) { errors << line; };
   const std::string key = "fuzz";
   const fs::path file = _folder() / (key + "_sessions.csv");
   fs::remove(file);

@@ -243,7 +243,8 @@ class GamePage {
   async writtenText() {
     return this.page.evaluate(() => {
       const path = `${Module.sessionLogStorage.directory}/tollen_50_everyday_problem_solving_sessions.csv`;
-      return Module.FS.analyzePath(path).exists ? new TextDecoder().decode(Module.FS.readFile(path)) : '';
+      const bytes = Module.sessionFiles.read(path);
+      return bytes ? new TextDecoder().decode(bytes) : '';
     });
   }
 

@@ -4,7 +4,7 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { assertAccessible, GamePage, rightOption, serveGameInBrowser, setZoom, situations } =
+const { assertAccessible, CONTENT, GamePage, rightOption, serveGameInBrowser, setZoom, situations } =
   require('./harness');
 
 const site = serveGameInBrowser();
@@ -168,6 +168,27 @@ test('an action word with a NUL in it is discarded whole', async () => {
   assert.equal(await game.payloadCount(), 1);
   await page.locator('#start-button').click();
   await game.next((p) => p.hudVisible);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+test('the module\'s standard output reaches the console: the banner, line by line', async () => {
+  const context = await site.browser.newContext();
+  const rule = '='.repeat(60);
+  const banner = [rule, CONTENT.title, CONTENT.subtitle, rule,
+    `${CONTENT.composed.platform} emscripten`];
+  const lines = [];
+  const printed = new Promise((resolve) => {
+    context.on('console', (message) => {
+      if (message.type() === 'log' && lines.push(message.text()) === banner.length) {
+        resolve();
+      }
+    });
+  });
+  const game = await GamePage.open(context, site.server.url);
+  // The banner is printed before the menu's first payload; its console events may trail that.
+  await Promise.race([printed, new Promise((resolve) => setTimeout(resolve, 5000))]);
+  assert.deepEqual(lines.slice(0, banner.length), banner);
   assert.deepEqual(game.errors, []);
   await context.close();
 });

@@ -287,9 +287,11 @@ test('players are added, renamed and removed in the dialog; a removed player\'s 
   const files = await storedFiles(again);
   assert.equal(files.get('removed/p2/answers.csv'), 'p2 answers\r\np2 kept\r\n');
   assert.equal(files.has('p2/answers.csv'), false);
-  assert.deepEqual(await page.evaluate(() => ['/session_logs/p1/answers.csv',
-    '/session_logs/answers.csv', '/session_logs/removed', '/session_logs/p2']
-    .map((file) => Module.FS.analyzePath(file).exists)), [true, true, false, false]);
+  const paths = await page.evaluate(() => Module.sessionFiles.paths());
+  assert.deepEqual(['/session_logs/p1/answers.csv', '/session_logs/answers.csv']
+    .map((file) => paths.includes(file)), [true, true]);
+  assert.deepEqual(['/session_logs/removed/', '/session_logs/p2/']
+    .map((folder) => paths.some((path) => path.startsWith(folder))), [false, false]);
 
   // A damaged list is read as none and left as it is until a new one is saved; the new player
   // gets an id that no stored folder has.
@@ -509,7 +511,7 @@ test('the one player\'s practice keeps its state under the player\'s key, and th
   await again.next((p) => p.menuVisible);
   await again.storageSettled();
   const inMemory = await page.evaluate((names) => names.map((name) =>
-    new TextDecoder().decode(Module.FS.readFile(`/session_logs/${name}`))),
+    new TextDecoder().decode(Module.sessionFiles.read(`/session_logs/${name}`))),
   ['p1/answers.csv', practiceFile]);
   assert.deepEqual(inMemory, [files.get('p1/answers.csv'), '']);
   assert.deepEqual([...game.errors, ...again.errors], []);

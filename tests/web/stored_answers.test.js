@@ -82,8 +82,8 @@ test('two tabs beginning the answers at once keep one header, and a leave\'s row
     await game.storageSettled();
     const inFolder = await game.page.evaluate(({ answers, sessions }) => {
       const folder = Module.sessionLogStorage.directory;
-      const read = (name) => new TextDecoder().decode(Module.FS.readFile(`${folder}/${name}`));
-      return { answers: read(answers), sessionsThere: Module.FS.analyzePath(`${folder}/${sessions}`).exists };
+      const read = (name) => new TextDecoder().decode(Module.sessionFiles.read(`${folder}/${name}`));
+      return { answers: read(answers), sessionsThere: Module.sessionFiles.read(`${folder}/${sessions}`) !== null };
     }, { answers: FILE, sessions: SESSION_FILE });
     const after = await storedEverywhere(game.page);
     assert.equal(after.files[FILE], inFolder.answers);
@@ -117,7 +117,7 @@ test('the session files stay empty marks beside the answers read back', async ()
   const game = await GamePage.open(context, site.server.url);
   await game.storageSettled();
   const sizes = await game.page.evaluate((names) => names.map((name) =>
-    Module.FS.readFile(`${Module.sessionLogStorage.directory}/${name}`).length), [SESSION_FILE, FILE]);
+    Module.sessionFiles.read(`${Module.sessionLogStorage.directory}/${name}`).length), [SESSION_FILE, FILE]);
   assert.deepEqual(sizes, [0, Buffer.byteLength(HEADER + ROWS[0])]);
   assert.deepEqual(game.errors, []);
   await context.close();
