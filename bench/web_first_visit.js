@@ -30,24 +30,24 @@ const TOLERANCE = SHORT ? 2 : 1;
 const EMPTY_PAGE = '<!doctype html><html lang="ko"><title>empty</title><link rel="icon" href="data:,">';
 
 // Notes in window.__shown the time of the first frame after `ready`: the menu shown on the
-// game's page, the load event on any other.
+// game's page, the load event on any other. The menu may show before the document is parsed, so
+// it is watched from the start.
 function watchFirstFrame() {
   const frameAfter = () => requestAnimationFrame(() => {
     window.__shown = window.__shown ?? performance.now();
   });
-  document.addEventListener('DOMContentLoaded', () => {
-    const menu = document.getElementById('menu');
-    if (!menu) {
-      window.addEventListener('load', frameAfter);
-      return;
+  const seen = new MutationObserver((changes) => {
+    if (changes.some(({ target }) => target.id === 'menu' && !target.hidden)) {
+      seen.disconnect();
+      frameAfter();
     }
-    const seen = new MutationObserver(() => {
-      if (!menu.hidden) {
-        seen.disconnect();
-        frameAfter();
-      }
-    });
-    seen.observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  });
+  seen.observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+  document.addEventListener('DOMContentLoaded', () => {
+    if (!document.getElementById('menu')) {
+      seen.disconnect();
+      window.addEventListener('load', frameAfter);
+    }
   });
 }
 
