@@ -132,6 +132,17 @@ test('the menu shows before the database is made; its games\' rows then land in 
   await helper.release();
   assert.deepEqual(await game.sessionRows(), written);
   assert.deepEqual(await storage(game), { ready: true, mayStart: true, waiting: [] });
+  // The answer's row too, under its header, as the game wrote it.
+  const answers = await game.page.evaluate(async () => {
+    const text = (bytes) => new TextDecoder().decode(bytes);
+    const file = (await SeulgiSessionStore.readFiles()).find((f) => f.name === 'answers.csv');
+    return {
+      stored: text(file.contents),
+      written: text(Module.FS.readFile(`${Module.sessionLogStorage.directory}/answers.csv`)),
+    };
+  });
+  assert.equal(answers.stored, answers.written);
+  assert.equal(answers.stored.split(/\r?\n/).filter((line) => line !== '').length, 2);
   assert.deepEqual(await keptKeys(game.page), []);
   assert.deepEqual(game.errors, []);
   await context.close();
