@@ -21,20 +21,18 @@ const BUDGETS = [
 ];
 const MODULE = /\/seulgigotgan\.(js|wasm)$/;
 
-// Notes in window.__menuFrame the time of the frame that first shows the menu.
+// Notes in window.__menuFrame the time of the frame that first shows the menu, which may be
+// before the document is parsed.
 function watchMenuFrame() {
-  document.addEventListener('DOMContentLoaded', () => {
-    const menu = document.getElementById('menu');
-    const seen = new MutationObserver(() => {
-      if (!menu.hidden) {
-        seen.disconnect();
-        requestAnimationFrame(() => {
-          window.__menuFrame = performance.timeOrigin + performance.now();
-        });
-      }
-    });
-    seen.observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+  const seen = new MutationObserver((changes) => {
+    if (changes.some(({ target }) => target.id === 'menu' && !target.hidden)) {
+      seen.disconnect();
+      requestAnimationFrame(() => {
+        window.__menuFrame = performance.timeOrigin + performance.now();
+      });
+    }
   });
+  seen.observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
 }
 
 async function visit(browser, url) {

@@ -78,7 +78,9 @@
         if (upgrade) {
           upgrade(request.result);
         } else {
+          // Known to be missing now, not only once the abort has been told.
           request.transaction.abort();
+          resolve(null);
         }
       };
       request.onsuccess = () => resolve(request.result);
@@ -274,9 +276,14 @@
   const startOpening = () => {
     const opening = { closed: false, legacy: readLegacy() };
     opening.appends = openStoredAppends().then((db) => watched(opening, db));
+    // Whether this first look found anything stored, IndexedDB's or an earlier build's: the
+    // module's making of the database, which takes over `appends`, changes nothing of it.
+    opening.found = Promise.all([opening.appends, opening.legacy])
+      .then(([db, legacy]) => db !== null || legacy.size > 0);
     // Their failures are the taker's to see, not unhandled meanwhile.
     opening.legacy.catch(() => {});
     opening.appends.catch(() => {});
+    opening.found.catch(() => {});
     return opening;
   };
   if (!(OPENING in globalThis)) {
@@ -311,16 +318,17 @@
     opening.appends.catch(() => {});
   };
 
-  // [the database, what earlier builds stored], as openAppends and readLegacy give them: what the
-  // first copy started, the first time (made now where it was not there), and afresh after.
+  // [the database, what earlier builds stored, whether the first look found anything stored], the
+  // first two as openAppends and readLegacy give them: what the first copy started, the first time
+  // (made now where it was not there), and afresh after, when nothing is known of the third.
   const takeOpening = () => {
     const opening = globalThis[OPENING];
     globalThis[OPENING] = null;
     if (!opening) {
-      return [openAppends(), readLegacy()];
+      return [openAppends(), readLegacy(), Promise.resolve(true)];
     }
     return [opening.appends.then((db) => (db && !opening.closed ? db : openAppends())),
-      opening.legacy];
+      opening.legacy, opening.found];
   };
 
   // What the module uses, and the pieces the page's join of the stored files builds on

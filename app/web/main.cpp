@@ -106,8 +106,8 @@ void _stop(WebRun& run) {
 bool _frame(WebRun& run) {
   try {
     if (!run.game) {
-      // The game starts once the session folder has been read back from IndexedDB.
-      if (!session_storage_ready()) {
+      // The game starts once the session folder is known: read back from IndexedDB, or empty.
+      if (!session_storage_may_start()) {
         return true;
       }
       run.game = _build_game(run);

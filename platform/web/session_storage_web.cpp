@@ -8,7 +8,7 @@ namespace seulgi {
 extern "C" {
 void seulgi_storage_read_back(const char* file, double most_bytes);
 void seulgi_storage_open(const char* directory);
-int seulgi_storage_ready();
+int seulgi_storage_may_start();
 void seulgi_storage_append(const char* file, const char* header, int header_length,
                            const char* rows, int rows_length);
 void seulgi_storage_keep();
@@ -22,8 +22,8 @@ void mount_session_storage(const std::filesystem::path& directory,
   seulgi_storage_open(directory.string().c_str());
 }
 
-bool session_storage_ready() {
-  return seulgi_storage_ready() != 0;
+bool session_storage_may_start() {
+  return seulgi_storage_may_start() != 0;
 }
 
 void persist_session_storage(const WrittenRecords& written) {

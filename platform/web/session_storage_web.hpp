@@ -29,8 +29,10 @@ struct StoredFileReadBack {
 void mount_session_storage(const std::filesystem::path& directory,
                            const std::vector<StoredFileReadBack>& read_back = {});
 
-// Whether the opening has finished (or failed: the game then keeps its rows in memory only).
-bool session_storage_ready();
+// Whether the game may start: once the opening has finished (or failed: the game then keeps its
+// rows in memory only), or sooner where nothing is stored, the folder in memory then being what
+// the stored files would make it; the rows written meanwhile wait for the opening, in order.
+bool session_storage_may_start();
 
 // Appends exactly what the logger wrote to the file IndexedDB holds, in one transaction, with
 // every earlier append not confirmed yet. A file outside the mounted folder is not stored.

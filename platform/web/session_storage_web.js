@@ -17,7 +17,9 @@
 // them by their leading `function`.
 mergeInto(LibraryManager.library, {
   // The database is made (where there is none) as soon as the module has loaded, not when the
-  // program asks for it, and the game's first frame runs as soon as the stored files are known.
+  // program asks for it, and the game's first frame runs as soon as the stored files are known:
+  // where the page's first look found nothing stored, before the database is open, as the
+  // game's folder in memory is then already what the stored files would make it.
   $SessionStorage__deps: ['$FrameLoop', '$SessionFiles'],
   $SessionStorage__postset: 'SessionStorage.loadStore();',
   $SessionStorage: {
@@ -41,7 +43,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // This run's storage, also Module.sessionLogStorage for the browser tests: `ready` once the
-    // kept rows are back and the stored files are known, `busy` appends in flight.
+    // kept rows are back and the stored files are known, `mayStart` once the game may start (at
+    // `ready` or before), `busy` appends in flight.
     state: null,
     // The files put back with their stored bytes (the rest are empty marks): name -> most bytes.
     // Null until the first is named: emscripten writes this object out as source text, which
@@ -51,6 +54,7 @@ mergeInto(LibraryManager.library, {
     open: (directory) => {
       const state = {
         ready: false,
+        mayStart: false,
         busy: 0,
         directory,
         db: null,
@@ -61,8 +65,22 @@ mergeInto(LibraryManager.library, {
       };
       SessionStorage.state = state;
       Module['sessionLogStorage'] = state;
-      const opened = !globalThis.SeulgiSessionStore ? Promise.resolve() :
-        Promise.allSettled(SeulgiSessionStore.takeOpening()).then(([appends, legacy]) => {
+      const start = () => {
+        if (!state.mayStart) {
+          state.mayStart = true;
+          setTimeout(FrameLoop.now);
+        }
+      };
+      let opened = Promise.resolve();
+      if (globalThis.SeulgiSessionStore) {
+        const [opening, earlier, found] = SeulgiSessionStore.takeOpening();
+        // Rows kept at an earlier leave are stored files too, and go back before the game's own.
+        found.then((any) => {
+          if (!any && SeulgiSessionStore.readKept(`${directory}/`, false).length === 0) {
+            start();
+          }
+        }, () => {});
+        opened = Promise.allSettled([opening, earlier]).then(([appends, legacy]) => {
           if (appends.status === 'fulfilled') {
             state.db = appends.value;
             // A newer build's layout waits for no tab of this one; rows after it are kept aside.
@@ -76,6 +94,7 @@ mergeInto(LibraryManager.library, {
           }
           return SessionStorage.restore();
         });
+      }
       opened
         .then(() => SessionStorage.markStoredFiles())
         .catch(() => {
@@ -83,7 +102,9 @@ mergeInto(LibraryManager.library, {
         })
         .finally(() => {
           state.ready = true;
-          setTimeout(FrameLoop.now);
+          // The rows a game started early wrote meanwhile, in the order they were written.
+          SessionStorage.sendPending();
+          start();
         });
     },
 
@@ -186,6 +207,14 @@ mergeInto(LibraryManager.library, {
       const piece = { id: SessionStorage.newId(), file, header, rows, at: SessionStorage.keptAt(),
         sending: false, kept: false };
       state.pending.set(piece.id, piece);
+      // Until the storage is ready the piece waits with those before it.
+      if (state.ready) {
+        SessionStorage.sendPending();
+      }
+    },
+
+    sendPending: () => {
+      const state = SessionStorage.state;
       state.pending.forEach((waiting) => {
         if (!waiting.sending) {
           SessionStorage.send(waiting);
@@ -267,13 +296,14 @@ mergeInto(LibraryManager.library, {
       // Without storage the game keeps its rows in memory only.
       if (SessionStorage.state) {
         SessionStorage.state.ready = true;
+        SessionStorage.state.mayStart = true;
       }
     }
   },
 
-  seulgi_storage_ready__deps: ['$SessionStorage'],
-  seulgi_storage_ready: function () {
-    return SessionStorage.state && SessionStorage.state.ready ? 1 : 0;
+  seulgi_storage_may_start__deps: ['$SessionStorage'],
+  seulgi_storage_may_start: function () {
+    return SessionStorage.state && SessionStorage.state.mayStart ? 1 : 0;
   },
 
   seulgi_storage_append__deps: ['$SessionStorage'],
@@ -291,7 +321,8 @@ mergeInto(LibraryManager.library, {
   seulgi_storage_keep__deps: ['$SessionStorage'],
   seulgi_storage_keep: function () {
     try {
-      if (SessionStorage.state && SessionStorage.state.ready) {
+      // Also before the storage is ready, for the rows of a game started early.
+      if (SessionStorage.state) {
         SessionStorage.keep();
       }
     } catch {
