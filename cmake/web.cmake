@@ -4,10 +4,13 @@
 # for playing offline. Every URL in it is relative, so any static server can serve the folder.
 
 set(SEULGI_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
-# The host page: its markup and its scripts, one concern each (see index.html); its styles come
-# with its face, below.
-set(SEULGI_WEB_PAGE_FILES
-  ${CMAKE_SOURCE_DIR}/web/index.html
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The host page: its markup and its classic scripts, one concern each (see index.html), which the
+# build puts into one file, page_scripts.js, in index.html's order (scripts/make_page_scripts.py),
+# so that a first visit asks for one script rather than a dozen; its styles come with its face,
+# below. The session store is shipped on its own too, for the module on a page without it.
+set(SEULGI_WEB_PAGE_SCRIPTS
+  ${SEULGI_CONTENT_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${CMAKE_SOURCE_DIR}/web/session_files.js
   ${CMAKE_SOURCE_DIR}/web/page_canvas.js
@@ -18,7 +21,16 @@ set(SEULGI_WEB_PAGE_FILES
   ${CMAKE_SOURCE_DIR}/web/page_read_aloud.js
   ${CMAKE_SOURCE_DIR}/web/page_records.js
   ${CMAKE_SOURCE_DIR}/web/page_loading.js
-  ${CMAKE_SOURCE_DIR}/web/page.js)
+  ${CMAKE_SOURCE_DIR}/web/page.js
+  ${CMAKE_SOURCE_DIR}/web/offline.js)
+set(SEULGI_PAGE_SCRIPTS_MAKER ${CMAKE_SOURCE_DIR}/scripts/make_page_scripts.py)
+add_custom_command(OUTPUT ${SEULGI_WEB_DIST}/index.html ${SEULGI_WEB_DIST}/page_scripts.js
+  COMMAND Python3::Interpreter ${SEULGI_PAGE_SCRIPTS_MAKER} ${SEULGI_WEB_DIST}
+          ${CMAKE_SOURCE_DIR}/web/index.html ${SEULGI_WEB_PAGE_SCRIPTS}
+  DEPENDS ${SEULGI_PAGE_SCRIPTS_MAKER} ${CMAKE_SOURCE_DIR}/web/index.html ${SEULGI_WEB_PAGE_SCRIPTS}
+  VERBATIM)
+add_custom_target(seulgigotgan_web_page ALL
+  DEPENDS ${SEULGI_WEB_DIST}/index.html ${SEULGI_WEB_DIST}/page_scripts.js)
 
 # The page's face: Debian's Noto Sans CJK KR Bold, the desktop's face, cut to the characters of
 # the game's content and the page's files, so that the page makes no outside request, in two files:
@@ -44,7 +56,6 @@ set(SEULGI_WEB_ICONS
   ${SEULGI_WEB_DIST}/icons/seulgigotgan.svg
   ${SEULGI_WEB_DIST}/icons/seulgigotgan-192.png
   ${SEULGI_WEB_DIST}/icons/seulgigotgan-512.png)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${SEULGI_WEB_ICONS}
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/make_icons.py ${SEULGI_WEB_DIST}/icons
           192 512
@@ -85,8 +96,8 @@ function(seulgi_web_program target)
     OUTPUT_NAME seulgigotgan
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SEULGI_WEB_DIST}
-    # Editing the page relinks, which copies it again; editing the JavaScript relinks the module.
-    LINK_DEPENDS "${SEULGI_WEB_PAGE_FILES};${SEULGI_WEB_JS_LIBRARIES};${SEULGI_MINIFIER}"
+    # Editing the JavaScript relinks the module.
+    LINK_DEPENDS "${SEULGI_WEB_JS_LIBRARIES};${SEULGI_MINIFIER}"
     # emcc's JavaScript optimiser needs Debian's node modules, whoever runs the build.
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE
@@ -113,7 +124,6 @@ function(seulgi_web_program target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${SEULGI_NODE}
             ${SEULGI_MINIFIER} $<TARGET_FILE:${target}>
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SEULGI_WEB_PAGE_FILES} ${SEULGI_WEB_DIST}
     VERBATIM)
 endfunction()
 
@@ -126,12 +136,13 @@ set(SEULGI_WEB_RESEARCH_PAGE ${SEULGI_WEB_DIST}/RESEARCH_BASIS.html)
 seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
 add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
 
-# The content's script (the facts and texts the page and the records view read), the practice's
-# question bank, which the module fetches when a practice starts, the records view for the page's
+# The content's script on its own too (the facts and texts the records view reads beside the page),
+# the session store for the module on a page without it, the practice's question bank, which the module fetches when a practice starts, the records view for the page's
 # dialog with the questions and the players' list it names, the players' dialog, and the note on
 # what the game trains, which the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
+  ${CMAKE_SOURCE_DIR}/web/session_store.js
   ${SEULGI_BANK_FILE}
   ${SEULGI_ITEMS_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/page_people.js
@@ -140,17 +151,13 @@ seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${CMAKE_SOURCE_DIR}/web/records_view.js
   ${CMAKE_SOURCE_DIR}/web/records.css
   ${CMAKE_SOURCE_DIR}/RESEARCH_BASIS.md
-  ${CMAKE_SOURCE_DIR}/web/offline.js
   ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
 
 # Last, once everything else is in the folder: the service worker, with the version and the list
 # of the files it keeps, which are all the page can ask for. It runs at every build and rewrites
 # sw.js only when one of them has changed.
 set(SEULGI_WEB_OFFLINE_FILES
-  index.html page.css content.js offline.js manifest.webmanifest
-  session_store.js session_files.js page_canvas.js page_input.js page_view.js page_text_size.js page_read_aloud.js
-  page_practice.js practice_bank.txt
-  page_records.js page_people.js page_loading.js page.js
+  index.html page.css page_scripts.js manifest.webmanifest practice_bank.txt page_people.js
   seulgigotgan.js seulgigotgan.wasm
   fonts/noto-sans-cjk-kr-bold-menu.woff2 fonts/noto-sans-cjk-kr-bold-rest.woff2 fonts/OFL.txt
   icons/seulgigotgan.svg icons/seulgigotgan-192.png icons/seulgigotgan-512.png

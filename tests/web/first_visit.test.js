@@ -26,10 +26,10 @@ test('the module\'s files are asked for before any script runs, once each', asyn
       bothAsked();
     }
   });
-  // The first of the page's scripts is held until both files have been asked for; without the
-  // preloads nothing would ask for them meanwhile.
+  // The page's scripts are held until both files have been asked for; without the preloads
+  // nothing would ask for them meanwhile.
   let whileHeld;
-  await context.route('**/content.js', async (route) => {
+  await context.route('**/page_scripts.js', async (route) => {
     const timeout = new Promise((resolve) => setTimeout(() => resolve('timeout'), 5000));
     await Promise.race([both, timeout]);
     whileHeld = [...asked.keys()];
@@ -46,8 +46,8 @@ test('the module\'s files are asked for before any script runs, once each', asyn
   for (const file of MODULE_FILES) {
     assert.equal(asked.get(file), 1, `${file} asked for once`);
   }
-  // The module uses the page's session store rather than a copy of its own.
-  assert.equal(asked.get('session_store.js'), 1, 'session_store.js asked for once');
+  // The module uses the page's session store, among its scripts, rather than a copy of its own.
+  assert.equal(asked.get('session_store.js'), undefined, 'session_store.js not asked for');
   assert.deepEqual(warnings.filter((text) => /preload/i.test(text)), []);
   assert.deepEqual(game.errors, []);
   await context.close();
