@@ -24,8 +24,8 @@ def bundle_text(names, scripts):
     parts = []
     for name in names:
         source = scripts[name].read_text(encoding="utf-8")
-        parts.append(f"// {name}\ntry {{\n(function () {{\n{source}\n}}).call(this);\n}} catch (error) {{\n"
-                     "  reportError(error);\n}\n")
+        parts.append(f"// {name}\ntry {{\n(function () {{\n{source}\n}}).call(this);\n"
+                     "} catch (error) {\n  reportError(error);\n}\n")
     return "".join(parts)
 
 

@@ -37,15 +37,18 @@ function make(markup, scripts, given = Object.keys(scripts)) {
   return { folder, run };
 }
 
-const page = (lines) => `<!doctype html>\n<html>\n<body>\n  <p>page</p>\n${lines}</body>\n</html>\n`;
+const page = (lines) =>
+  `<!doctype html>\n<html>\n<body>\n  <p>page</p>\n${lines}</body>\n</html>\n`;
 const scriptLines = (names) => names.map((name) => `  <script src="${name}"></script>\n`).join('');
 
-test('the one file runs the scripts in order, each strict or not as written, past one that throws',
+test('the one file runs the scripts in order, strict as written, past one that throws',
   async () => {
+    // Each notes its name and whether it is strict (a plain call's `this` is then undefined).
+    const strict = '(function () { return this; })() === undefined';
     const scripts = {
-      'first.js': `'use strict';\n(() => {\n  window.ran = ['first', (function () { return this; })() === undefined];\n})();\n`,
-      'throws.js': `'use strict';\nwindow.ran.push('throws');\nthrow new Error('thrown on purpose');\n`,
-      'sloppy.js': `window.ran.push('sloppy', (function () { return this; })() === undefined);\nvar kept = 1;\n`,
+      'first.js': `'use strict';\n(() => {\n  window.ran = ['first', ${strict}];\n})();\n`,
+      'throws.js': `window.ran.push('throws');\nthrow new Error('thrown on purpose');\n`,
+      'sloppy.js': `window.ran.push('sloppy', ${strict});\nvar kept = 1;\n`,
       'last.js': `'use strict';\nwindow.ran.push('last', typeof kept);\n`,
     };
     const names = Object.keys(scripts);
@@ -89,15 +92,15 @@ test('markup and scripts that do not agree make no page', () => {
   }
 });
 
-test('the build\'s page names its one script, which holds every script of the markup in order', () => {
+test('the build\'s page names one script, holding every script of the markup in order', () => {
   const source = fs.readFileSync(path.join(ROOT, 'web', 'index.html'), 'utf8');
-  const names = [...source.matchAll(/<script src="([^"]+)"><\/script>/g)].map((match) => match[1]);
   const built = fs.readFileSync(path.join(DIST, 'index.html'), 'utf8');
-  assert.deepEqual([...built.matchAll(/<script src="([^"]+)"><\/script>/g)].map((match) => match[1]),
-    ['page_scripts.js']);
+  const named = (text) =>
+    [...text.matchAll(/<script src="([^"]+)"><\/script>/g)].map((match) => match[1]);
+  assert.deepEqual(named(built), ['page_scripts.js']);
   const bundle = fs.readFileSync(path.join(DIST, 'page_scripts.js'), 'utf8');
   const held = [...bundle.matchAll(/^\/\/ (\S+\.js)\ntry \{$/gm)].map((match) => match[1]);
-  assert.deepEqual(held, names);
+  assert.deepEqual(held, named(source));
   // Everything else of the markup is as written.
   const others = (text) => text.split('\n').filter((line) => !line.includes('<script src='));
   assert.deepEqual(others(built), others(source));
