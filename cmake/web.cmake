@@ -137,9 +137,10 @@ seulgi_research_page(${SEULGI_WEB_RESEARCH_PAGE})
 add_custom_target(seulgigotgan_web_research_page ALL DEPENDS ${SEULGI_WEB_RESEARCH_PAGE})
 
 # The content's script on its own too (the facts and texts the records view reads beside the page),
-# the session store for the module on a page without it, the practice's question bank, which the module fetches when a practice starts, the records view for the page's
-# dialog with the questions and the players' list it names, the players' dialog, and the note on
-# what the game trains, which the guide dialog links.
+# the session store for the module on a page without it, the practice's question bank, which the
+# module fetches when a practice starts, the records view for the page's dialog with the questions
+# and the players' list it names, the players' dialog, and the note on what the game trains, which
+# the guide dialog links.
 seulgi_ship_files(seulgigotgan ${SEULGI_WEB_DIST}
   ${SEULGI_CONTENT_SCRIPT}
   ${CMAKE_SOURCE_DIR}/web/session_store.js
