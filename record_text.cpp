@@ -97,4 +97,11 @@ std::optional<LocalTime> parse_timestamp(std::string_view text) {
   return LocalTime{local_days{date}} + hours{*h} + minutes{*mi} + seconds{*s};
 }
 
+std::string_view line_end_after(char last) {
+  if (last == '\n') {
+    return {};
+  }
+  return last == '\r' ? std::string_view{"\n"} : std::string_view{"\r\n"};
+}
+
 }  // namespace seulgi

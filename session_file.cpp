@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "file_descriptor.hpp"
+#include "record_text.hpp"
 
 namespace seulgi {
 
@@ -197,8 +198,8 @@ std::optional<Created> _create_whole(const fs::path& path, std::string_view data
   return Created::made;
 }
 
-// What goes before the records so that they start on a line of their own: nothing after a
-// line end, the missing half of a CR LF, or a whole one. Absent when the end cannot be read.
+// What goes before the records so that they start on a line of their own (line_end_after);
+// absent when the end cannot be read.
 std::optional<std::string_view> _line_end_needed(int fd, off_t size) {
   char tail[2] = {};
   const off_t from = size >= 2 ? size - 2 : 0;
@@ -206,11 +207,7 @@ std::optional<std::string_view> _line_end_needed(int fd, off_t size) {
   if (got <= 0) {
     return std::nullopt;
   }
-  const char last = tail[got - 1];
-  if (last == '\n') {
-    return std::string_view{};
-  }
-  return last == '\r' ? std::string_view{"\n"} : std::string_view{"\r\n"};
+  return line_end_after(tail[got - 1]);
 }
 
 }  // namespace

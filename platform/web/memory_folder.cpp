@@ -1,19 +1,8 @@
 #include "platform/web/memory_folder.hpp"
 
+#include "record_text.hpp"
+
 namespace seulgi {
-
-namespace {
-
-// What goes before the records so that they start on a line of their own: nothing after a line
-// end, the missing half of a CR LF, or a whole one.
-std::string_view _line_end_needed(const std::string& bytes) {
-  if (bytes.empty() || bytes.back() == '\n') {
-    return {};
-  }
-  return bytes.back() == '\r' ? std::string_view{"\n"} : std::string_view{"\r\n"};
-}
-
-}  // namespace
 
 SessionFileAppend MemoryFolder::append(const std::string& path, std::string_view header,
                                        std::string_view records) {
@@ -23,7 +12,8 @@ SessionFileAppend MemoryFolder::append(const std::string& path, std::string_view
     result.bytes = header;
     result.header_size = header.size();
   } else {
-    result.bytes = _line_end_needed(file->second);
+    // An empty file (a stored file's mark) needs no line end before the records.
+    result.bytes = file->second.empty() ? std::string_view{} : line_end_after(file->second.back());
   }
   result.bytes += records;
   result.records_written = records.size();
